@@ -1,0 +1,28 @@
+// The engine log and the run-time error handler.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velmoor {
+
+// The last run-time error: source line, error code and source file of the failing statement.
+struct captured_error {
+    int32_t line = 0;
+    int32_t code = -1;
+    std::string file = "main.cpp";
+};
+captured_error& last_runtime_error();
+
+// Message of the log for an error code ("Unknown error code" for codes not in the table).
+const char* error_message(int32_t code);
+// Appends one eleven-line entry to the engine log; counts it when the log could be opened.
+void write_log_entry();
+// A loading problem of the current map object.
+void log_engine_error();
+// Routes run-time errors (uncaught exceptions) to handle_runtime_error.
+void install_runtime_error_handler();
+// Logs (with a world loaded), asks whether to restart, and ends the process either way.
+[[noreturn]] void handle_runtime_error();
+
+}  // namespace velmoor

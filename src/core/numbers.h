@@ -1,0 +1,26 @@
+// The number rules every reader shares: integer and float parsing, and the engine's number text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmoor {
+
+// Optional sign, then decimal digits; or '$' and hexadecimal, or '%' and binary digits. Parsing
+// stops at the first character that does not fit; no digits give 0. Values beyond 64 bits wrap
+// modulo 2^64, as a fixed-width accumulator does.
+int64_t parse_int(std::string_view text);
+
+// A decimal number with '.' as the decimal point (an exponent is accepted). Infinity, NaN and
+// text without a number give 0.
+double parse_float(std::string_view text);
+
+// Floats as the engine writes them: up to 10 decimals, trailing zeros and a bare trailing point
+// removed ("2.5", "3"); infinities and NaN as "+Infinity", "-Infinity", "NaN".
+std::string format_number(double value);
+
+// Leading and trailing space characters removed (tabs stay).
+std::string trim_spaces(std::string_view text);
+
+}  // namespace velmoor

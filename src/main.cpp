@@ -1,0 +1,54 @@
+// Program entry: reads the command line, picks the data tree and the backend, runs the engine.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/command_line.h"
+#include "core/engine.h"
+#include "core/globals.h"
+#include "platform/platform.h"
+
+#ifndef VELMOOR_BUNDLED_DATA
+#define VELMOOR_BUNDLED_DATA "."
+#endif
+
+int main(int argc, char** argv) {
+    using namespace velmoor;
+    command_line options;
+    std::string error;
+    if (!parse_command_line(argc, argv, options, error)) {
+        std::fprintf(stderr, "velmoor: %s\n%s\n", error.c_str(), usage_text());
+        return 2;
+    }
+    // Output and script paths stay relative to where the program was started.
+    std::string start_dir = plat::current_directory();
+    for (std::string* path : {&options.input_script, &options.dump_path, &options.screenshot_path})
+        if (!path->empty() && (*path)[0] != '/') *path = start_dir + *path;
+    // The engine reads its data relative to the working directory.
+    std::string data_dir = options.data_dir;
+    if (data_dir.empty() && !plat::file_exists("data/ini/ini.ini")) data_dir = VELMOOR_BUNDLED_DATA;
+    if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) {
+        std::fprintf(stderr, "velmoor: cannot enter the data directory %s\n%s\n", data_dir.c_str(), usage_text());
+        return 2;
+    }
+    plat::set_program_arguments(argc, argv);
+    plat::init_options init;
+    init.backend = options.headless ? plat::backend_kind::headless : plat::backend_kind::sdl;
+    init.windowed = options.windowed;
+    init.input_script = options.input_script;
+    if (!plat::init(init)) {
+        // A bad input script is an argument error; a missing display is not.
+        if (options.input_script.empty() || plat::last_error().find("script") == std::string::npos) {
+            std::fprintf(stderr, "velmoor: %s\n", plat::last_error().c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "velmoor: %s\n%s\n", plat::last_error().c_str(), usage_text());
+        return 2;
+    }
+    g.run.frames = options.frames;
+    g.run.dump_path = options.dump_path;
+    g.run.screenshot_path = options.screenshot_path;
+    g.run.start_world = options.start_world;
+    run_engine();
+}

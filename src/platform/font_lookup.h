@@ -1,0 +1,15 @@
+// Font face name -> font file, through fontconfig with a fallback to DejaVu Sans.
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+// The file of DejaVu Sans, used for empty and unknown face names.
+extern const char* const fallback_font_file;
+
+// File of the installed font that answers this face name ("ARIAL", "TimesNewRoman", ...). Names
+// are matched without regard to case and spaces; unknown names give the fallback file.
+std::string font_file_for_face(const std::string& face);
+
+}  // namespace plat

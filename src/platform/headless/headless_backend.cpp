@@ -1,0 +1,97 @@
+// The headless backend: an off-screen frame drawn by SDL's software renderer, no window or
+// device, a virtual clock and scripted input only. Runs are deterministic.
+#include "platform/platform_internal.h"
+
+namespace plat::detail {
+
+namespace {
+
+bool headless_start() {
+    // Nothing to start: the software renderer, SDL_image and SDL_ttf need no video subsystem.
+    return true;
+}
+
+bool headless_open_screen(int w, int h, int, int, bool, const std::string&) {
+    g.offscreen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!g.offscreen) {
+        fail(std::string("the off-screen frame cannot be made: ") + SDL_GetError());
+        return false;
+    }
+    g.renderer = SDL_CreateSoftwareRenderer(g.offscreen);
+    if (!g.renderer) {
+        fail(std::string("the software renderer cannot start: ") + SDL_GetError());
+        SDL_FreeSurface(g.offscreen);
+        g.offscreen = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void headless_close_screen() {
+    if (g.renderer) SDL_DestroyRenderer(g.renderer);
+    if (g.offscreen) SDL_FreeSurface(g.offscreen);
+}
+
+void headless_present() {}
+
+void headless_pump_events() {}
+
+int32_t headless_clock_ms() {
+    return static_cast<int32_t>(static_cast<uint32_t>(g.virtual_ms));
+}
+
+void headless_read_keys(bool[key_count]) {}
+
+int headless_controller_open() {
+    return 0;
+}
+
+bool headless_controller_read(pad_state&) {
+    return false;
+}
+
+bool headless_show_box(const std::string&, const std::string&, box_buttons, box_answer&) {
+    return false;
+}
+
+bool headless_window_minimised() {
+    return false;
+}
+
+bool headless_window_maximised() {
+    return true;
+}
+
+void headless_nothing() {}
+
+double headless_dpi_scale() {
+    return 1.0;
+}
+
+const backend_ops ops = {
+    .start = headless_start,
+    .open_screen = headless_open_screen,
+    .close_screen = headless_close_screen,
+    .present = headless_present,
+    .pump_events = headless_pump_events,
+    .clock_ms = headless_clock_ms,
+    .read_keys = headless_read_keys,
+    .controller_open = headless_controller_open,
+    .controller_read = headless_controller_read,
+    .show_box = headless_show_box,
+    .window_minimised = headless_window_minimised,
+    .window_maximised = headless_window_maximised,
+    .minimise_window = headless_nothing,
+    .maximise_window = headless_nothing,
+    .hide_cursor = headless_nothing,
+    .dpi_scale = headless_dpi_scale,
+    .shutdown = headless_nothing,
+};
+
+}  // namespace
+
+const backend_ops& headless_backend() {
+    return ops;
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,104 @@
+// Keyboard and controller state shared by both backends: snapshots of the real devices merged
+// with scripted input, and the "released once" rule of key_released.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "platform/platform_internal.h"
+
+namespace plat {
+
+namespace detail {
+
+void reset_input() {
+    std::fill(std::begin(g.keys), std::end(g.keys), false);
+    std::fill(std::begin(g.seen_down), std::end(g.seen_down), false);
+    g.pad = pad_state{};
+    g.real_pad = false;
+}
+
+int letter_key_code(int letter) {
+    if (letter >= 'a' && letter <= 'z') letter = std::toupper(letter);
+    if (letter < 'A' || letter > 'Z') return 0;
+    return script::key_code_from_name(std::string(1, static_cast<char>(letter)));
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+bool keyboard_init() {
+    // Both backends always have a keyboard: a real one, or the scripted one.
+    return g.initialised;
+}
+
+void keyboard_use_layout(bool on) {
+    g.keyboard_layout = on;
+}
+
+void keyboard_snapshot() {
+    bool down[key_count] = {};
+    if (g.initialised) g.ops->read_keys(down);
+    for (int code = 0; code < key_count; ++code) g.keys[code] = down[code] || g.scripted_keys[code];
+}
+
+bool key_held(int code) {
+    if (code < 0 || code >= key_count) return false;
+    if (g.keys[code]) g.seen_down[code] = true;
+    return g.keys[code];
+}
+
+bool key_released(int code) {
+    if (code < 0 || code >= key_count) return false;
+    if (g.keys[code]) {
+        g.seen_down[code] = true;
+        return false;
+    }
+    if (!g.seen_down[code]) return false;
+    g.seen_down[code] = false;
+    return true;
+}
+
+int controller_init() {
+    if (!g.initialised) return 0;
+    const int real = g.ops->controller_open();
+    if (real > 0) return real;
+    // A script that moves the controller plugs one in.
+    return g.script_has_controller ? 1 : 0;
+}
+
+bool controller_poll() {
+    if (!g.initialised) return false;
+    pad_state real;
+    g.real_pad = g.ops->controller_read(real);
+    const pad_state& scripted = g.scripted_pad;
+    pad_state merged;
+    for (int b = 1; b <= 10; ++b) merged.buttons[b] = real.buttons[b] || scripted.buttons[b];
+    for (int s = 0; s < 3; ++s)
+        for (int a = 0; a < 2; ++a)
+            merged.axis[s][a] = scripted.axis[s][a] != 0 ? scripted.axis[s][a] : real.axis[s][a];
+    // The hat follows the D-pad unless something moved it explicitly.
+    int(&hat)[2] = merged.axis[static_cast<int>(stick::hat)];
+    if (hat[0] == 0 && hat[1] == 0) {
+        hat[0] = merged.buttons[8] ? 1000 : merged.buttons[7] ? -1000 : 0;
+        hat[1] = merged.buttons[5] ? 1000 : merged.buttons[6] ? -1000 : 0;
+    }
+    g.pad = merged;
+    return g.real_pad || g.script_has_controller;
+}
+
+bool controller_button(int number) {
+    return number >= 1 && number <= 10 && g.pad.buttons[number];
+}
+
+int controller_axis_x(stick s) {
+    const int i = static_cast<int>(s);
+    return i >= 0 && i < 3 ? g.pad.axis[i][0] : 0;
+}
+
+int controller_axis_y(stick s) {
+    const int i = static_cast<int>(s);
+    return i >= 0 && i < 3 ? g.pad.axis[i][1] : 0;
+}
+
+}  // namespace plat

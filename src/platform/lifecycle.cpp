@@ -1,0 +1,161 @@
+// Start-up and release of the platform layer, main-loop passes, the clock and scripted events.
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/platform_internal.h"
+
+namespace plat {
+
+namespace detail {
+
+platform_state g;
+
+void warn(const std::string& message) {
+    std::fprintf(stderr, "platform: %s\n", message.c_str());
+}
+
+void fail(const std::string& message) {
+    g.last_error = message;
+    warn(message);
+}
+
+void remember_error(const std::string& message) {
+    g.last_error = message;
+}
+
+void warn_once(const std::string& key, const std::string& message) {
+    if (g.warned.insert(key).second) warn(message);
+}
+
+void queue_window_event(window_event e) {
+    if (e == window_event::none) return;
+    // One close request is enough; SDL reports a closing window both as window and quit event.
+    if (e == window_event::close && !g.events.empty() && g.events.back() == window_event::close)
+        return;
+    g.events.push_back(e);
+    while (g.events.size() > event_queue_limit) g.events.pop_front();
+}
+
+namespace {
+
+void apply_event(const script::event& e) {
+    switch (e.kind) {
+    case script::event_kind::key:
+        g.scripted_keys[e.code] = e.down;
+        break;
+    case script::event_kind::button:
+        g.scripted_pad.buttons[e.code] = e.down;
+        break;
+    case script::event_kind::axis:
+        g.scripted_pad.axis[static_cast<int>(e.axis)][0] = e.x;
+        g.scripted_pad.axis[static_cast<int>(e.axis)][1] = e.y;
+        break;
+    case script::event_kind::window:
+        queue_window_event(e.window);
+        break;
+    case script::event_kind::answer:
+        g.answers.push_back({e.pass, e.answer});
+        break;
+    }
+}
+
+// Applies every scripted event up to and including this pass.
+void apply_script_events(uint64_t pass) {
+    while (g.script_next < g.script.size() && g.script[g.script_next].pass <= pass)
+        apply_event(g.script[g.script_next++]);
+}
+
+bool load_script(const std::string& path) {
+    std::ifstream in(native_path(path), std::ios::binary);
+    if (!in) {
+        fail("input script " + path + ": cannot be read");
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!script::parse(text.str(), g.script, error)) {
+        fail(error);
+        return false;
+    }
+    for (const script::event& e : g.script)
+        if (e.kind == script::event_kind::button || e.kind == script::event_kind::axis)
+            g.script_has_controller = true;
+    return true;
+}
+
+}  // namespace
+}  // namespace detail
+
+using namespace detail;
+
+bool init(const init_options& options) {
+    shutdown();
+    g = platform_state{};
+    g.options = options;
+    if (!options.input_script.empty() && !load_script(options.input_script)) {
+        std::string error = g.last_error;
+        g = platform_state{};
+        g.last_error = error;
+        return false;
+    }
+    g.ops = options.backend == backend_kind::headless ? &headless_backend() : &sdl_backend();
+    if (!g.ops->start()) {
+        std::string error = g.last_error;
+        SDL_Quit();
+        g = platform_state{};
+        g.last_error = error;
+        return false;
+    }
+    const int image_formats = IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_TIF;
+    if ((IMG_Init(image_formats) & image_formats) != image_formats)
+        warn(std::string("not every picture format is available: ") + IMG_GetError());
+    if (TTF_Init() == 0) g.ttf_started = true;
+    else warn(std::string("text cannot be drawn: ") + TTF_GetError());
+    start_audio();
+    g.initialised = true;
+    apply_script_events(0);
+    return true;
+}
+
+void shutdown() {
+    if (!g.initialised) return;
+    stop_audio();
+    release_graphics();
+    reset_input();
+    g.ops->shutdown();
+    if (g.ttf_started) TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+    std::string error = g.last_error;
+    g = platform_state{};
+    g.last_error = error;
+}
+
+bool is_headless() {
+    return g.options.backend == backend_kind::headless;
+}
+
+const std::string& last_error() {
+    return g.last_error;
+}
+
+void begin_pass() {
+    ++g.pass;
+    if (g.pass > 1 && g.initialised && is_headless()) g.virtual_ms += g.options.headless_step_ms;
+    apply_script_events(g.pass);
+}
+
+uint64_t pass_number() {
+    return g.pass;
+}
+
+int32_t clock_ms() {
+    return g.ops ? g.ops->clock_ms() : 0;
+}
+
+}  // namespace plat

@@ -1,0 +1,267 @@
+// The one API through which the engine touches the operating system, SDL2 and the devices.
+// Two backends stand behind it: "sdl" (a real window, sound and controller) and "headless"
+// (an off-screen frame, scripted input and a virtual clock). Handles of sprites, sounds and fonts
+// are small positive integers; 0 always means "none", and every call accepts 0 and does nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+// ---------------------------------------------------------------------------------------------
+
+enum class backend_kind { sdl, headless };
+
+struct init_options {
+    backend_kind backend = backend_kind::sdl;
+    bool windowed = false;           // a normal window instead of the borderless maximised one
+    std::string input_script;        // path of a scripted-input file; empty = none
+    uint32_t headless_step_ms = 16;  // virtual clock advance per main-loop pass (headless only)
+};
+
+// Initialises the runtime of the chosen backend. Returns false only when the backend cannot run
+// at all (the sdl backend without a video device); a missing audio or controller device is not a
+// failure. A script that cannot be read or has a malformed line is a failure, with the reason in
+// last_error().
+bool init(const init_options& options);
+// Releases every sprite, sound, font, window and device. Safe to call more than once.
+void shutdown();
+// Remembers the command line for restart_program (call once from main; without it the arguments
+// are taken from /proc/self/cmdline).
+void set_program_arguments(int argc, char** argv);
+bool is_headless();
+// Text of the last failure of init() or of a file operation, for messages to the user.
+const std::string& last_error();
+
+// Marks the start of one main-loop pass: the headless clock advances by its step (the first call
+// leaves it at 0) and the scripted events of this pass number are applied to keyboard,
+// controller, window and message-box state. Pass numbers count from 1.
+void begin_pass();
+// Number of the current pass (0 before the first begin_pass).
+uint64_t pass_number();
+
+// Milliseconds since the first query of the clock (32-bit, wraps after 49 days). The headless
+// backend returns its virtual clock.
+int32_t clock_ms();
+
+// ---------------------------------------------------------------------------------------------
+// Window and screen
+// ---------------------------------------------------------------------------------------------
+
+// Opens the window (borderless and maximised unless init asked for windowed) at (x, y) with a
+// drawing surface of internal_w x internal_h that is stretched to the window. vsync makes flip()
+// wait for the vertical refresh. The headless backend only creates the off-screen surface.
+// Sizes below 1 are raised to 1. Returns false when no surface could be created.
+bool open_screen(int internal_w, int internal_h, int x, int y, bool vsync, const std::string& title);
+bool screen_open();
+// Fills the drawing surface with a packed colour (red + green*256 + blue*65536).
+void clear(uint32_t colour);
+// Presents the drawing surface and dispatches the window's pending messages (they are queued for
+// take_window_event). Keeps a copy of the presented frame for save_screenshot.
+void flip();
+// Writes the last presented frame as PNG at the internal resolution (the current drawing surface
+// when nothing was presented yet). False on failure.
+bool save_screenshot(const std::string& png_path);
+// Reads a picture file into 8-bit RGBA rows (4 bytes per pixel, top row first), for tests and
+// tools that check pixels. Needs no init(). False when the file is missing or unreadable.
+bool read_png_rgba(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgba);
+// Writes w x h RGBA pixels (as read_png_rgba returns them) as PNG. Needs no init().
+bool write_png_rgba(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba);
+
+// Sprite scaling for every later draw: true bilinear, false point sampling.
+void set_filtering(bool bilinear);
+
+// The headless backend's frame is never minimised and always counts as maximised.
+bool window_minimised();
+bool window_maximised();
+void minimise_window();
+void maximise_window();
+void hide_cursor();
+
+enum class window_event { none, left_double_click, close, other };
+// Takes at most one pending window event without waiting. flip() queues a left double click, a
+// close request (window closed, SIGINT/SIGTERM) and, as other, any change of the window's state
+// (shown, moved, resized, minimised, focus); key and mouse motion events are not queued. The queue
+// keeps the 64 newest events. Scripted "window" lines are queued in begin_pass().
+window_event take_window_event();
+
+// Vertical DPI scale of the desktop (logical dots per inch / 96); 1.0 when unknown.
+double dpi_scale();
+// Operating-system version code; never lower than any code the configuration can ask for, so the
+// start-up version warning is never shown.
+int os_version_code();
+
+// ---------------------------------------------------------------------------------------------
+// Sprites
+// ---------------------------------------------------------------------------------------------
+
+using sprite = int32_t;
+constexpr uint32_t no_tint = 0xFFFFFFFFu;
+
+// Loads a picture (PNG, JPEG, TIFF, BMP) as a sprite. with_alpha keeps the picture's alpha
+// channel; without it the picture is drawn opaque. 0 when the file is missing or unreadable.
+sprite load_sprite(const std::string& path, bool with_alpha);
+// A new handle sharing the pixels of s, with its own size and angle. 0 when s is not valid.
+sprite copy_sprite(sprite s);
+void free_sprite(sprite s);
+bool sprite_valid(sprite s);
+// Current (zoomed) size in pixels; 0 for an invalid handle.
+int sprite_width(sprite s);
+int sprite_height(sprite s);
+// Sets the drawn size. Sizes are rounded to whole pixels; below 1 the sprite is not drawn.
+void zoom_sprite(sprite s, float w, float h);
+// Sets the rotation angle in degrees (clockwise), or turns it by a relative angle.
+void rotate_sprite(sprite s, float degrees);
+void rotate_sprite_by(sprite s, float degrees);
+float sprite_angle(sprite s);
+// Draws s with its top-left corner at (x, y), intensity 0 (invisible) .. 255 (opaque), optionally
+// tinted with a packed colour.
+void draw_sprite(sprite s, int x, int y, int intensity, uint32_t tint = no_tint);
+// Whether the rectangles of a at (ax, ay) and b at (bx, by), at their current sizes, overlap.
+bool sprites_overlap(sprite a, int ax, int ay, sprite b, int bx, int by);
+
+// ---------------------------------------------------------------------------------------------
+// Text
+// ---------------------------------------------------------------------------------------------
+
+constexpr int font_slots = 8;
+// Loads the font with this face name (through fontconfig; DejaVu Sans when the face is unknown)
+// at a pixel size into a slot 0..7. False when nothing could be loaded; the slot is then empty.
+bool load_font(int slot, const std::string& face, int size);
+bool font_loaded(int slot);
+// Draws UTF-8 text with a transparent background; nothing when the slot is empty.
+void draw_text(int slot, int x, int y, const std::string& text, uint32_t colour);
+// Width and height of the text in pixels in that font (0 when the slot is empty).
+int text_width(int slot, const std::string& text);
+int font_height(int slot);
+
+// ---------------------------------------------------------------------------------------------
+// Sound
+// ---------------------------------------------------------------------------------------------
+
+using sound = int32_t;
+
+// Loads a sound (Ogg Vorbis or WAV), whole or streamed (for music). 0 when missing or unreadable.
+// Without an audio device the file is still checked, and a valid handle is returned that plays
+// silently, so the engine behaves the same with and without sound.
+sound load_sound(const std::string& path, bool streamed);
+void free_sound(sound s);
+bool sound_valid(sound s);
+// Plays once as a new instance (a sound overlaps itself), volume 0..100.
+void play_sound(sound s, int volume);
+// Plays looping, replacing any earlier instance of the same handle.
+void loop_sound(sound s, int volume);
+void set_sound_volume(sound s, int volume);
+// Stops every instance of s.
+void stop_sound(sound s);
+enum class sound_status { stopped, playing };
+// Playing while any instance of s plays. The headless backend plays on its virtual clock: an
+// instance plays for the sound's length from the pass it was started in, a loop until stopped.
+// Without any audio device (not even SDL's dummy one) every sound reports stopped.
+sound_status sound_state(sound s);
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard (scan codes of the classic PC numbering: Up 200, Space 57, A 30, ...)
+// ---------------------------------------------------------------------------------------------
+
+namespace key {
+constexpr int escape = 1, e = 18, y = 21, o = 24, left_ctrl = 29, a = 30, s = 31, x = 45, b = 48,
+              n = 49, m = 50, space = 57, f12 = 88, up = 200, page_up = 201, left = 203,
+              right = 205, down = 208, page_down = 209, insert = 210;
+}
+constexpr int key_count = 256;
+
+// Returns false when no keyboard can be used.
+bool keyboard_init();
+// When on, letter codes come from the key that carries the letter in the active layout.
+void keyboard_use_layout(bool on);
+// Takes one snapshot of every key; key_held and key_released read the latest snapshot.
+void keyboard_snapshot();
+bool key_held(int code);
+// True once when an earlier query of this key saw it down and the latest snapshot sees it up.
+bool key_released(int code);
+
+// ---------------------------------------------------------------------------------------------
+// Game controller (first device; buttons 1 A, 2 B, 3 X, 4 Y, 5 up, 6 down, 7 left, 8 right,
+// 9 Start, 10 Back; axes scaled to -1000..1000, x right and y down positive, hat y up positive)
+// ---------------------------------------------------------------------------------------------
+
+// (Re)initialises the controller facility and returns the number of controllers found.
+int controller_init();
+// Takes one fresh state snapshot of the first controller. False when it is gone.
+bool controller_poll();
+bool controller_button(int number);
+enum class stick { left = 0, right = 1, hat = 2 };
+// Axis value -1000..1000 of the latest snapshot.
+int controller_axis_x(stick s);
+int controller_axis_y(stick s);
+
+// ---------------------------------------------------------------------------------------------
+// Files and directories. Paths may use '\' or '/'.
+// ---------------------------------------------------------------------------------------------
+
+// Reads a UTF-8 text file line by line; lines end at LF, CR or CR LF.
+class line_reader {
+public:
+    bool open(const std::string& path);
+    bool is_open() const { return open_; }
+    bool eof() const { return pos_ >= data_.size(); }
+    // The next line without its end; "" at the end of the file.
+    std::string read_line();
+    void close();
+private:
+    std::string data_;
+    size_t pos_ = 0;
+    bool open_ = false;
+};
+
+// Writes text with CR LF line ends. Truncating writes go to a temporary file in the same folder
+// that replaces the target on close, so a crash never leaves a half-written file; appending
+// writes go straight to the file.
+class line_writer {
+public:
+    ~line_writer();
+    bool create(const std::string& path);   // create or truncate
+    bool append(const std::string& path);   // open for appending, created when missing
+    bool is_open() const { return file_ != nullptr; }
+    void write_line(const std::string& line);
+    void write_text(const std::string& text);  // no line end
+    bool close();  // false when the data could not be written
+private:
+    void* file_ = nullptr;
+    std::string target_, temp_;
+};
+
+std::string native_path(const std::string& path);  // '\' -> '/'
+bool file_exists(const std::string& path);
+bool directory_exists(const std::string& path);
+// Names (not paths) of the regular files in dir whose name matches pattern ('*' any run, '?' one
+// character), sorted by name. Empty when the folder cannot be listed.
+std::vector<std::string> list_directory(const std::string& dir, const std::string& pattern);
+bool create_directory(const std::string& path);  // one level only
+bool delete_file(const std::string& path);
+// Current working directory and user profile directory, each with a trailing '/'.
+std::string current_directory();
+std::string profile_directory();
+
+// ---------------------------------------------------------------------------------------------
+// System
+// ---------------------------------------------------------------------------------------------
+
+enum class box_buttons { ok, yes_no };
+enum class box_answer { ok, yes, no };
+// Shows a modal message box; lines of text are separated by '\r'. The headless backend prints the
+// box to stderr and answers from the input script, else with No (OK where it is the only button).
+box_answer message_box(const std::string& title, const std::string& text, box_buttons buttons);
+// Starts this program again as a new process with the same arguments. False on failure.
+bool restart_program();
+// Opens a document or address with the desktop's default application. False on failure.
+bool open_document(const std::string& path);
+// Resident memory of this process in bytes (0 when unknown).
+uint64_t resident_memory();
+
+}  // namespace plat

@@ -1,0 +1,204 @@
+// State and helpers shared by the platform layer's own files; the only header besides the
+// backends that names SDL types.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/script.h"
+
+namespace plat::detail {
+
+// One loaded picture, shared by every sprite handle copied from the first. The surface is kept
+// for the picture's lifetime so that a texture can be (re)made for whatever renderer is current.
+struct picture {
+    SDL_Surface* surface = nullptr;     // pixels as loaded (ARGB, or XRGB for opaque pictures)
+    SDL_Texture* texture = nullptr;     // made for g.renderer on first draw; null until then
+    bool with_alpha = false;            // drawn with its alpha channel
+    ~picture();
+};
+
+struct sprite_slot {
+    std::shared_ptr<picture> pic;       // null: the handle is free
+    float w = 0, h = 0;                 // drawn size (zoom)
+    float angle = 0;                    // clockwise degrees
+};
+
+struct sound_slot {
+    bool used = false;                  // the handle is taken
+    Mix_Chunk* chunk = nullptr;         // decoded samples; null without any audio device
+    int volume = 100;                   // 0..100, of the latest play/loop/set
+    uint32_t length_ms = 0;             // length of one play
+    int64_t virtual_end = 0;            // headless: virtual time the last instance ends
+    bool virtual_loop = false;          // headless: a looping instance is playing
+};
+
+struct text_entry {
+    int slot = 0;                       // font slot
+    std::string text;                   // UTF-8 text
+    uint32_t colour = 0;                // packed colour
+    SDL_Texture* texture = nullptr;     // rendered text for g.renderer
+    int w = 0, h = 0;                   // texture size
+};
+
+// Buttons and axes of the first controller in the engine's numbering.
+struct pad_state {
+    bool buttons[11] = {};              // index 1..10
+    int axis[3][2] = {};                // [stick][x or y], -1000..1000
+};
+
+enum class audio_mode {
+    none,       // nothing could be opened: files are only checked, every sound stays stopped
+    device,     // SDL_mixer plays on a device (possibly SDL's dummy one)
+    virtual_clock,  // headless: decoded for checking and length, played on the virtual clock
+};
+
+// What each backend does differently; drawing, sprites, text, sound and files are shared.
+struct backend_ops {
+    // Starts what the backend needs before anything else; false when it cannot run at all.
+    bool (*start)();
+    // Creates g.renderer (and, for a real screen, the window and g.target). False on failure.
+    bool (*open_screen)(int w, int h, int x, int y, bool vsync, const std::string& title);
+    // Destroys what open_screen made (textures are already gone).
+    void (*close_screen)();
+    // Shows the frame drawn so far (already read back into g.frame).
+    void (*present)();
+    // Moves pending window messages into g.events.
+    void (*pump_events)();
+    int32_t (*clock_ms)();
+    // Sets down[code] for every key held on the real keyboard.
+    void (*read_keys)(bool down[key_count]);
+    // Opens the first real controller; returns how many there are.
+    int (*controller_open)();
+    // Reads the real controller; false when there is none.
+    bool (*controller_read)(pad_state& pad);
+    // Shows a message box to a person; false when it could not be shown.
+    bool (*show_box)(const std::string& title, const std::string& text, box_buttons buttons,
+                     box_answer& answer);
+    bool (*window_minimised)();
+    bool (*window_maximised)();
+    void (*minimise_window)();
+    void (*maximise_window)();
+    void (*hide_cursor)();
+    double (*dpi_scale)();
+    void (*shutdown)();
+};
+
+const backend_ops& sdl_backend();
+const backend_ops& headless_backend();
+
+struct scripted_answer {
+    uint64_t pass;                      // usable from this pass on
+    box_answer answer;
+};
+
+constexpr size_t event_queue_limit = 64;
+constexpr int mixer_channels = 64;
+constexpr size_t text_cache_limit = 64;
+
+// Everything the platform layer holds between init() and shutdown(); reset as a whole.
+struct platform_state {
+    // -- whole run --
+    bool initialised = false;           // init() succeeded and shutdown() has not run
+    const backend_ops* ops = nullptr;   // the chosen backend
+    init_options options;               // as given to init()
+    std::string last_error;             // text of the last failure
+    bool sdl_started = false;           // SDL_Init ran (sdl backend)
+
+    // -- scripted input --
+    std::vector<script::event> script;  // every scripted event, sorted by pass
+    size_t script_next = 0;             // first event not applied yet
+    bool script_has_controller = false; // the script has button or axis lines
+    std::deque<scripted_answer> answers;  // message-box answers not used yet
+    bool scripted_keys[key_count] = {}; // keys the script holds down
+    pad_state scripted_pad;             // controller state set by the script
+
+    // -- passes and clock --
+    uint64_t pass = 0;                  // current main-loop pass
+    int64_t virtual_ms = 0;             // headless clock
+    bool clock_started = false;         // sdl clock: first query happened
+    uint64_t clock_base = 0;            // sdl clock: SDL ticks at the first query
+
+    // -- screen --
+    SDL_Window* window = nullptr;       // sdl: the window
+    SDL_Renderer* renderer = nullptr;   // draws into the internal-size surface
+    SDL_Texture* target = nullptr;      // sdl: render target of the internal size
+    SDL_Surface* offscreen = nullptr;   // headless: the frame surface
+    int internal_w = 0, internal_h = 0; // drawing surface size
+    bool bilinear = false;              // sprite filtering
+    std::vector<uint8_t> frame;         // last presented frame, RGBA rows
+    bool frame_valid = false;           // frame holds a presented frame
+    std::deque<window_event> events;    // pending window events
+    std::set<std::string> warned;       // warnings already logged once
+
+    // -- sprites, text, sound --
+    std::vector<sprite_slot> sprites;   // handle h is sprites[h - 1]
+    TTF_Font* fonts[font_slots] = {};   // loaded fonts
+    bool ttf_started = false;           // TTF_Init ran
+    std::list<text_entry> text_cache;   // most recently drawn first
+    audio_mode audio = audio_mode::none;
+    std::vector<sound_slot> sounds;     // handle h is sounds[h - 1]
+    sound channel_owner[mixer_channels] = {};  // handle that last started on each channel
+
+    // -- keyboard and controller --
+    bool keyboard_layout = false;       // letters by the active layout
+    bool keys[key_count] = {};          // latest snapshot
+    bool seen_down[key_count] = {};     // a query saw the key down since key_released last fired
+    SDL_GameController* controller = nullptr;  // sdl: first game controller
+    SDL_Joystick* joystick = nullptr;   // sdl: first joystick when it is no game controller
+    bool controller_subsystem = false;  // sdl: SDL_INIT_GAMECONTROLLER is up
+    bool real_pad = false;              // a real controller answered the latest poll
+    pad_state pad;                      // latest controller snapshot
+};
+
+extern platform_state g;
+
+// Logs one "platform: ..." warning line to stderr.
+void warn(const std::string& message);
+// Sets last_error and logs it as a warning.
+void fail(const std::string& message);
+// Sets last_error only, for failures the caller often expects (a file that does not exist yet).
+void remember_error(const std::string& message);
+// Logs a warning only the first time this key comes up (for failures that would repeat each frame).
+void warn_once(const std::string& key, const std::string& message);
+
+// Splits a packed colour (red + green*256 + blue*65536).
+inline void unpack_colour(uint32_t c, Uint8& r, Uint8& gr, Uint8& b) {
+    r = static_cast<Uint8>(c & 0xFF);
+    gr = static_cast<Uint8>((c >> 8) & 0xFF);
+    b = static_cast<Uint8>((c >> 16) & 0xFF);
+}
+
+// Pushes a window event, dropping the oldest past the limit.
+void queue_window_event(window_event e);
+
+// Per-file start-up and release, called from init() and shutdown().
+void start_audio();
+void stop_audio();
+void release_graphics();      // sprites, text cache, fonts, screen
+void release_sprites();
+void release_fonts();         // fonts and the text cache
+void release_textures();      // textures made for the current renderer (sprites and text)
+void release_sprite_textures();
+void release_text_textures();
+void reset_input();
+
+// Prints the box to stderr and answers from the script, else No (OK when it is the only button).
+box_answer scripted_box_answer(const std::string& title, const std::string& text,
+                               box_buttons buttons, bool print);
+bool has_scripted_answer();
+
+// Set-1 key code of a letter 'a'..'z' or 'A'..'Z'; 0 for anything else.
+int letter_key_code(int letter);
+
+}  // namespace plat::detail

@@ -1,0 +1,207 @@
+// Parser of the scripted-input file (keyboard, controller, window events, message-box answers).
+//
+// Input script format, one event per line:
+//
+//   # comment lines and blank lines are ignored; "#" also starts a comment after an event
+//   <pass> key <code|NAME> down|up        e.g. "12 key SPACE down", "20 key 57 up"
+//   <pass> button <1..10> down|up         1 A, 2 B, 3 X, 4 Y, 5 up, 6 down, 7 left, 8 right,
+//                                         9 Start, 10 Back
+//   <pass> axis <left|right|hat> <x> <y>  values -1000..1000 (sticks: y down positive; hat: y up
+//                                         positive); the stick keeps the values until changed
+//   <pass> window dblclick|close          queues a window event
+//   <pass> answer yes|no|ok               answers the next message box shown at or after this pass
+//
+// <pass> is the main-loop pass that applies the event, counted from 1; pass 0 applies at start-up,
+// before the first pass. A key is a name or a code: names are UP DOWN LEFT RIGHT SPACE LCTRL
+// RCTRL LSHIFT RSHIFT LALT RALT TAB BACKSPACE INSERT DELETE HOME END PAGEUP PAGEDOWN ESCAPE
+// RETURN F1..F12, single letters A..Z and single digits 0..9 (case does not matter); codes are
+// numbers of two or more digits, 10..255, or 01..09 for the lowest ones. Keys and buttons stay
+// down until an "up" line. Lines need not be in pass order. A malformed line stops start-up with
+// "input script line K: <reason>".
+#include "platform/script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <sstream>
+
+namespace plat::script {
+
+namespace {
+
+struct named_key {
+    const char* name;
+    int code;
+};
+
+// Names a script may use besides letters and digits.
+constexpr named_key key_names[] = {
+    {"ESCAPE", 1},    {"BACKSPACE", 14}, {"TAB", 15},     {"RETURN", 28},   {"LCTRL", 29},
+    {"LSHIFT", 42},   {"RSHIFT", 54},    {"LALT", 56},    {"SPACE", 57},    {"F1", 59},
+    {"F2", 60},       {"F3", 61},        {"F4", 62},      {"F5", 63},       {"F6", 64},
+    {"F7", 65},       {"F8", 66},        {"F9", 67},      {"F10", 68},      {"F11", 87},
+    {"F12", 88},      {"RCTRL", 157},    {"RALT", 184},   {"HOME", 199},    {"UP", 200},
+    {"PAGEUP", 201},  {"LEFT", 203},     {"RIGHT", 205},  {"END", 207},     {"DOWN", 208},
+    {"PAGEDOWN", 209}, {"INSERT", 210},  {"DELETE", 211},
+};
+
+// Letter rows of the keyboard with the code of their first key.
+struct letter_row {
+    const char* letters;
+    int first_code;
+};
+constexpr letter_row letter_rows[] = {{"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}};
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool parse_int(const std::string& token, long long& value) {
+    const char* first = token.data();
+    const char* last = first + token.size();
+    if (first != last && *first == '+') ++first;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && ptr == last && first != last;
+}
+
+bool parse_down_up(const std::string& token, bool& down) {
+    const std::string t = upper(token);
+    if (t == "DOWN") { down = true; return true; }
+    if (t == "UP") { down = false; return true; }
+    return false;
+}
+
+// Parses the words after the pass number; returns an empty string or the reason of failure.
+std::string parse_event(const std::vector<std::string>& w, event& e) {
+    const std::string device = upper(w[1]);
+    auto expect_words = [&](size_t n) { return w.size() == n; };
+    if (device == "KEY") {
+        e.kind = event_kind::key;
+        if (w.size() < 4) return "expected: <pass> key <code|NAME> down|up";
+        long long code = 0;
+        // A single digit names the digit key; longer numbers are codes ("01" is Escape).
+        if (w[2].size() > 1 && parse_int(w[2], code)) {
+            if (code < 1 || code > 255) return "key code " + w[2] + " is not in 1..255";
+            e.code = static_cast<int>(code);
+        } else {
+            e.code = key_code_from_name(w[2]);
+            if (e.code == 0) return "unknown key name '" + w[2] + "'";
+        }
+        if (!parse_down_up(w[3], e.down)) return "expected down or up, found '" + w[3] + "'";
+        if (!expect_words(4)) return "unexpected '" + w[4] + "' after the event";
+        return "";
+    }
+    if (device == "BUTTON") {
+        e.kind = event_kind::button;
+        if (w.size() < 4) return "expected: <pass> button <1..10> down|up";
+        long long number = 0;
+        if (!parse_int(w[2], number) || number < 1 || number > 10)
+            return "button '" + w[2] + "' is not a number 1..10";
+        e.code = static_cast<int>(number);
+        if (!parse_down_up(w[3], e.down)) return "expected down or up, found '" + w[3] + "'";
+        if (!expect_words(4)) return "unexpected '" + w[4] + "' after the event";
+        return "";
+    }
+    if (device == "AXIS") {
+        e.kind = event_kind::axis;
+        if (w.size() < 5) return "expected: <pass> axis left|right|hat <x> <y>";
+        const std::string which = upper(w[2]);
+        if (which == "LEFT") e.axis = stick::left;
+        else if (which == "RIGHT") e.axis = stick::right;
+        else if (which == "HAT") e.axis = stick::hat;
+        else return "expected left, right or hat, found '" + w[2] + "'";
+        long long x = 0, y = 0;
+        if (!parse_int(w[3], x) || x < -1000 || x > 1000)
+            return "axis value '" + w[3] + "' is not in -1000..1000";
+        if (!parse_int(w[4], y) || y < -1000 || y > 1000)
+            return "axis value '" + w[4] + "' is not in -1000..1000";
+        e.x = static_cast<int>(x);
+        e.y = static_cast<int>(y);
+        if (!expect_words(5)) return "unexpected '" + w[5] + "' after the event";
+        return "";
+    }
+    if (device == "WINDOW") {
+        e.kind = event_kind::window;
+        if (w.size() < 3) return "expected: <pass> window dblclick|close";
+        const std::string what = upper(w[2]);
+        if (what == "DBLCLICK") e.window = window_event::left_double_click;
+        else if (what == "CLOSE") e.window = window_event::close;
+        else return "expected dblclick or close, found '" + w[2] + "'";
+        if (!expect_words(3)) return "unexpected '" + w[3] + "' after the event";
+        return "";
+    }
+    if (device == "ANSWER") {
+        e.kind = event_kind::answer;
+        if (w.size() < 3) return "expected: <pass> answer yes|no|ok";
+        const std::string what = upper(w[2]);
+        if (what == "YES") e.answer = box_answer::yes;
+        else if (what == "NO") e.answer = box_answer::no;
+        else if (what == "OK") e.answer = box_answer::ok;
+        else return "expected yes, no or ok, found '" + w[2] + "'";
+        if (!expect_words(3)) return "unexpected '" + w[3] + "' after the event";
+        return "";
+    }
+    return "unknown device '" + w[1] + "' (expected key, button, axis, window or answer)";
+}
+
+}  // namespace
+
+int key_code_from_name(const std::string& name) {
+    const std::string n = upper(name);
+    if (n.size() == 1) {
+        const char c = n[0];
+        if (c >= '1' && c <= '9') return 2 + (c - '1');
+        if (c == '0') return 11;
+        for (const letter_row& row : letter_rows) {
+            const char* at = std::char_traits<char>::find(row.letters, std::char_traits<char>::length(row.letters), c);
+            if (at) return row.first_code + static_cast<int>(at - row.letters);
+        }
+        return 0;
+    }
+    for (const named_key& k : key_names)
+        if (n == k.name) return k.code;
+    return 0;
+}
+
+bool parse(const std::string& text, std::vector<event>& out, std::string& error) {
+    out.clear();
+    error.clear();
+    std::vector<event> events;
+    size_t start = 0;
+    int line_number = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++line_number;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream words_in(line);
+        std::vector<std::string> words;
+        for (std::string word; words_in >> word;) words.push_back(word);
+        if (words.empty()) continue;
+
+        auto fail = [&](const std::string& reason) {
+            error = "input script line " + std::to_string(line_number) + ": " + reason;
+            return false;
+        };
+        long long pass = 0;
+        if (!parse_int(words[0], pass) || pass < 0)
+            return fail("expected a pass number, found '" + words[0] + "'");
+        if (words.size() < 2) return fail("expected a device after the pass number");
+        event e;
+        e.pass = static_cast<uint64_t>(pass);
+        e.line = line_number;
+        const std::string reason = parse_event(words, e);
+        if (!reason.empty()) return fail(reason);
+        events.push_back(e);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const event& a, const event& b) { return a.pass < b.pass; });
+    out = std::move(events);
+    return true;
+}
+
+}  // namespace plat::script

@@ -1,0 +1,217 @@
+// The sdl backend: a real window with a render target of the internal size stretched to it, the
+// window's messages, the real clock and real message boxes.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/platform_internal.h"
+#include "platform/sdl/sdl_input.h"
+
+namespace plat::detail {
+
+namespace {
+
+constexpr int windowed_max_w = 1280, windowed_max_h = 720;
+
+bool sdl_start() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        fail(std::string("no video device: ") + SDL_GetError());
+        return false;
+    }
+    g.sdl_started = true;
+    return true;
+}
+
+// Index of the display that holds the point, else the first one.
+int display_at(int x, int y) {
+    const SDL_Point p{x, y};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&p, &bounds)) return i;
+    }
+    return 0;
+}
+
+SDL_Window* create_window(int w, int h, int x, int y, const std::string& title) {
+    const int display = display_at(x, y);
+    if (g.options.windowed) {
+        const double scale = std::min({1.0, static_cast<double>(windowed_max_w) / w,
+                                       static_cast<double>(windowed_max_h) / h});
+        const int ww = std::max(1, static_cast<int>(std::lround(w * scale)));
+        const int wh = std::max(1, static_cast<int>(std::lround(h * scale)));
+        return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                SDL_WINDOWPOS_CENTERED_DISPLAY(display), ww, wh,
+                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    }
+    // Borderless and covering the usable area of the display that holds (x, y), as a maximised
+    // window would, also where no window manager maximises it.
+    SDL_Rect area{x, y, w, h};
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0) SDL_GetDisplayBounds(display, &area);
+    return SDL_CreateWindow(title.c_str(), area.x, area.y, area.w, area.h,
+                            SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_MAXIMIZED);
+}
+
+void destroy_screen() {
+    if (g.target) SDL_DestroyTexture(g.target);
+    if (g.renderer) SDL_DestroyRenderer(g.renderer);
+    if (g.window) SDL_DestroyWindow(g.window);
+    g.target = nullptr;
+    g.renderer = nullptr;
+    g.window = nullptr;
+}
+
+bool sdl_open_screen(int w, int h, int x, int y, bool vsync, const std::string& title) {
+    g.window = create_window(w, h, x, y, title);
+    if (!g.window) {
+        fail(std::string("the window cannot be opened: ") + SDL_GetError());
+        return false;
+    }
+    const Uint32 vsync_flag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync_flag);
+    if (!g.renderer) {
+        warn(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (g.renderer)
+        g.target = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!g.renderer || !g.target || SDL_SetRenderTarget(g.renderer, g.target) != 0) {
+        fail(std::string("the drawing surface cannot be made: ") + SDL_GetError());
+        destroy_screen();
+        return false;
+    }
+    return true;
+}
+
+void sdl_present() {
+    SDL_SetRenderTarget(g.renderer, nullptr);
+    SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g.renderer);
+    SDL_SetTextureScaleMode(g.target, g.bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_RenderCopy(g.renderer, g.target, nullptr, nullptr);
+    SDL_RenderPresent(g.renderer);
+    SDL_SetRenderTarget(g.renderer, g.target);
+}
+
+void sdl_pump_events() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            queue_window_event(window_event::close);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) queue_window_event(window_event::close);
+            else if (e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE)
+                queue_window_event(window_event::other);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.clicks == 2)
+                queue_window_event(window_event::left_double_click);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+int32_t sdl_clock_ms() {
+    const uint64_t now = SDL_GetTicks64();
+    if (!g.clock_started) {
+        g.clock_started = true;
+        g.clock_base = now;
+    }
+    return static_cast<int32_t>(static_cast<uint32_t>(now - g.clock_base));
+}
+
+bool sdl_show_box(const std::string& title, const std::string& text, box_buttons buttons,
+                  box_answer& answer) {
+    std::string lines;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            lines += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            lines += text[i];
+        }
+    }
+    const SDL_MessageBoxButtonData ok_buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}};
+    const SDL_MessageBoxButtonData yes_no_buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"}};
+    const bool yes_no = buttons == box_buttons::yes_no;
+    const SDL_MessageBoxData data{
+        SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+        g.window,
+        title.c_str(),
+        lines.c_str(),
+        yes_no ? 2 : 1,
+        yes_no ? yes_no_buttons : ok_buttons,
+        nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) return false;
+    if (!yes_no) answer = box_answer::ok;
+    else answer = pressed == 1 ? box_answer::yes : box_answer::no;
+    return true;
+}
+
+bool sdl_window_minimised() {
+    return g.window && (SDL_GetWindowFlags(g.window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool sdl_window_maximised() {
+    return g.window && (SDL_GetWindowFlags(g.window) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
+void sdl_minimise_window() {
+    if (g.window) SDL_MinimizeWindow(g.window);
+}
+
+void sdl_maximise_window() {
+    if (g.window) SDL_MaximizeWindow(g.window);
+}
+
+void sdl_hide_cursor() {
+    if (SDL_ShowCursor(SDL_DISABLE) < 0) warn(std::string("the cursor cannot be hidden: ") + SDL_GetError());
+}
+
+double sdl_dpi_scale() {
+    const int display = g.window ? std::max(0, SDL_GetWindowDisplayIndex(g.window)) : 0;
+    float vertical = 0;
+    if (SDL_GetDisplayDPI(display, nullptr, nullptr, &vertical) != 0) return 1.0;
+    const double scale = vertical / 96.0;
+    return scale < 0.5 || scale > 4.0 ? 1.0 : scale;
+}
+
+void sdl_shutdown() {
+    close_sdl_controller();
+    if (g.controller_subsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    g.controller_subsystem = false;
+}
+
+const backend_ops ops = {
+    .start = sdl_start,
+    .open_screen = sdl_open_screen,
+    .close_screen = destroy_screen,
+    .present = sdl_present,
+    .pump_events = sdl_pump_events,
+    .clock_ms = sdl_clock_ms,
+    .read_keys = sdl_read_keys,
+    .controller_open = sdl_controller_open,
+    .controller_read = sdl_controller_read,
+    .show_box = sdl_show_box,
+    .window_minimised = sdl_window_minimised,
+    .window_maximised = sdl_window_maximised,
+    .minimise_window = sdl_minimise_window,
+    .maximise_window = sdl_maximise_window,
+    .hide_cursor = sdl_hide_cursor,
+    .dpi_scale = sdl_dpi_scale,
+    .shutdown = sdl_shutdown,
+};
+
+}  // namespace
+
+const backend_ops& sdl_backend() {
+    return ops;
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,221 @@
+// Sound through SDL2_mixer: every sound is a decoded chunk played on one of many channels, so a
+// sound overlaps itself. Without a device the dummy driver still decodes (files are checked the
+// same way); the headless backend plays on its virtual clock so runs stay deterministic.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform_internal.h"
+
+namespace plat {
+
+namespace detail {
+
+namespace {
+
+bool open_mixer() {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+    Mix_AllocateChannels(mixer_channels);
+    return true;
+}
+
+// Opens SDL's dummy audio driver, which needs no device: chunks decode, nothing is heard.
+bool open_dummy_mixer() {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    const bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && open_mixer();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    return ok;
+}
+
+sound_slot* slot_of(sound s) {
+    if (s < 1 || static_cast<size_t>(s) > g.sounds.size()) return nullptr;
+    sound_slot& slot = g.sounds[static_cast<size_t>(s) - 1];
+    return slot.used ? &slot : nullptr;
+}
+
+int mixer_volume(int volume) {
+    return std::clamp(volume, 0, 100) * MIX_MAX_VOLUME / 100;
+}
+
+uint32_t chunk_length_ms(const Mix_Chunk* chunk) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!chunk || !Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0)
+        return 0;
+    const uint64_t frame_bytes = static_cast<uint64_t>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    if (frame_bytes == 0) return 0;
+    return static_cast<uint32_t>(chunk->alen / frame_bytes * 1000 / static_cast<uint64_t>(frequency));
+}
+
+// Without any mixer the file is only checked to start like Ogg or WAV.
+bool looks_like_sound_file(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char head[12] = {};
+    const size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (got >= 4 && std::memcmp(head, "OggS", 4) == 0) return true;
+    return got == 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+}
+
+// Starts one instance on a free channel; loops -1 plays until stopped.
+void start_instance(sound s, sound_slot& slot, int loops) {
+    if (g.audio == audio_mode::virtual_clock) {
+        if (loops < 0) slot.virtual_loop = true;
+        else slot.virtual_end = std::max<int64_t>(slot.virtual_end, g.virtual_ms + slot.length_ms);
+        return;
+    }
+    if (g.audio != audio_mode::device || !slot.chunk) return;
+    for (int ch = 0; ch < mixer_channels; ++ch) {
+        if (Mix_Playing(ch)) continue;
+        Mix_Volume(ch, mixer_volume(slot.volume));
+        if (Mix_PlayChannel(ch, slot.chunk, loops) < 0) {
+            warn_once("play", std::string("a sound cannot be played: ") + Mix_GetError());
+            return;
+        }
+        g.channel_owner[ch] = s;
+        return;
+    }
+    warn_once("channels", "every sound channel is busy; a sound was skipped");
+}
+
+}  // namespace
+
+void start_audio() {
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        warn(std::string("Ogg Vorbis support is missing: ") + Mix_GetError());
+    if (is_headless()) {
+        if (open_dummy_mixer()) {
+            g.audio = audio_mode::virtual_clock;
+        } else {
+            warn(std::string("sound files cannot be decoded: ") + Mix_GetError());
+            g.audio = audio_mode::none;
+        }
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && open_mixer()) {
+        g.audio = audio_mode::device;
+        return;
+    }
+    warn(std::string("no audio device (") + SDL_GetError() + "); sound stays silent");
+    if (open_dummy_mixer()) {
+        g.audio = audio_mode::device;
+    } else {
+        warn(std::string("sound files cannot be decoded: ") + Mix_GetError());
+        g.audio = audio_mode::none;
+    }
+}
+
+void stop_audio() {
+    if (g.audio != audio_mode::none) Mix_HaltChannel(-1);
+    for (sound_slot& slot : g.sounds)
+        if (slot.chunk) Mix_FreeChunk(slot.chunk);
+    g.sounds.clear();
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    while (Mix_QuerySpec(&frequency, &format, &channels)) Mix_CloseAudio();
+    Mix_Quit();
+    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g.audio = audio_mode::none;
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+// Streamed sounds (music) are decoded whole as well: SDL_mixer streams only one piece of music
+// at a time, and chunks let any number of streamed sounds play and loop side by side.
+sound load_sound(const std::string& path, bool /*streamed*/) {
+    const std::string file = native_path(path);
+    if (!file_exists(file)) {
+        fail("sound " + path + " does not exist");
+        return 0;
+    }
+    sound_slot slot;
+    slot.used = true;
+    if (g.audio != audio_mode::none) {
+        slot.chunk = Mix_LoadWAV(file.c_str());
+        if (!slot.chunk) {
+            fail("sound " + path + " cannot be read: " + Mix_GetError());
+            return 0;
+        }
+        slot.length_ms = chunk_length_ms(slot.chunk);
+    } else if (!looks_like_sound_file(file)) {
+        fail("sound " + path + " is neither Ogg nor WAV");
+        return 0;
+    }
+    auto free_slot = std::find_if(g.sounds.begin(), g.sounds.end(),
+                                  [](const sound_slot& s) { return !s.used; });
+    if (free_slot == g.sounds.end()) free_slot = g.sounds.insert(g.sounds.end(), sound_slot{});
+    *free_slot = slot;
+    return static_cast<sound>(free_slot - g.sounds.begin()) + 1;
+}
+
+void free_sound(sound s) {
+    sound_slot* slot = slot_of(s);
+    if (!slot) return;
+    stop_sound(s);
+    if (slot->chunk) Mix_FreeChunk(slot->chunk);
+    *slot = sound_slot{};
+}
+
+bool sound_valid(sound s) {
+    return slot_of(s) != nullptr;
+}
+
+void play_sound(sound s, int volume) {
+    sound_slot* slot = slot_of(s);
+    if (!slot) return;
+    slot->volume = std::clamp(volume, 0, 100);
+    start_instance(s, *slot, 0);
+}
+
+void loop_sound(sound s, int volume) {
+    sound_slot* slot = slot_of(s);
+    if (!slot) return;
+    stop_sound(s);
+    slot->volume = std::clamp(volume, 0, 100);
+    start_instance(s, *slot, -1);
+}
+
+void set_sound_volume(sound s, int volume) {
+    sound_slot* slot = slot_of(s);
+    if (!slot) return;
+    slot->volume = std::clamp(volume, 0, 100);
+    if (g.audio != audio_mode::device) return;
+    for (int ch = 0; ch < mixer_channels; ++ch)
+        if (g.channel_owner[ch] == s && Mix_Playing(ch)) Mix_Volume(ch, mixer_volume(slot->volume));
+}
+
+void stop_sound(sound s) {
+    sound_slot* slot = slot_of(s);
+    if (!slot) return;
+    slot->virtual_end = 0;
+    slot->virtual_loop = false;
+    if (g.audio != audio_mode::device) return;
+    for (int ch = 0; ch < mixer_channels; ++ch)
+        if (g.channel_owner[ch] == s) {
+            Mix_HaltChannel(ch);
+            g.channel_owner[ch] = 0;
+        }
+}
+
+sound_status sound_state(sound s) {
+    const sound_slot* slot = slot_of(s);
+    if (!slot) return sound_status::stopped;
+    switch (g.audio) {
+    case audio_mode::virtual_clock:
+        return slot->virtual_loop || g.virtual_ms < slot->virtual_end ? sound_status::playing
+                                                                      : sound_status::stopped;
+    case audio_mode::device:
+        for (int ch = 0; ch < mixer_channels; ++ch)
+            if (g.channel_owner[ch] == s && Mix_Playing(ch)) return sound_status::playing;
+        return sound_status::stopped;
+    case audio_mode::none:
+        break;
+    }
+    return sound_status::stopped;
+}
+
+}  // namespace plat

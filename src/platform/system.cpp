@@ -1,0 +1,197 @@
+// Message boxes (shown, or answered from the script), restarting the program, opening documents
+// with the desktop's application, and process facts.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/platform_internal.h"
+
+namespace plat {
+
+namespace {
+
+// The command line of this run, kept for restart_program (outlives init/shutdown).
+std::vector<std::string> program_arguments;
+
+std::vector<std::string> arguments_from_proc() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    for (std::string arg; std::getline(in, arg, '\0');) args.push_back(arg);
+    return args;
+}
+
+std::vector<char*> c_arguments(std::vector<std::string>& args) {
+    std::vector<char*> out;
+    for (std::string& a : args) out.push_back(a.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// Closes every descriptor from 3 on except keep (-1: none) in a freshly forked child, so the new
+// program does not inherit the window's connection or the audio device.
+void close_inherited_descriptors(int keep) {
+    if (keep > 3) ::close_range(3, static_cast<unsigned>(keep - 1), 0);
+    ::close_range(static_cast<unsigned>(keep >= 3 ? keep + 1 : 3), ~0U, 0);
+}
+
+std::string find_program(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "/usr/local/bin:/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
+}
+
+box_answer answer_for(box_answer scripted, box_buttons buttons) {
+    if (buttons == box_buttons::ok) return box_answer::ok;
+    return scripted == box_answer::no ? box_answer::no : box_answer::yes;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool has_scripted_answer() {
+    return !g.answers.empty();
+}
+
+box_answer scripted_box_answer(const std::string& title, const std::string& text,
+                               box_buttons buttons, bool print) {
+    if (print) {
+        std::string line;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r') line += " | ";
+            else if (text[i] == '\n') { if (i == 0 || text[i - 1] != '\r') line += " | "; }
+            else line += text[i];
+        }
+        std::fprintf(stderr, "message box: %s: %s\n", title.c_str(), line.c_str());
+    }
+    if (!g.answers.empty()) {
+        const box_answer scripted = g.answers.front().answer;
+        g.answers.pop_front();
+        return answer_for(scripted, buttons);
+    }
+    return buttons == box_buttons::ok ? box_answer::ok : box_answer::no;
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+void set_program_arguments(int argc, char** argv) {
+    program_arguments.clear();
+    for (int i = 0; i < argc && argv && argv[i]; ++i) program_arguments.emplace_back(argv[i]);
+}
+
+box_answer message_box(const std::string& title, const std::string& text, box_buttons buttons) {
+    // Scripted answers win in every backend, so a scripted run never waits for a person.
+    if (!g.ops || is_headless() || has_scripted_answer())
+        return scripted_box_answer(title, text, buttons, true);
+    box_answer answer = box_answer::no;
+    if (g.ops->show_box(title, text, buttons, answer)) return answer;
+    warn(std::string("a message box cannot be shown: ") + SDL_GetError());
+    return scripted_box_answer(title, text, buttons, true);
+}
+
+bool restart_program() {
+    std::vector<std::string> args = program_arguments.empty() ? arguments_from_proc() : program_arguments;
+    if (args.empty()) args.push_back("velmoor");
+    std::vector<char*> argv = c_arguments(args);
+    // The child reports a failed exec through this pipe; a successful exec closes it.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        fail(std::string("the program cannot be restarted: ") + std::strerror(errno));
+        return false;
+    }
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        fail(std::string("the program cannot be restarted: ") + std::strerror(errno));
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
+    if (pid == 0) {
+        ::close(report[0]);
+        close_inherited_descriptors(report[1]);
+        ::execv("/proc/self/exe", argv.data());
+        const int error = errno;
+        ssize_t ignored = ::write(report[1], &error, sizeof error);
+        (void)ignored;
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    int error = 0;
+    ssize_t got;
+    do got = ::read(report[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof error)) {
+        ::waitpid(pid, nullptr, 0);
+        fail(std::string("the program cannot be restarted: ") + std::strerror(error));
+        return false;
+    }
+    return true;
+}
+
+bool open_document(const std::string& path) {
+    std::string opener = find_program("xdg-open");
+    if (opener.empty()) {
+        fail("cannot open " + path + ": xdg-open is not installed");
+        return false;
+    }
+    std::string document = path;
+    char* argv[] = {opener.data(), document.data(), nullptr};
+    std::fflush(nullptr);
+    // Fork twice so the opener is nobody's child and this process never waits for it.
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        fail("cannot open " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    if (pid == 0) {
+        ::setsid();
+        const pid_t opener_pid = ::fork();
+        if (opener_pid == 0) {
+            const int null_fd = ::open("/dev/null", O_RDWR);
+            if (null_fd >= 0) ::dup2(null_fd, STDIN_FILENO);
+            close_inherited_descriptors(-1);
+            ::execv(argv[0], argv);
+            ::_exit(127);
+        }
+        ::_exit(opener_pid < 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        fail("cannot open " + path + ": no process could be started");
+        return false;
+    }
+    return true;
+}
+
+uint64_t resident_memory() {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("VmRSS:", 0) != 0) continue;
+        std::istringstream fields(line.substr(6));
+        uint64_t kib = 0;
+        fields >> kib;
+        return kib * 1024;
+    }
+    return 0;
+}
+
+int os_version_code() {
+    return 1000;
+}
+
+}  // namespace plat

@@ -1,0 +1,132 @@
+// Text through SDL_ttf: eight font slots and a small cache of rendered strings, so the same HUD
+// text drawn every frame is rendered only once.
+#include <algorithm>
+
+#include "platform/font_lookup.h"
+#include "platform/platform_internal.h"
+
+namespace plat {
+
+namespace detail {
+
+void release_text_textures() {
+    for (text_entry& e : g.text_cache)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    g.text_cache.clear();
+}
+
+void release_fonts() {
+    release_text_textures();
+    for (TTF_Font*& font : g.fonts)
+        if (font) {
+            TTF_CloseFont(font);
+            font = nullptr;
+        }
+}
+
+namespace {
+
+TTF_Font* font_of(int slot) {
+    return slot >= 0 && slot < font_slots ? g.fonts[slot] : nullptr;
+}
+
+void forget_slot_texts(int slot) {
+    for (auto it = g.text_cache.begin(); it != g.text_cache.end();) {
+        if (it->slot == slot) {
+            if (it->texture) SDL_DestroyTexture(it->texture);
+            it = g.text_cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// The cached rendering of this text, made when missing; null when it cannot be made.
+const text_entry* rendered_text(int slot, const std::string& text, uint32_t colour) {
+    auto hit = std::find_if(g.text_cache.begin(), g.text_cache.end(), [&](const text_entry& e) {
+        return e.slot == slot && e.colour == colour && e.text == text;
+    });
+    if (hit != g.text_cache.end()) {
+        g.text_cache.splice(g.text_cache.begin(), g.text_cache, hit);
+        return &g.text_cache.front();
+    }
+    SDL_Color c{0, 0, 0, 255};
+    unpack_colour(colour, c.r, c.g, c.b);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(g.fonts[slot], text.c_str(), c);
+    if (!surface) {
+        warn_once("text", std::string("text cannot be rendered: ") + TTF_GetError());
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(g.renderer, surface);
+    text_entry e{slot, text, colour, texture, surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        warn_once("text texture", std::string("text cannot be made into a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    g.text_cache.push_front(std::move(e));
+    while (g.text_cache.size() > text_cache_limit) {
+        if (g.text_cache.back().texture) SDL_DestroyTexture(g.text_cache.back().texture);
+        g.text_cache.pop_back();
+    }
+    return &g.text_cache.front();
+}
+
+}  // namespace
+}  // namespace detail
+
+using namespace detail;
+
+bool load_font(int slot, const std::string& face, int size) {
+    if (slot < 0 || slot >= font_slots) {
+        warn("font slot " + std::to_string(slot) + " does not exist");
+        return false;
+    }
+    forget_slot_texts(slot);
+    if (g.fonts[slot]) {
+        TTF_CloseFont(g.fonts[slot]);
+        g.fonts[slot] = nullptr;
+    }
+    size = std::max(1, size);
+    const std::string file = font_file_for_face(face);
+    TTF_Font* font = TTF_OpenFont(file.c_str(), size);
+    if (!font && file != fallback_font_file) {
+        warn("font " + file + " for '" + face + "' cannot be opened (" + TTF_GetError() +
+             "); using DejaVu Sans");
+        font = TTF_OpenFont(fallback_font_file, size);
+    }
+    if (!font) {
+        fail("font '" + face + "' cannot be loaded: " + TTF_GetError());
+        return false;
+    }
+    g.fonts[slot] = font;
+    return true;
+}
+
+bool font_loaded(int slot) {
+    return font_of(slot) != nullptr;
+}
+
+void draw_text(int slot, int x, int y, const std::string& text, uint32_t colour) {
+    if (!font_of(slot) || !g.renderer || text.empty()) return;
+    const text_entry* e = rendered_text(slot, text, colour);
+    if (!e) return;
+    const SDL_Rect dst{x, y, e->w, e->h};
+    SDL_RenderCopy(g.renderer, e->texture, nullptr, &dst);
+}
+
+int text_width(int slot, const std::string& text) {
+    TTF_Font* font = font_of(slot);
+    if (!font || text.empty()) return 0;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+int font_height(int slot) {
+    TTF_Font* font = font_of(slot);
+    return font ? TTF_FontHeight(font) : 0;
+}
+
+}  // namespace plat

@@ -1,0 +1,17 @@
+// Respawn marker, player save file and world snapshots.
+#pragma once
+
+#include <string>
+
+namespace velmoor {
+
+// True when the data directory holds a snapshot of exactly this name; sets loaded_from_snapshot.
+bool saved_world_exists(const std::string& name);
+void read_compass();
+void write_compass();
+// Loads the player save file; without one the player gets new-game values.
+void load_player();
+// Saves the world being left as a snapshot, together with the player.
+void save_world_state(const std::string& world_name);
+
+}  // namespace velmoor

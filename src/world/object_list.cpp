@@ -1,0 +1,60 @@
+// Cursor operations and the stable layer sort of the object list.
+#include "world/object_list.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+namespace velmoor {
+
+map_object& object_list_t::add_after_current() {
+    auto where = cursor_ == items_.end() ? items_.begin() : std::next(cursor_);
+    cursor_ = items_.emplace(where);
+    return *cursor_;
+}
+
+bool object_list_t::first() {
+    cursor_ = items_.begin();
+    return cursor_ != items_.end();
+}
+
+bool object_list_t::next() {
+    if (cursor_ == items_.end()) return first();
+    auto following = std::next(cursor_);
+    if (following == items_.end()) return false;
+    cursor_ = following;
+    return true;
+}
+
+map_object* object_list_t::current() { return cursor_ == items_.end() ? nullptr : &*cursor_; }
+
+void object_list_t::remove_current(draw_list_t& draw_list) {
+    if (cursor_ == items_.end()) return;
+    object_ref doomed = cursor_;
+    draw_list.erase(std::remove(draw_list.begin(), draw_list.end(), doomed), draw_list.end());
+    cursor_ = doomed == items_.begin() ? items_.end() : std::prev(doomed);
+    items_.erase(doomed);
+}
+
+long object_list_t::current_index() const {
+    if (cursor_ == items_.end()) return -1;
+    return static_cast<long>(std::distance(items_.begin(), std::list<map_object>::const_iterator(cursor_)));
+}
+
+void object_list_t::sort_by_layer() {
+    // Layers are 8-bit, so a bucket pass by splicing nodes is stable, linear and moves no record.
+    std::array<std::list<map_object>, 256> buckets;
+    while (!items_.empty()) {
+        auto node = items_.begin();
+        buckets[static_cast<uint8_t>(node->layer + 128)].splice(
+            buckets[static_cast<uint8_t>(node->layer + 128)].end(), items_, node);
+    }
+    for (auto& bucket : buckets) items_.splice(items_.end(), bucket);
+}
+
+void object_list_t::clear() {
+    items_.clear();
+    cursor_ = items_.end();
+}
+
+}  // namespace velmoor

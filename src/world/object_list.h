@@ -1,0 +1,64 @@
+// The ordered list of the current world's map objects, with its current-element cursor, and the
+// draw list of references to the objects found in view.
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <vector>
+
+#include "world/map_object.h"
+
+namespace velmoor {
+
+using object_ref = std::list<map_object>::iterator;
+
+// References to records of the object list that the last world pass found in view.
+using draw_list_t = std::vector<object_ref>;
+
+// A doubly linked list with one cursor. The cursor may also stand "before the first element"
+// (after clearing, or after removing the first element), from where next() goes to the first.
+class object_list_t {
+public:
+    object_list_t() = default;
+    object_list_t(const object_list_t&) = delete;
+    object_list_t& operator=(const object_list_t&) = delete;
+    // Taking over another list leaves the cursor before the first element.
+    object_list_t& operator=(object_list_t&& other) noexcept {
+        items_ = std::move(other.items_);
+        cursor_ = items_.end();
+        other.cursor_ = other.items_.end();
+        return *this;
+    }
+    // Adds a record directly after the current element (at the front when there is none) and
+    // makes it current.
+    map_object& add_after_current();
+    // Moves the cursor to the first element; false when the list is empty.
+    bool first();
+    // Moves the cursor to the next element (the first from "before the first"); false at the end,
+    // where the cursor stays on the last element.
+    bool next();
+    // The current record, or nullptr when the cursor stands before the first element.
+    map_object* current();
+    object_ref current_ref() { return cursor_; }
+    bool has_current() const { return cursor_ != items_.end(); }
+    void select(object_ref ref) { cursor_ = ref; }
+    // Removes the current record and drops every reference to it from draw_list. The previous
+    // element becomes current (or "before the first"), so a next() loop goes on correctly.
+    void remove_current(draw_list_t& draw_list);
+    // Position of the current element counted from 0 (-1 when none).
+    long current_index() const;
+    size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    // Stable sort by layer, comparing layers as signed 8-bit numbers.
+    void sort_by_layer();
+    void clear();
+
+    std::list<map_object>& items() { return items_; }
+    const std::list<map_object>& items() const { return items_; }
+
+private:
+    std::list<map_object> items_;
+    object_ref cursor_ = items_.end();
+};
+
+}  // namespace velmoor

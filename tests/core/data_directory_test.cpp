@@ -1,0 +1,95 @@
+// The per-user data directory, its key file and the scrambling of saved values.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/configuration.h"
+#include "core/data_directory.h"
+#include "core/globals.h"
+#include "core/numbers.h"
+#include "test_support.h"
+
+using namespace velmoor;
+using test_support::read_file;
+
+namespace {
+
+class DataDirectory : public ::testing::Test {
+protected:
+    void SetUp() override { start(); }
+    // A fresh start of the engine with the same profile folder.
+    void start() {
+        reset_engine_state();
+        g.core.base_dir = dir.dir();
+        g.core.home_dir = dir.dir() + "profile/";
+    }
+    test_support::temp_dir dir;
+};
+
+}  // namespace
+
+TEST_F(DataDirectory, FirstRunCreatesMarkerAndKeySecondRunReusesThem) {
+    apply_engine_setting("ENGINE_SNAP_SHOT", "velmoor/");
+    read_key_file();
+    std::string data = dir.dir() + "profile/velmoor/";
+    EXPECT_EQ(g.settings.engine_snap_shot, data);
+    EXPECT_TRUE(std::filesystem::is_regular_file(data + "validdirectory.pj17"));
+    EXPECT_EQ(read_file(data + "validdirectory.pj17"), "");
+    std::string key_text = read_file(data + "KEY");
+    ASSERT_FALSE(key_text.empty());
+    EXPECT_EQ(key_text.find_first_of("\r\n"), std::string::npos);  // one line without an end
+    EXPECT_GT(parse_float(key_text), 0.0);
+    EXPECT_EQ(g.core.scramble_key, static_cast<float>(parse_float(key_text)));
+
+    start();
+    apply_engine_setting("ENGINE_SNAP_SHOT", "velmoor/");
+    read_key_file();
+    EXPECT_EQ(read_file(data + "KEY"), key_text);
+    EXPECT_EQ(g.core.scramble_key, static_cast<float>(parse_float(key_text)));
+}
+
+TEST_F(DataDirectory, ScramblingRoundTripsUpToFloatPrecision) {
+    apply_engine_setting("ENGINE_SNAP_SHOT", "velmoor/");
+    read_key_file();
+    EXPECT_EQ(scramble_value("0"), "0");
+    for (const char* text : {"1", "250", "-17.5", "99999", "0.125", "3"}) {
+        float back = unscramble_value(static_cast<float>(parse_float(scramble_value(text))));
+        EXPECT_NEAR(back, parse_float(text), std::abs(parse_float(text)) * 1e-5 + 1e-6) << text;
+    }
+}
+
+TEST_F(DataDirectory, AZeroOrMissingKeyIsReplacedByANewOne) {
+    apply_engine_setting("ENGINE_SNAP_SHOT", "velmoor/");
+    std::string data = dir.dir() + "profile/velmoor/";
+    for (const char* broken : {"0", "", "garbage", "-4"}) {
+        start();
+        dir.write("profile/velmoor/KEY", broken);
+        apply_engine_setting("ENGINE_SNAP_SHOT", "velmoor/");
+        read_key_file();
+        EXPECT_TRUE(scrambling_available()) << broken;
+        EXPECT_GT(parse_float(read_file(data + "KEY")), 0.0) << broken;
+        EXPECT_NE(scramble_value("12"), "0");
+    }
+    start();
+    std::filesystem::remove(data + "KEY");
+    apply_engine_setting("ENGINE_SNAP_SHOT", "velmoor/");
+    read_key_file();
+    EXPECT_TRUE(scrambling_available());
+}
+
+TEST_F(DataDirectory, WithoutAnyKeyNothingDividesByZero) {
+    // The data directory cannot be created: its parent is a file.
+    dir.write("profile", "a file, not a folder");
+    apply_engine_setting("ENGINE_SNAP_SHOT", "velmoor/");
+    read_key_file();
+    EXPECT_FALSE(scrambling_available());
+    EXPECT_EQ(unscramble_value(123.0f), 0.0f);
+}
+
+TEST_F(DataDirectory, NameWithoutSeparatorPrefixesTheFiles) {
+    std::filesystem::create_directories(dir.path() / "profile");
+    apply_engine_setting("ENGINE_SNAP_SHOT", "velmoor");
+    EXPECT_EQ(g.settings.engine_snap_shot, dir.dir() + "profile/velmoor");
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "profile/velmoorvaliddirectory.pj17"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "profile/velmoorKEY"));
+}

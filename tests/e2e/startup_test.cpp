@@ -1,0 +1,171 @@
+// The real binary, headless, from start-up through world loading to the end of the run.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/platform.h"
+#include "test_support.h"
+
+using test_support::read_file;
+using test_support::run_velmoor;
+using test_support::temp_dir;
+using test_support::write_minimal_tree;
+using json = nlohmann::json;
+
+namespace {
+
+// Runs the binary headless in the tree and returns the dump (null when none was written).
+json run_and_dump(const temp_dir& tree, const std::string& args, test_support::run_result* result = nullptr) {
+    std::string dump = tree / "dump.json";
+    test_support::run_result r =
+        run_velmoor("--headless --frames 3 --dump '" + dump + "' " + args, tree.dir(), tree / "profile");
+    if (result) *result = r;
+    std::string text = read_file(dump);
+    if (text.empty()) return json();
+    return json::parse(text);
+}
+
+}  // namespace
+
+TEST(Startup, LoadsTheIntroWorldAndRunsTheRequestedPasses) {
+    temp_dir tree;
+    write_minimal_tree(tree, "BUTTERFLYEFFECT\n7\n");
+    test_support::run_result r;
+    json dump = run_and_dump(tree, "", &r);
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(dump["current_world"], "intro.worldmap");
+    EXPECT_EQ(dump["next_world"], "intro.worldmap");
+    EXPECT_EQ(dump["game_state"], 3);
+    EXPECT_EQ(dump["hud_enabled"], 0);
+    EXPECT_EQ(dump["world_ready"], 1);
+    EXPECT_EQ(dump["settings"]["engine_internal_screen_w"], 64);
+    // The data directory and its key were set up in the profile given to the run.
+    EXPECT_FALSE(read_file(tree / "profile/velmoor/KEY").empty());
+    EXPECT_GT(dump["scramble_key"].get<double>(), 0.0);
+    // No OS warning, no keyboard error and no error notice on a normal start.
+    EXPECT_EQ(r.output.find("message box"), std::string::npos) << r.output;
+}
+
+TEST(Startup, WorldNamesCompareCaseSensitively) {
+    temp_dir tree;
+    write_minimal_tree(tree);
+    tree.write("data/worlds/town.worldmap", "");
+    tree.write("data/worlds/zz_last.worldmap", "");
+    struct { const char* world; const char* loaded; int hud; } cases[] = {
+        {"town.worldmap", "town.worldmap", 1},
+        {"TOWN.worldmap", "zz_last.worldmap", 1},  // not found: the last listed world loads
+        {"intro.worldmap", "intro.worldmap", 0},
+    };
+    for (const auto& c : cases) {
+        json dump = run_and_dump(tree, std::string("--world ") + c.world);
+        ASSERT_FALSE(dump.is_null()) << c.world;
+        EXPECT_EQ(dump["current_world"], c.world);
+        EXPECT_EQ(dump["loaded_world_entry"], c.loaded);
+        EXPECT_EQ(dump["hud_enabled"], c.hud);
+        EXPECT_EQ(dump["world_list"].size(), 3u);
+    }
+}
+
+TEST(Startup, DoubleClickPausesOutsideTheIntroOnly) {
+    temp_dir tree;
+    write_minimal_tree(tree);
+    tree.write("data/worlds/town.worldmap", "");
+    tree.write("click.txt", "2 window dblclick\n");
+    std::string script = "--input '" + (tree / "click.txt") + "' ";
+    EXPECT_EQ(run_and_dump(tree, script)["game_state"], 3);
+    EXPECT_EQ(run_and_dump(tree, script + "--world town.worldmap")["game_state"], 2);
+}
+
+TEST(Startup, MissingGameOverPictureAsksTheMissingDataQuestion) {
+    struct { const char* config; } cases[] = {
+        {"GFXGAMEOVER\ndata/gfx/none.png\n"},  // picture missing
+    };
+    for (const auto& c : cases) {
+        temp_dir tree;
+        write_minimal_tree(tree, c.config);
+        test_support::run_result r;
+        json dump = run_and_dump(tree, "", &r);
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_NE(r.output.find("MISSING DATA"), std::string::npos) << r.output;
+        EXPECT_EQ(dump["current_world"], "noworld");  // start-up never reached a world
+    }
+    // Without any configuration file the screen is 1 x 1 and nothing loads.
+    temp_dir empty;
+    test_support::run_result r = run_velmoor("--headless --frames 2 --data '" + empty.dir() + "'", empty.dir(),
+                                             empty / "profile");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.output.find("MISSING DATA"), std::string::npos) << r.output;
+}
+
+TEST(Startup, EmptyWorldListGoesToTheErrorHandler) {
+    temp_dir tree;
+    write_minimal_tree(tree, "WORLD_MAP\n*.nothing\n");
+    test_support::run_result r;
+    run_and_dump(tree, "", &r);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.output.find("MISSING DATA"), std::string::npos) << r.output;
+}
+
+TEST(Startup, AbsurdConfigurationFilesNeverCrash) {
+    std::string binary;
+    for (int k = 0; k < 20000; ++k) binary.push_back(static_cast<char>((k * 131 + 7) & 0xFF));
+    const std::string huge(100000, 'Z');
+    const std::string cases[] = {
+        "",
+        binary,
+        "\xEF\xBB\xBF" "ENGINE_INTERNAL_SCREEN_W\n64\n",
+        "\n\n\n\nENGINE_INTERNAL_SCREEN_W\n\n64\n",
+        huge + "\n" + huge + "\nTICKS\n" + std::string(300, '9') + "\n",
+        "ENGINE_INTERNAL_SCREEN_W\n99999999999999999999999999999\nENGINE_INTERNAL_SCREEN_H\n-5\n",
+        "OSVERSION\nWIN10\nSHOW_DEBUG\nYES\nBUTTERFLYEFFECT\n-1\nOBJECT_LIMIT\n$FFFFFFFFFFFFFFFFFFFF\n",
+    };
+    for (const std::string& config : cases) {
+        temp_dir tree;
+        write_minimal_tree(tree);
+        tree.write("data/ini/ini.ini", config + "\nGFXGAMEOVER\ndata/gfx/gameover.png\nWORLD_SOURCE\ndata/worlds/\n"
+                                                "WORLD_MAP\n*.worldmap\n");
+        test_support::run_result r = run_velmoor("--headless --frames 2", tree.dir(), tree / "profile");
+        EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 500);
+    }
+}
+
+TEST(Startup, CommandLineErrorsPrintUsageAndExitTwo) {
+    temp_dir tree;
+    write_minimal_tree(tree);
+    tree.write("bad_script.txt", "1 key NOSUCHKEY down\n");
+    const std::string cases[] = {
+        "--frames", "--frames abc", "--frames -3", "--bogus", "--data", "--world",
+        "--data /no/such/folder/anywhere", "--headless --input '" + (tree / "bad_script.txt") + "'",
+        "--headless --input /no/such/script.txt",
+    };
+    for (const std::string& args : cases) {
+        test_support::run_result r = run_velmoor(args, tree.dir(), tree / "profile");
+        EXPECT_EQ(r.exit_code, 2) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find("usage: velmoor"), std::string::npos) << args << "\n" << r.output;
+    }
+}
+
+TEST(Startup, ScreenshotShowsTheBootScreen) {
+    temp_dir tree;
+    write_minimal_tree(tree, "BOOTSCREEN\ndata/gfx/boot.png\nQUALITY\nFAST\n");
+    // A 2 x 2 picture zoomed to the 64 x 48 screen with point sampling: four solid quarters.
+    std::vector<uint8_t> boot = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    plat::write_png_rgba(tree / "data/gfx/boot.png", 2, 2, boot);
+    std::string shot = tree / "shot.png";
+    test_support::run_result r =
+        run_velmoor("--headless --frames 2 --screenshot '" + shot + "'", tree.dir(), tree / "profile");
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(plat::read_png_rgba(shot, w, h, rgba));
+    ASSERT_EQ(w, 64);
+    ASSERT_EQ(h, 48);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(5, 5), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(pixel(60, 5), (std::vector<int>{0, 255, 0}));
+    EXPECT_EQ(pixel(5, 44), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(pixel(60, 44), (std::vector<int>{255, 255, 255}));
+}

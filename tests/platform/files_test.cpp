@@ -1,0 +1,220 @@
+// Tests of text files, paths and directory listing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "platform_test_util.h"
+
+using plat_test::read_file;
+using plat_test::scratch_dir;
+using plat_test::write_file;
+
+namespace {
+
+std::vector<std::string> read_all_lines(const std::string& path) {
+    plat::line_reader reader;
+    EXPECT_TRUE(reader.open(path));
+    std::vector<std::string> lines;
+    while (!reader.eof()) lines.push_back(reader.read_line());
+    return lines;
+}
+
+struct line_case {
+    const char* name;
+    std::string content;
+    std::vector<std::string> lines;
+};
+
+TEST(LineReader, SplitsAtEveryKindOfLineEnd) {
+    const std::string long_line(100000, 'x');
+    const std::vector<line_case> cases = {
+        {"lf", "one\ntwo\n", {"one", "two"}},
+        {"cr", "one\rtwo\r", {"one", "two"}},
+        {"crlf", "one\r\ntwo\r\n", {"one", "two"}},
+        {"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"no final end", "one\ntwo", {"one", "two"}},
+        {"empty file", "", {}},
+        {"only a line end", "\r\n", {""}},
+        {"blank lines keep their place", "a\n\n\r\n\rb\n", {"a", "", "", "", "b"}},
+        {"cr then crlf is two ends", "a\r\r\nb", {"a", "", "b"}},
+        {"lf cr is two ends", "a\n\rb", {"a", "", "b"}},
+        {"binary bytes", std::string("x\0y\xff\nz", 6), {std::string("x\0y\xff", 4), "z"}},
+        {"long line", long_line + "\r\nend", {long_line, "end"}},
+    };
+    scratch_dir dir;
+    for (const line_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(dir.file("in.txt"), c.content);
+        EXPECT_EQ(read_all_lines(dir.file("in.txt")), c.lines);
+    }
+}
+
+TEST(LineReader, EndOfFileAndMissingFiles) {
+    scratch_dir dir;
+    write_file(dir.file("one.txt"), "only");
+    plat::line_reader reader;
+    ASSERT_TRUE(reader.open(dir.file("one.txt")));
+    EXPECT_FALSE(reader.eof());
+    EXPECT_EQ(reader.read_line(), "only");
+    EXPECT_TRUE(reader.eof());
+    EXPECT_EQ(reader.read_line(), "");
+    reader.close();
+    EXPECT_FALSE(reader.is_open());
+
+    EXPECT_FALSE(reader.open(dir.file("missing.txt")));
+    EXPECT_FALSE(reader.is_open());
+    EXPECT_TRUE(reader.eof());
+    EXPECT_NE(plat::last_error().find("missing.txt"), std::string::npos);
+}
+
+TEST(LineReader, AcceptsBackslashSeparators) {
+    scratch_dir dir;
+    std::filesystem::create_directory(dir.path / "sub");
+    write_file(dir.file("sub/f.txt"), "hello\r\n");
+    EXPECT_EQ(read_all_lines(dir.dir() + "sub\\f.txt"), std::vector<std::string>{"hello"});
+}
+
+TEST(LineWriter, CreateWritesCrLfAndReplacesTheTargetOnlyOnClose) {
+    scratch_dir dir;
+    const std::string target = dir.file("save.txt");
+    write_file(target, "old\r\n");
+    {
+        plat::line_writer w;
+        ASSERT_TRUE(w.create(target));
+        w.write_line("one");
+        w.write_text("tw");
+        w.write_line("o");
+        w.write_line("");
+        // Until close, the old file is untouched and the new text sits in a temporary beside it.
+        EXPECT_EQ(read_file(target), "old\r\n");
+        EXPECT_EQ(plat::list_directory(dir.dir(), "save.txt.tmp-*").size(), 1u);
+        EXPECT_TRUE(w.close());
+        EXPECT_FALSE(w.is_open());
+    }
+    EXPECT_EQ(read_file(target), "one\r\ntwo\r\n\r\n");
+    EXPECT_EQ(plat::list_directory(dir.dir(), "*"), std::vector<std::string>{"save.txt"});
+}
+
+TEST(LineWriter, DestructorClosesAndReplaces) {
+    scratch_dir dir;
+    {
+        plat::line_writer w;
+        ASSERT_TRUE(w.create(dir.file("a.txt")));
+        w.write_line("kept");
+    }
+    EXPECT_EQ(read_file(dir.file("a.txt")), "kept\r\n");
+}
+
+TEST(LineWriter, AppendAddsToTheFileOrCreatesIt) {
+    scratch_dir dir;
+    const std::string target = dir.file("done.txt");
+    for (const char* line : {"first", "second"}) {
+        plat::line_writer w;
+        ASSERT_TRUE(w.append(target));
+        w.write_line(line);
+        EXPECT_TRUE(w.close());
+    }
+    EXPECT_EQ(read_file(target), "first\r\nsecond\r\n");
+}
+
+TEST(LineWriter, FailsInAMissingFolder) {
+    scratch_dir dir;
+    plat::line_writer w;
+    EXPECT_FALSE(w.create(dir.file("no/such/file.txt")));
+    EXPECT_FALSE(w.is_open());
+    EXPECT_FALSE(w.append(dir.file("no/such/file.txt")));
+    EXPECT_TRUE(w.close());  // nothing open: nothing lost
+}
+
+TEST(Directories, ListMatchesPatternsOnRegularFilesSorted) {
+    scratch_dir dir;
+    for (const char* name : {"b.txt", "a.txt", "B.TXT", "ab.dat", "save1.sav", "save12.sav", ".hidden"})
+        write_file(dir.file(name), "x");
+    std::filesystem::create_directory(dir.path / "folder.txt");
+    struct list_case {
+        const char* pattern;
+        std::vector<std::string> names;
+    };
+    const std::vector<list_case> cases = {
+        {"*.txt", {"a.txt", "b.txt"}},
+        {"*.TXT", {"B.TXT"}},
+        {"?.txt", {"a.txt", "b.txt"}},
+        {"save?.sav", {"save1.sav"}},
+        {"save*.sav", {"save1.sav", "save12.sav"}},
+        {"*", {".hidden", "B.TXT", "a.txt", "ab.dat", "b.txt", "save1.sav", "save12.sav"}},
+        {"a*t", {"a.txt", "ab.dat"}},
+        {"*a*a*", {"ab.dat", "save1.sav", "save12.sav"}},
+        {"*b*t", {"ab.dat", "b.txt"}},
+        {"s*1*", {"save1.sav", "save12.sav"}},
+        {"ab.dat", {"ab.dat"}},
+        {"nothing*", {}},
+        {"", {}},
+    };
+    for (const list_case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(plat::list_directory(dir.dir(), c.pattern), c.names);
+    }
+    EXPECT_TRUE(plat::list_directory(dir.file("missing"), "*").empty());
+}
+
+TEST(Directories, CreateExistsAndDelete) {
+    scratch_dir dir;
+    const std::string sub = dir.file("saves");
+    EXPECT_FALSE(plat::directory_exists(sub));
+    EXPECT_TRUE(plat::create_directory(sub));
+    EXPECT_TRUE(plat::directory_exists(sub));
+    EXPECT_FALSE(plat::file_exists(sub));
+    EXPECT_FALSE(plat::create_directory(sub));                        // already there
+    EXPECT_FALSE(plat::create_directory(dir.file("a/b")));            // one level only
+
+    write_file(dir.file("saves/x.sav"), "1");
+    EXPECT_TRUE(plat::file_exists(dir.dir() + "saves\\x.sav"));
+    EXPECT_TRUE(plat::delete_file(dir.dir() + "saves\\x.sav"));
+    EXPECT_FALSE(plat::file_exists(dir.file("saves/x.sav")));
+    EXPECT_FALSE(plat::delete_file(dir.file("saves/x.sav")));
+}
+
+TEST(Paths, NativePathAndDirectories) {
+    EXPECT_EQ(plat::native_path("data\\ini\\ini.ini"), "data/ini/ini.ini");
+    EXPECT_EQ(plat::native_path("a/b"), "a/b");
+    const std::string cwd = plat::current_directory();
+    ASSERT_FALSE(cwd.empty());
+    EXPECT_EQ(cwd.back(), '/');
+    EXPECT_TRUE(plat::directory_exists(cwd));
+}
+
+TEST(Paths, ProfileDirectoryFollowsXdg) {
+    const char* old_xdg = std::getenv("XDG_DATA_HOME");
+    const char* old_home = std::getenv("HOME");
+    const std::string saved_xdg = old_xdg ? old_xdg : "", saved_home = old_home ? old_home : "";
+    struct profile_case {
+        const char* xdg;   // nullptr: unset
+        const char* home;
+        const char* expected;
+    };
+    const profile_case cases[] = {
+        {"/xdg/data", "/home/u", "/xdg/data/"},
+        {"/xdg/data/", "/home/u", "/xdg/data/"},
+        {nullptr, "/home/u", "/home/u/.local/share/"},
+        {"", "/home/u", "/home/u/.local/share/"},
+        {"relative/path", "/home/u/", "/home/u/.local/share/"},
+    };
+    for (const profile_case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
+        else unsetenv("XDG_DATA_HOME");
+        setenv("HOME", c.home, 1);
+        EXPECT_EQ(plat::profile_directory(), c.expected);
+    }
+    if (old_xdg) setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    if (old_home) setenv("HOME", saved_home.c_str(), 1);
+}
+
+TEST(System, ProcessFacts) {
+    EXPECT_GT(plat::resident_memory(), 1024u * 1024u);
+    EXPECT_GE(plat::os_version_code(), 1000);
+}
+
+}  // namespace

@@ -1,0 +1,418 @@
+// Tests of the headless backend: drawing into the off-screen frame, sprites, scripted keyboard,
+// controller, window events and message boxes, and the virtual clock.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "platform_test_util.h"
+
+using plat_test::rgba_picture;
+using plat_test::scratch_dir;
+using plat_test::write_file;
+using plat_test::write_solid_png;
+
+namespace {
+
+class Headless : public ::testing::Test {
+protected:
+    scratch_dir dir;
+
+    // Starts the headless backend with this script text (none when empty).
+    bool start(const std::string& script = "", uint32_t step_ms = 16) {
+        plat::init_options options;
+        options.backend = plat::backend_kind::headless;
+        options.headless_step_ms = step_ms;
+        if (!script.empty()) {
+            write_file(dir.file("input.txt"), script);
+            options.input_script = dir.file("input.txt");
+        }
+        return plat::init(options);
+    }
+    void start_with_screen(const std::string& script = "") {
+        ASSERT_TRUE(start(script)) << plat::last_error();
+        ASSERT_TRUE(plat::open_screen(64, 48, 0, 0, false, "test"));
+    }
+    rgba_picture frame() {
+        plat::flip();
+        return plat_test::screenshot(dir.file("shot.png"));
+    }
+    void TearDown() override { plat::shutdown(); }
+};
+
+void expect_pixel(const rgba_picture& pic, int x, int y, int r, int g, int b, int tolerance = 0) {
+    SCOPED_TRACE("pixel " + std::to_string(x) + "," + std::to_string(y));
+    EXPECT_NEAR(pic.at(x, y, 0), r, tolerance);
+    EXPECT_NEAR(pic.at(x, y, 1), g, tolerance);
+    EXPECT_NEAR(pic.at(x, y, 2), b, tolerance);
+}
+
+TEST_F(Headless, StartsWithoutAnyDevice) {
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(plat::is_headless());
+    EXPECT_FALSE(plat::screen_open());
+    ASSERT_TRUE(plat::open_screen(0, -5, 0, 0, true, "t"));  // sizes below 1 become 1
+    EXPECT_TRUE(plat::screen_open());
+    EXPECT_FALSE(plat::window_minimised());
+    EXPECT_TRUE(plat::window_maximised());
+    plat::minimise_window();
+    plat::hide_cursor();
+    EXPECT_FALSE(plat::window_minimised());
+    EXPECT_EQ(plat::dpi_scale(), 1.0);
+    EXPECT_TRUE(plat::keyboard_init());
+    EXPECT_EQ(plat::controller_init(), 0);
+    EXPECT_FALSE(plat::controller_poll());
+    plat::shutdown();
+    plat::shutdown();  // twice is harmless
+    EXPECT_FALSE(plat::screen_open());
+}
+
+TEST_F(Headless, ScreenshotIsTheLastPresentedFrameAtInternalSize) {
+    start_with_screen();
+    plat::clear(0x0000FF);  // red
+    plat::flip();
+    plat::clear(0xFF0000);  // blue, drawn but not presented
+    const rgba_picture shot = plat_test::screenshot(dir.file("shot.png"));
+    ASSERT_EQ(shot.w, 64);
+    ASSERT_EQ(shot.h, 48);
+    expect_pixel(shot, 0, 0, 255, 0, 0);
+    expect_pixel(shot, 63, 47, 255, 0, 0);
+    EXPECT_EQ(shot.at(5, 5, 3), 255);
+    expect_pixel(frame(), 10, 10, 0, 0, 255);
+}
+
+TEST_F(Headless, DrawsSpritesWithIntensityTintAndAlpha) {
+    start_with_screen();
+    // Left half opaque white, right half fully transparent red.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            px.insert(px.end(), x < 4 ? std::initializer_list<uint8_t>{255, 255, 255, 255}
+                                      : std::initializer_list<uint8_t>{255, 0, 0, 0});
+    ASSERT_TRUE(plat::write_png_rgba(dir.file("half.png"), 8, 8, px));
+
+    struct draw_case {
+        const char* name;
+        bool with_alpha;
+        int intensity;
+        uint32_t tint;
+        int left[3];   // expected colour in the opaque half
+        int right[3];  // expected colour in the transparent half
+    };
+    const draw_case cases[] = {
+        {"plain", true, 255, plat::no_tint, {255, 255, 255}, {0, 0, 0}},
+        {"half intensity", true, 128, plat::no_tint, {128, 128, 128}, {0, 0, 0}},
+        {"invisible", true, 0, plat::no_tint, {0, 0, 0}, {0, 0, 0}},
+        {"green tint", true, 255, 0x00FF00, {0, 255, 0}, {0, 0, 0}},
+        {"packed tint order", true, 255, 0x804020, {0x20, 0x40, 0x80}, {0, 0, 0}},
+        {"opaque picture", false, 255, plat::no_tint, {255, 255, 255}, {255, 0, 0}},
+        {"opaque picture faded", false, 128, plat::no_tint, {128, 128, 128}, {128, 0, 0}},
+    };
+    for (const draw_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const plat::sprite s = plat::load_sprite(dir.file("half.png"), c.with_alpha);
+        ASSERT_NE(s, 0);
+        plat::clear(0);
+        plat::draw_sprite(s, 10, 20, c.intensity, c.tint);
+        const rgba_picture shot = frame();
+        expect_pixel(shot, 11, 21, c.left[0], c.left[1], c.left[2], 2);
+        expect_pixel(shot, 16, 27, c.right[0], c.right[1], c.right[2], 2);
+        expect_pixel(shot, 9, 21, 0, 0, 0);    // left of the sprite
+        expect_pixel(shot, 18, 21, 0, 0, 0);   // right of the sprite
+        plat::free_sprite(s);
+    }
+}
+
+TEST_F(Headless, ZoomAndRotationChangeTheDrawnArea) {
+    start_with_screen();
+    ASSERT_TRUE(write_solid_png(dir.file("bar.png"), 8, 2, 255, 255, 255));
+    const plat::sprite s = plat::load_sprite(dir.file("bar.png"), true);
+    EXPECT_EQ(plat::sprite_width(s), 8);
+    EXPECT_EQ(plat::sprite_height(s), 2);
+
+    plat::zoom_sprite(s, 16.4f, 3.6f);
+    EXPECT_EQ(plat::sprite_width(s), 16);
+    EXPECT_EQ(plat::sprite_height(s), 4);
+    plat::clear(0);
+    plat::draw_sprite(s, 0, 0, 255);
+    rgba_picture shot = frame();
+    expect_pixel(shot, 15, 3, 255, 255, 255);
+    expect_pixel(shot, 16, 3, 0, 0, 0);
+    expect_pixel(shot, 15, 4, 0, 0, 0);
+
+    // A 16x4 bar turned a quarter about its centre (8, 2) stands 4 wide and 16 high.
+    plat::rotate_sprite(s, 45);
+    plat::rotate_sprite_by(s, 45);
+    EXPECT_FLOAT_EQ(plat::sprite_angle(s), 90);
+    plat::clear(0);
+    plat::draw_sprite(s, 20, 20, 255);
+    shot = frame();
+    expect_pixel(shot, 28, 16, 255, 255, 255);
+    expect_pixel(shot, 28, 27, 255, 255, 255);
+    expect_pixel(shot, 21, 22, 0, 0, 0);
+    expect_pixel(shot, 34, 22, 0, 0, 0);
+
+    plat::zoom_sprite(s, 0.4f, 10);  // rounds below 1: not drawn
+    EXPECT_EQ(plat::sprite_width(s), 0);
+    plat::clear(0);
+    plat::draw_sprite(s, 0, 0, 255);
+    shot = frame();
+    for (int y = 0; y < 12; ++y) expect_pixel(shot, 0, y, 0, 0, 0);
+}
+
+TEST_F(Headless, CopiesSharePixelsButKeepTheirOwnSizeAndAngle) {
+    start_with_screen();
+    ASSERT_TRUE(write_solid_png(dir.file("red.png"), 4, 4, 255, 0, 0));
+    const plat::sprite a = plat::load_sprite(dir.file("red.png"), false);
+    plat::rotate_sprite(a, 30);
+    const plat::sprite b = plat::copy_sprite(a);
+    ASSERT_NE(b, 0);
+    EXPECT_NE(a, b);
+    EXPECT_FLOAT_EQ(plat::sprite_angle(b), 30);
+    plat::zoom_sprite(b, 10, 6);
+    plat::rotate_sprite(b, 0);
+    EXPECT_EQ(plat::sprite_width(a), 4);
+    EXPECT_FLOAT_EQ(plat::sprite_angle(a), 30);
+    EXPECT_EQ(plat::sprite_width(b), 10);
+
+    plat::free_sprite(a);
+    EXPECT_FALSE(plat::sprite_valid(a));
+    EXPECT_TRUE(plat::sprite_valid(b));
+    plat::clear(0);
+    plat::draw_sprite(b, 0, 0, 255);
+    expect_pixel(frame(), 9, 5, 255, 0, 0);
+
+    // A freed handle is reused by the next sprite.
+    EXPECT_EQ(plat::load_sprite(dir.file("red.png"), false), a);
+}
+
+TEST_F(Headless, InvalidSpritesAreHarmless) {
+    start_with_screen();
+    EXPECT_EQ(plat::load_sprite(dir.file("missing.png"), true), 0);
+    EXPECT_NE(plat::last_error().find("missing.png"), std::string::npos);
+    write_file(dir.file("junk.png"), "not a picture");
+    EXPECT_EQ(plat::load_sprite(dir.file("junk.png"), true), 0);
+    for (plat::sprite s : {0, -1, 99}) {
+        EXPECT_FALSE(plat::sprite_valid(s));
+        EXPECT_EQ(plat::copy_sprite(s), 0);
+        EXPECT_EQ(plat::sprite_width(s), 0);
+        EXPECT_EQ(plat::sprite_height(s), 0);
+        plat::zoom_sprite(s, 3, 3);
+        plat::rotate_sprite_by(s, 3);
+        EXPECT_EQ(plat::sprite_angle(s), 0);
+        plat::draw_sprite(s, 0, 0, 255);
+        plat::free_sprite(s);
+    }
+}
+
+TEST_F(Headless, SpritesLoadBeforeTheScreenOpens) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(write_solid_png(dir.file("blue.png"), 4, 4, 0, 0, 255));
+    const plat::sprite s = plat::load_sprite(dir.file("blue.png"), true);
+    ASSERT_NE(s, 0);
+    plat::draw_sprite(s, 0, 0, 255);  // no screen yet: nothing happens
+    ASSERT_TRUE(plat::open_screen(32, 32, 0, 0, false, "t"));
+    plat::draw_sprite(s, 1, 1, 255);
+    expect_pixel(frame(), 2, 2, 0, 0, 255);
+}
+
+TEST(SpriteOverlap, RectanglesAtCurrentSizes) {
+    scratch_dir dir;
+    plat::init_options options;
+    options.backend = plat::backend_kind::headless;
+    ASSERT_TRUE(plat::init(options));
+    ASSERT_TRUE(write_solid_png(dir.file("a.png"), 10, 10, 1, 2, 3));
+    const plat::sprite a = plat::load_sprite(dir.file("a.png"), true);
+    const plat::sprite b = plat::copy_sprite(a);
+    plat::zoom_sprite(b, 4, 2);  // b is 4x2
+    struct overlap_case {
+        int ax, ay, bx, by;
+        bool overlap;
+    };
+    const overlap_case cases[] = {
+        {0, 0, 0, 0, true},     {0, 0, 9, 9, true},     {0, 0, 10, 0, false},  {0, 0, 0, 10, false},
+        {0, 0, -4, 0, false},   {0, 0, -3, 0, true},    {0, 0, 0, -2, false},  {0, 0, 0, -1, true},
+        {5, 5, 2, 4, true},     {100, 100, 0, 0, false}, {-10, -10, -11, -3, true},
+    };
+    for (const overlap_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bx) + "," + std::to_string(c.by));
+        EXPECT_EQ(plat::sprites_overlap(a, c.ax, c.ay, b, c.bx, c.by), c.overlap);
+        EXPECT_EQ(plat::sprites_overlap(b, c.bx, c.by, a, c.ax, c.ay), c.overlap);
+    }
+    EXPECT_FALSE(plat::sprites_overlap(a, 0, 0, 0, 0, 0));
+    plat::zoom_sprite(b, 0, 0);
+    EXPECT_FALSE(plat::sprites_overlap(a, 0, 0, b, 5, 5));
+    plat::shutdown();
+}
+
+TEST_F(Headless, VirtualClockAdvancesOnePerPass) {
+    ASSERT_TRUE(start("", 10));
+    EXPECT_EQ(plat::pass_number(), 0u);
+    EXPECT_EQ(plat::clock_ms(), 0);
+    const int32_t expected[] = {0, 10, 20, 30};
+    for (int32_t ms : expected) {
+        plat::begin_pass();
+        EXPECT_EQ(plat::clock_ms(), ms);
+        EXPECT_EQ(plat::clock_ms(), ms);  // reading does not advance it
+    }
+    EXPECT_EQ(plat::pass_number(), 4u);
+    plat::shutdown();
+    ASSERT_TRUE(start());
+    plat::begin_pass();
+    plat::begin_pass();
+    EXPECT_EQ(plat::clock_ms(), 16);  // the default step, from 0 again
+}
+
+TEST_F(Headless, KeyReleasedFiresOnceAfterAQuerySawTheKeyDown) {
+    ASSERT_TRUE(start(
+        "2 key SPACE down\n"
+        "4 key SPACE up\n"
+        "6 key A down\n"
+        "7 key A up\n"
+        "8 key B down\n"
+        "9 key B up\n"));
+    enum query { held, released };
+    struct step {
+        int pass;
+        int code;
+        query ask;
+        bool answer;
+    };
+    const int a = plat::key::a, b = plat::key::b, space = plat::key::space;
+    const step steps[] = {
+        {1, space, held, false},    {1, space, released, false},
+        {2, space, held, true},     {2, space, released, false},
+        {3, space, held, true},
+        {4, space, held, false},    {4, space, released, true},
+        {4, space, released, false},  // only once
+        {5, space, released, false},
+        {6, a, released, false},    // key_released itself sees A down...
+        {7, a, released, true},     // ...so it reports the release
+        {9, b, held, false},        // B went down and up unseen
+        {9, b, released, false},
+    };
+    int pass = 0;
+    for (const step& s : steps) {
+        while (pass < s.pass) {
+            plat::begin_pass();
+            plat::keyboard_snapshot();
+            ++pass;
+        }
+        SCOPED_TRACE("pass " + std::to_string(s.pass) + " key " + std::to_string(s.code));
+        EXPECT_EQ(s.ask == held ? plat::key_held(s.code) : plat::key_released(s.code), s.answer);
+    }
+}
+
+TEST_F(Headless, KeysChangeOnlyWithASnapshot) {
+    ASSERT_TRUE(start("0 key UP down\n2 key UP up\n2 key 87 down\n"));
+    EXPECT_FALSE(plat::key_held(plat::key::up));  // no snapshot taken yet
+    plat::keyboard_snapshot();
+    EXPECT_TRUE(plat::key_held(plat::key::up));   // pass 0 lines apply at start-up
+    plat::begin_pass();
+    plat::begin_pass();
+    EXPECT_TRUE(plat::key_held(plat::key::up));
+    plat::keyboard_snapshot();
+    EXPECT_FALSE(plat::key_held(plat::key::up));
+    EXPECT_TRUE(plat::key_held(87));
+    for (int code : {-1, 0, 256, 1000}) {
+        EXPECT_FALSE(plat::key_held(code));
+        EXPECT_FALSE(plat::key_released(code));
+    }
+}
+
+TEST_F(Headless, ScriptedControllerIsConnectedFromTheStart) {
+    ASSERT_TRUE(start(
+        "1 button 1 down\n"
+        "1 axis left 500 -250\n"
+        "2 button 5 down\n"
+        "2 button 8 down\n"
+        "3 axis hat 0 -1000\n"
+        "4 button 1 up\n"
+        "4 axis left 0 0\n"));
+    EXPECT_EQ(plat::controller_init(), 1);
+    struct expectation {
+        bool a, up;
+        int left_x, left_y, hat_x, hat_y;
+    };
+    const expectation passes[] = {
+        {true, false, 500, -250, 0, 0},
+        {true, true, 500, -250, 1000, 1000},   // the hat follows the D-pad (y up positive)
+        {true, true, 500, -250, 0, -1000},     // unless the script sets it
+        {false, true, 0, 0, 0, -1000},
+    };
+    for (const expectation& e : passes) {
+        plat::begin_pass();
+        SCOPED_TRACE("pass " + std::to_string(plat::pass_number()));
+        ASSERT_TRUE(plat::controller_poll());
+        EXPECT_EQ(plat::controller_button(1), e.a);
+        EXPECT_EQ(plat::controller_button(5), e.up);
+        EXPECT_FALSE(plat::controller_button(2));
+        EXPECT_EQ(plat::controller_axis_x(plat::stick::left), e.left_x);
+        EXPECT_EQ(plat::controller_axis_y(plat::stick::left), e.left_y);
+        EXPECT_EQ(plat::controller_axis_x(plat::stick::right), 0);
+        EXPECT_EQ(plat::controller_axis_x(plat::stick::hat), e.hat_x);
+        EXPECT_EQ(plat::controller_axis_y(plat::stick::hat), e.hat_y);
+    }
+    EXPECT_FALSE(plat::controller_button(0));
+    EXPECT_FALSE(plat::controller_button(11));
+}
+
+TEST_F(Headless, ScriptedWindowEventsAreQueuedInTheirPass) {
+    std::string script = "2 window dblclick\n2 window close\n";
+    for (int i = 0; i < 70; ++i) script += "3 window dblclick\n";
+    script += "3 window close\n";
+    ASSERT_TRUE(start(script));
+    plat::begin_pass();
+    EXPECT_EQ(plat::take_window_event(), plat::window_event::none);
+    plat::begin_pass();
+    EXPECT_EQ(plat::take_window_event(), plat::window_event::left_double_click);
+    EXPECT_EQ(plat::take_window_event(), plat::window_event::close);
+    EXPECT_EQ(plat::take_window_event(), plat::window_event::none);
+    plat::begin_pass();
+    int taken = 0;
+    plat::window_event last = plat::window_event::none;
+    for (plat::window_event e; (e = plat::take_window_event()) != plat::window_event::none; ++taken) last = e;
+    EXPECT_EQ(taken, 64);  // the oldest ones were dropped
+    EXPECT_EQ(last, plat::window_event::close);
+}
+
+TEST_F(Headless, MessageBoxesAreAnsweredFromTheScript) {
+    ASSERT_TRUE(start("0 answer yes\n3 answer no\n3 answer ok\n5 answer ok\n"));
+    using plat::box_answer;
+    using plat::box_buttons;
+    struct box_case {
+        int pass;
+        box_buttons buttons;
+        box_answer answer;
+    };
+    const box_case cases[] = {
+        {0, box_buttons::yes_no, box_answer::yes},  // answers of pass 0 serve start-up boxes
+        {1, box_buttons::yes_no, box_answer::no},   // nothing scripted yet: No
+        {1, box_buttons::ok, box_answer::ok},       // OK where it is the only button
+        {3, box_buttons::yes_no, box_answer::no},
+        {3, box_buttons::yes_no, box_answer::yes},  // "ok" chooses the default button
+        {4, box_buttons::yes_no, box_answer::no},
+        {5, box_buttons::ok, box_answer::ok},
+        {5, box_buttons::yes_no, box_answer::no},   // every answer used up
+    };
+    for (const box_case& c : cases) {
+        while (plat::pass_number() < static_cast<uint64_t>(c.pass)) plat::begin_pass();
+        SCOPED_TRACE("pass " + std::to_string(c.pass));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(plat::message_box("Title", "line one\rline two", c.buttons), c.answer);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "message box: Title: line one | line two\n");
+    }
+}
+
+TEST_F(Headless, BadScriptsStopStartUp) {
+    EXPECT_FALSE(start("1 key A down\n2 key A sideways\n"));
+    EXPECT_EQ(plat::last_error(), "input script line 2: expected down or up, found 'sideways'");
+    plat::init_options options;
+    options.backend = plat::backend_kind::headless;
+    options.input_script = dir.file("missing.txt");
+    EXPECT_FALSE(plat::init(options));
+    EXPECT_NE(plat::last_error().find("missing.txt"), std::string::npos);
+    EXPECT_TRUE(start("# nothing but a comment\n"));
+}
+
+}  // namespace

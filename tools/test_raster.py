@@ -1,0 +1,117 @@
+"""Checks for the raster helpers behind the asset generators: PNG round trip, filters, coverage, font."""
+
+import math
+import os
+import random
+import struct
+import sys
+import unittest
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import raster  # noqa: E402
+
+
+def decode_png(data):
+    """Minimal RGBA8 decoder (all five filter types) used to verify what the writer produced."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat, w = 8, b"", 0
+    while pos < len(data):
+        ln, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + ln]
+        assert struct.unpack(">I", data[pos + 8 + ln:pos + 12 + ln])[0] == zlib.crc32(kind + body) & 0xffffffff
+        if kind == b"IHDR":
+            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
+            assert (depth, ctype) == (8, 6)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + ln
+    raw, stride, prev, out = zlib.decompress(idat), w * 4, bytearray(w * 4), bytearray()
+    for y in range(h):
+        f, row = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a, b, c = (row[i - 4] if i >= 4 else 0), prev[i], (prev[i - 4] if i >= 4 else 0)
+            pred = [0, a, b, (a + b) // 2, 0][f]
+            if f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else b if pb <= pc else c
+            row[i] = (row[i] + pred) & 255
+        out += row
+        prev = row
+    return w, h, bytes(out)
+
+
+class PngTest(unittest.TestCase):
+    def test_round_trip_keeps_every_byte(self):
+        rnd = random.Random(3)
+        c = raster.Canvas(37, 23, (10, 20, 30, 255))
+        c.fill_circle(18, 11, 9, (250, 10, 10, 128))
+        for _ in range(50):
+            c.set(rnd.randrange(37), rnd.randrange(23), (rnd.randrange(256), 0, rnd.randrange(256), rnd.randrange(256)))
+        w, h, pixels = decode_png(raster.encode_png(c.w, c.h, bytes(c.data)))
+        self.assertEqual((w, h), (37, 23))
+        self.assertEqual(pixels, bytes(c.data))
+
+    def test_bytewise_subtraction_wraps_per_byte(self):
+        rnd = random.Random(5)
+        a = bytes(rnd.randrange(256) for _ in range(301))
+        b = bytes(rnd.randrange(256) for _ in range(301))
+        self.assertEqual(raster._swar_sub(a, b, 301), bytes((x - y) & 255 for x, y in zip(a, b)))
+
+    def test_encoding_is_reproducible(self):
+        c = raster.Canvas(16, 16)
+        c.fill_rect(2, 2, 10, 10, raster.vgradient(2, 12, ["#ff0000", "#0000ff"]))
+        self.assertEqual(raster.encode_png(16, 16, bytes(c.data)), raster.encode_png(16, 16, bytes(c.data)))
+
+
+class CoverageTest(unittest.TestCase):
+    def area(self, m):
+        return sum(m.data) / 255.0
+
+    def test_circle_area_matches_geometry(self):
+        m = raster.Mask(60, 60)
+        m.fill_ellipse(30.3, 29.7, 20, 20)
+        self.assertAlmostEqual(self.area(m), math.pi * 400, delta=math.pi * 400 * 0.003)
+
+    def test_triangle_area_and_hole_with_winding(self):
+        m = raster.Mask(50, 50)
+        m.fill_polygon([(5, 5), (45, 5), (5, 45)])
+        self.assertAlmostEqual(self.area(m), 800, delta=8)
+        ring = raster.Mask(50, 50)
+        ring.fill_polygon([[(0, 0), (40, 0), (40, 40), (0, 40)], [(10, 10), (10, 30), (30, 30), (30, 10)]])
+        self.assertAlmostEqual(self.area(ring), 1600 - 400, delta=4)
+        self.assertEqual(ring.get(20, 20), 0)
+
+    def test_opaque_paint_over_anything_is_exact(self):
+        c = raster.Canvas(4, 1, (9, 9, 9, 77))
+        c.fill_rect(0, 0, 4, 1, "#123456")
+        self.assertEqual(c.get(3, 0), (0x12, 0x34, 0x56, 255))
+
+    def test_half_alpha_over_transparent_keeps_colour(self):
+        c = raster.Canvas(1, 1)
+        c.fill_rect(0, 0, 1, 1, (200, 100, 50, 128))
+        self.assertEqual(c.get(0, 0), (200, 100, 50, 128))
+
+
+class FontTest(unittest.TestCase):
+    def test_glyph_rows_are_rectangular_and_fit_the_cell(self):
+        for ch, pattern in raster._GLYPHS.items():
+            rows = pattern.split("|")
+            self.assertLessEqual(len(rows), raster.GLYPH_ROWS, ch)
+            self.assertEqual(len({len(r) for r in rows}), 1, ch)
+
+    def test_required_characters_exist(self):
+        for ch in "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789:.?!- ":
+            self.assertIn(ch, raster.GLYPHS)
+
+    def test_text_width_matches_mask(self):
+        m = raster.text_mask("Hi: 42", 3)
+        self.assertEqual(m.w, raster.text_width("Hi: 42", 3))
+        box = m.bbox()
+        self.assertEqual((box[0], box[2]), (0, m.w))
+
+
+if __name__ == "__main__":
+    unittest.main()
