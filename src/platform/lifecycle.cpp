@@ -3,7 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "platform/platform_internal.h"
@@ -88,6 +88,13 @@ bool load_script(const std::string& path) {
     return true;
 }
 
+// Gives every field its start value, keeping the text of the last failure for the caller.
+void reset_state() {
+    auto fresh = std::make_unique<platform_state>();
+    fresh->last_error = std::move(g.last_error);
+    g = std::move(*fresh);
+}
+
 }  // namespace
 }  // namespace detail
 
@@ -95,20 +102,17 @@ using namespace detail;
 
 bool init(const init_options& options) {
     shutdown();
-    g = platform_state{};
+    reset_state();
+    g.last_error.clear();
     g.options = options;
     if (!options.input_script.empty() && !load_script(options.input_script)) {
-        std::string error = g.last_error;
-        g = platform_state{};
-        g.last_error = error;
+        reset_state();
         return false;
     }
     g.ops = options.backend == backend_kind::headless ? &headless_backend() : &sdl_backend();
     if (!g.ops->start()) {
-        std::string error = g.last_error;
         SDL_Quit();
-        g = platform_state{};
-        g.last_error = error;
+        reset_state();
         return false;
     }
     const int image_formats = IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_TIF;
@@ -131,9 +135,7 @@ void shutdown() {
     if (g.ttf_started) TTF_Quit();
     IMG_Quit();
     SDL_Quit();
-    std::string error = g.last_error;
-    g = platform_state{};
-    g.last_error = error;
+    reset_state();
 }
 
 bool is_headless() {

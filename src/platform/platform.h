@@ -19,7 +19,7 @@ enum class backend_kind { sdl, headless };
 struct init_options {
     backend_kind backend = backend_kind::sdl;
     bool windowed = false;           // a normal window instead of the borderless maximised one
-    std::string input_script;        // path of a scripted-input file; empty = none
+    std::string input_script;        // scripted-input file (format: script.cpp); empty = none
     uint32_t headless_step_ms = 16;  // virtual clock advance per main-loop pass (headless only)
 };
 
@@ -39,7 +39,8 @@ const std::string& last_error();
 
 // Marks the start of one main-loop pass: the headless clock advances by its step (the first call
 // leaves it at 0) and the scripted events of this pass number are applied to keyboard,
-// controller, window and message-box state. Pass numbers count from 1.
+// controller, window and message-box state. Pass numbers count from 1; scripted events of pass 0
+// are applied by init().
 void begin_pass();
 // Number of the current pass (0 before the first begin_pass).
 uint64_t pass_number();
@@ -175,7 +176,7 @@ constexpr int escape = 1, e = 18, y = 21, o = 24, left_ctrl = 29, a = 30, s = 31
 }
 constexpr int key_count = 256;
 
-// Returns false when no keyboard can be used.
+// Returns false when no keyboard can be used (only before init; the script is a keyboard too).
 bool keyboard_init();
 // When on, letter codes come from the key that carries the letter in the active layout.
 void keyboard_use_layout(bool on);
@@ -224,6 +225,9 @@ private:
 // writes go straight to the file.
 class line_writer {
 public:
+    line_writer() = default;
+    line_writer(const line_writer&) = delete;  // one owner per open file
+    line_writer& operator=(const line_writer&) = delete;
     ~line_writer();
     bool create(const std::string& path);   // create or truncate
     bool append(const std::string& path);   // open for appending, created when missing
@@ -256,6 +260,8 @@ enum class box_buttons { ok, yes_no };
 enum class box_answer { ok, yes, no };
 // Shows a modal message box; lines of text are separated by '\r'. The headless backend prints the
 // box to stderr and answers from the input script, else with No (OK where it is the only button).
+// Scripted answers (of the current or an earlier pass, in order) answer the sdl backend's boxes
+// too, without showing them; there, a box that cannot be shown is answered as headless.
 box_answer message_box(const std::string& title, const std::string& text, box_buttons buttons);
 // Starts this program again as a new process with the same arguments. False on failure.
 bool restart_program();

@@ -126,10 +126,11 @@ bool read_png_rgba(const std::string& path, int& w, int& h, std::vector<uint8_t>
     h = converted->h;
     rgba.resize(static_cast<size_t>(w) * h * 4);
     SDL_LockSurface(converted);
+    const auto* pixels = static_cast<const uint8_t*>(converted->pixels);
+    const size_t row_bytes = static_cast<size_t>(w) * 4;
     for (int row = 0; row < h; ++row)
-        std::memcpy(rgba.data() + static_cast<size_t>(row) * w * 4,
-                    static_cast<const uint8_t*>(converted->pixels) + static_cast<size_t>(row) * converted->pitch,
-                    static_cast<size_t>(w) * 4);
+        std::memcpy(rgba.data() + row * row_bytes, pixels + static_cast<size_t>(row) * converted->pitch,
+                    row_bytes);
     SDL_UnlockSurface(converted);
     SDL_FreeSurface(converted);
     return true;

@@ -154,8 +154,9 @@ int key_code_from_name(const std::string& name) {
         if (c >= '1' && c <= '9') return 2 + (c - '1');
         if (c == '0') return 11;
         for (const letter_row& row : letter_rows) {
-            const char* at = std::char_traits<char>::find(row.letters, std::char_traits<char>::length(row.letters), c);
-            if (at) return row.first_code + static_cast<int>(at - row.letters);
+            const std::string letters = row.letters;
+            const size_t at = letters.find(c);
+            if (at != std::string::npos) return row.first_code + static_cast<int>(at);
         }
         return 0;
     }

@@ -19,6 +19,8 @@ enum direction_code : int32_t { dir_up = 1, dir_down = 2, dir_left = 3, dir_righ
 // Fields in record order. A new record is all zeros, empty texts and null handles, except the two
 // fields that start at 1; the creation paths set the rest.
 struct map_object {
+    // layer comes first so that the layer sort reads it from the cache line of the list links.
+    int8_t layer = 0;                     // drawing layer; the list is sorted by it
     int64_t x = 0;                        // map position of the top-left corner
     int64_t y = 0;
     compact_text source;                  // definition file path: GRAPHIC_PATH + OBJECTSOURCE:
@@ -31,7 +33,6 @@ struct map_object {
     plat::sprite sprite = 0;                    // the main sprite (or the placeholder)
     flag sprite_loaded = 0;               // the main sprite came from `file`
     compact_text type;                    // graphic file extension, also for frames
-    int8_t layer = 0;                     // drawing layer; the list is sorted by it
     float w = 0;                          // width in pixels
     float h = 0;                          // height in pixels
     flag full_screen = 0;                 // drawn over the whole screen at (0, 0)

@@ -5,11 +5,18 @@
 
 namespace velmoor {
 
-// Lists the files in WORLD_SOURCE that match WORLD_MAP into the world list.
+// Lists the files in WORLD_SOURCE that match WORLD_MAP into the world list (cursor on the first,
+// -1 when none). A matching folder switches the debug overlay on.
 void build_world_list();
-// Reads a world map file (or its snapshot) into placed objects and world switches.
+// Reads a world map file, or its snapshot when one exists, into placed objects and world
+// switches, then reads the player save file. A missing file leaves the world empty.
 void read_world_file(const std::string& file_name);
-// Frees every sprite and sound of the world's objects and clears the object list.
+// Frees every sprite and sound of the world's objects, the world song and the sprite cache, and
+// clears the object list and the draw list. Handles shared by several records are freed once.
 void unload_world();
+// Writes the object list (sorted by layer first) and the world switches to path in the world map
+// layout, replacing the file atomically. Writes nothing and returns false when the list is empty
+// or the file cannot be written.
+bool write_world_file(const std::string& path);
 
 }  // namespace velmoor

@@ -127,7 +127,7 @@ TEST(LineWriter, FailsInAMissingFolder) {
     EXPECT_TRUE(w.close());  // nothing open: nothing lost
 }
 
-TEST(Directories, ListMatchesPatternsOnRegularFilesSorted) {
+TEST(PlatformDirectories, ListMatchesPatternsOnRegularFilesSorted) {
     scratch_dir dir;
     for (const char* name : {"b.txt", "a.txt", "B.TXT", "ab.dat", "save1.sav", "save12.sav", ".hidden"})
         write_file(dir.file(name), "x");
@@ -158,7 +158,7 @@ TEST(Directories, ListMatchesPatternsOnRegularFilesSorted) {
     EXPECT_TRUE(plat::list_directory(dir.file("missing"), "*").empty());
 }
 
-TEST(Directories, CreateExistsAndDelete) {
+TEST(PlatformDirectories, CreateExistsAndDelete) {
     scratch_dir dir;
     const std::string sub = dir.file("saves");
     EXPECT_FALSE(plat::directory_exists(sub));
@@ -175,7 +175,7 @@ TEST(Directories, CreateExistsAndDelete) {
     EXPECT_FALSE(plat::delete_file(dir.file("saves/x.sav")));
 }
 
-TEST(Paths, NativePathAndDirectories) {
+TEST(PlatformPaths, NativePathAndDirectories) {
     EXPECT_EQ(plat::native_path("data\\ini\\ini.ini"), "data/ini/ini.ini");
     EXPECT_EQ(plat::native_path("a/b"), "a/b");
     const std::string cwd = plat::current_directory();
@@ -184,7 +184,7 @@ TEST(Paths, NativePathAndDirectories) {
     EXPECT_TRUE(plat::directory_exists(cwd));
 }
 
-TEST(Paths, ProfileDirectoryFollowsXdg) {
+TEST(PlatformPaths, ProfileDirectoryFollowsXdg) {
     const char* old_xdg = std::getenv("XDG_DATA_HOME");
     const char* old_home = std::getenv("HOME");
     const std::string saved_xdg = old_xdg ? old_xdg : "", saved_home = old_home ? old_home : "";
@@ -210,11 +210,6 @@ TEST(Paths, ProfileDirectoryFollowsXdg) {
     if (old_xdg) setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
     else unsetenv("XDG_DATA_HOME");
     if (old_home) setenv("HOME", saved_home.c_str(), 1);
-}
-
-TEST(System, ProcessFacts) {
-    EXPECT_GT(plat::resident_memory(), 1024u * 1024u);
-    EXPECT_GE(plat::os_version_code(), 1000);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using plat_test::write_solid_png;
 
 namespace {
 
-class Headless : public ::testing::Test {
+class HeadlessBackend : public ::testing::Test {
 protected:
     scratch_dir dir;
 
@@ -47,7 +47,7 @@ void expect_pixel(const rgba_picture& pic, int x, int y, int r, int g, int b, in
     EXPECT_NEAR(pic.at(x, y, 2), b, tolerance);
 }
 
-TEST_F(Headless, StartsWithoutAnyDevice) {
+TEST_F(HeadlessBackend, StartsWithoutAnyDevice) {
     ASSERT_TRUE(start());
     EXPECT_TRUE(plat::is_headless());
     EXPECT_FALSE(plat::screen_open());
@@ -67,7 +67,7 @@ TEST_F(Headless, StartsWithoutAnyDevice) {
     EXPECT_FALSE(plat::screen_open());
 }
 
-TEST_F(Headless, ScreenshotIsTheLastPresentedFrameAtInternalSize) {
+TEST_F(HeadlessBackend, ScreenshotIsTheLastPresentedFrameAtInternalSize) {
     start_with_screen();
     plat::clear(0x0000FF);  // red
     plat::flip();
@@ -81,7 +81,7 @@ TEST_F(Headless, ScreenshotIsTheLastPresentedFrameAtInternalSize) {
     expect_pixel(frame(), 10, 10, 0, 0, 255);
 }
 
-TEST_F(Headless, DrawsSpritesWithIntensityTintAndAlpha) {
+TEST_F(HeadlessBackend, DrawsSpritesWithIntensityTintAndAlpha) {
     start_with_screen();
     // Left half opaque white, right half fully transparent red.
     std::vector<uint8_t> px;
@@ -123,7 +123,7 @@ TEST_F(Headless, DrawsSpritesWithIntensityTintAndAlpha) {
     }
 }
 
-TEST_F(Headless, ZoomAndRotationChangeTheDrawnArea) {
+TEST_F(HeadlessBackend, ZoomAndRotationChangeTheDrawnArea) {
     start_with_screen();
     ASSERT_TRUE(write_solid_png(dir.file("bar.png"), 8, 2, 255, 255, 255));
     const plat::sprite s = plat::load_sprite(dir.file("bar.png"), true);
@@ -160,7 +160,7 @@ TEST_F(Headless, ZoomAndRotationChangeTheDrawnArea) {
     for (int y = 0; y < 12; ++y) expect_pixel(shot, 0, y, 0, 0, 0);
 }
 
-TEST_F(Headless, CopiesSharePixelsButKeepTheirOwnSizeAndAngle) {
+TEST_F(HeadlessBackend, CopiesSharePixelsButKeepTheirOwnSizeAndAngle) {
     start_with_screen();
     ASSERT_TRUE(write_solid_png(dir.file("red.png"), 4, 4, 255, 0, 0));
     const plat::sprite a = plat::load_sprite(dir.file("red.png"), false);
@@ -186,7 +186,7 @@ TEST_F(Headless, CopiesSharePixelsButKeepTheirOwnSizeAndAngle) {
     EXPECT_EQ(plat::load_sprite(dir.file("red.png"), false), a);
 }
 
-TEST_F(Headless, InvalidSpritesAreHarmless) {
+TEST_F(HeadlessBackend, InvalidSpritesAreHarmless) {
     start_with_screen();
     EXPECT_EQ(plat::load_sprite(dir.file("missing.png"), true), 0);
     EXPECT_NE(plat::last_error().find("missing.png"), std::string::npos);
@@ -205,7 +205,7 @@ TEST_F(Headless, InvalidSpritesAreHarmless) {
     }
 }
 
-TEST_F(Headless, SpritesLoadBeforeTheScreenOpens) {
+TEST_F(HeadlessBackend, SpritesLoadBeforeTheScreenOpens) {
     ASSERT_TRUE(start());
     ASSERT_TRUE(write_solid_png(dir.file("blue.png"), 4, 4, 0, 0, 255));
     const plat::sprite s = plat::load_sprite(dir.file("blue.png"), true);
@@ -245,7 +245,7 @@ TEST(SpriteOverlap, RectanglesAtCurrentSizes) {
     plat::shutdown();
 }
 
-TEST_F(Headless, VirtualClockAdvancesOnePerPass) {
+TEST_F(HeadlessBackend, VirtualClockAdvancesOnePerPass) {
     ASSERT_TRUE(start("", 10));
     EXPECT_EQ(plat::pass_number(), 0u);
     EXPECT_EQ(plat::clock_ms(), 0);
@@ -263,7 +263,7 @@ TEST_F(Headless, VirtualClockAdvancesOnePerPass) {
     EXPECT_EQ(plat::clock_ms(), 16);  // the default step, from 0 again
 }
 
-TEST_F(Headless, KeyReleasedFiresOnceAfterAQuerySawTheKeyDown) {
+TEST_F(HeadlessBackend, KeyReleasedFiresOnceAfterAQuerySawTheKeyDown) {
     ASSERT_TRUE(start(
         "2 key SPACE down\n"
         "4 key SPACE up\n"
@@ -303,7 +303,7 @@ TEST_F(Headless, KeyReleasedFiresOnceAfterAQuerySawTheKeyDown) {
     }
 }
 
-TEST_F(Headless, KeysChangeOnlyWithASnapshot) {
+TEST_F(HeadlessBackend, KeysChangeOnlyWithASnapshot) {
     ASSERT_TRUE(start("0 key UP down\n2 key UP up\n2 key 87 down\n"));
     EXPECT_FALSE(plat::key_held(plat::key::up));  // no snapshot taken yet
     plat::keyboard_snapshot();
@@ -320,7 +320,7 @@ TEST_F(Headless, KeysChangeOnlyWithASnapshot) {
     }
 }
 
-TEST_F(Headless, ScriptedControllerIsConnectedFromTheStart) {
+TEST_F(HeadlessBackend, ScriptedControllerIsConnectedFromTheStart) {
     ASSERT_TRUE(start(
         "1 button 1 down\n"
         "1 axis left 500 -250\n"
@@ -357,7 +357,7 @@ TEST_F(Headless, ScriptedControllerIsConnectedFromTheStart) {
     EXPECT_FALSE(plat::controller_button(11));
 }
 
-TEST_F(Headless, ScriptedWindowEventsAreQueuedInTheirPass) {
+TEST_F(HeadlessBackend, ScriptedWindowEventsAreQueuedInTheirPass) {
     std::string script = "2 window dblclick\n2 window close\n";
     for (int i = 0; i < 70; ++i) script += "3 window dblclick\n";
     script += "3 window close\n";
@@ -376,7 +376,7 @@ TEST_F(Headless, ScriptedWindowEventsAreQueuedInTheirPass) {
     EXPECT_EQ(last, plat::window_event::close);
 }
 
-TEST_F(Headless, MessageBoxesAreAnsweredFromTheScript) {
+TEST_F(HeadlessBackend, MessageBoxesAreAnsweredFromTheScript) {
     ASSERT_TRUE(start("0 answer yes\n3 answer no\n3 answer ok\n5 answer ok\n"));
     using plat::box_answer;
     using plat::box_buttons;
@@ -404,7 +404,7 @@ TEST_F(Headless, MessageBoxesAreAnsweredFromTheScript) {
     }
 }
 
-TEST_F(Headless, BadScriptsStopStartUp) {
+TEST_F(HeadlessBackend, BadScriptsStopStartUp) {
     EXPECT_FALSE(start("1 key A down\n2 key A sideways\n"));
     EXPECT_EQ(plat::last_error(), "input script line 2: expected down or up, found 'sideways'");
     plat::init_options options;

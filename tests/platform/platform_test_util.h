@@ -1,6 +1,7 @@
 // Small fixtures shared by the platform tests: a scratch folder and picture/text file writers.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +43,30 @@ inline bool write_solid_png(const std::string& path, int w, int h, uint8_t r, ui
     std::vector<uint8_t> rgba;
     for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {r, g, b, a});
     return plat::write_png_rgba(path, w, h, rgba);
+}
+
+// A mono 16-bit PCM WAV of a quiet tone lasting ms milliseconds.
+inline std::string wav_bytes(int ms, uint32_t rate = 22050) {
+    auto put = [](std::string& out, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const uint32_t samples = rate * static_cast<uint32_t>(ms) / 1000;
+    std::string data;
+    for (uint32_t i = 0; i < samples; ++i)
+        put(data, static_cast<uint16_t>(static_cast<int16_t>(1000 * std::sin(i * 0.05))), 2);
+    std::string wav = "RIFF";
+    put(wav, 36 + static_cast<uint32_t>(data.size()), 4);
+    wav += "WAVEfmt ";
+    put(wav, 16, 4);        // format block size
+    put(wav, 1, 2);         // PCM
+    put(wav, 1, 2);         // mono
+    put(wav, rate, 4);
+    put(wav, rate * 2, 4);  // bytes per second
+    put(wav, 2, 2);         // bytes per frame
+    put(wav, 16, 2);        // bits per sample
+    wav += "data";
+    put(wav, static_cast<uint32_t>(data.size()), 4);
+    return wav + data;
 }
 
 struct rgba_picture {

@@ -17,6 +17,16 @@ bool sdl_start() {
         fail(std::string("no video device: ") + SDL_GetError());
         return false;
     }
+    // SDL falls back to drivers that show nothing when no display answers; a player would face
+    // an invisible game, so those count as no video device unless asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
+        fail("no video device: no display was found (SDL_VIDEODRIVER=" + driver +
+             " runs without one)");
+        SDL_Quit();
+        return false;
+    }
     g.sdl_started = true;
     return true;
 }
@@ -66,7 +76,8 @@ bool sdl_open_screen(int w, int h, int x, int y, bool vsync, const std::string& 
         return false;
     }
     const Uint32 vsync_flag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync_flag);
+    g.renderer = SDL_CreateRenderer(g.window, -1,
+                                    SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync_flag);
     if (!g.renderer) {
         warn(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
         g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);

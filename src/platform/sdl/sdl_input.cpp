@@ -73,7 +73,9 @@ bool read_game_controller(pad_state& pad) {
     }
     for (int b = 1; b <= 10; ++b)
         pad.buttons[b] = SDL_GameControllerGetButton(g.controller, controller_buttons[b]) != 0;
-    auto axis = [](SDL_GameControllerAxis a) { return scaled_axis(SDL_GameControllerGetAxis(g.controller, a)); };
+    auto axis = [](SDL_GameControllerAxis a) {
+        return scaled_axis(SDL_GameControllerGetAxis(g.controller, a));
+    };
     pad.axis[0][0] = axis(SDL_CONTROLLER_AXIS_LEFTX);
     pad.axis[0][1] = axis(SDL_CONTROLLER_AXIS_LEFTY);
     pad.axis[1][0] = axis(SDL_CONTROLLER_AXIS_RIGHTX);
@@ -89,7 +91,8 @@ bool read_raw_joystick(pad_state& pad) {
         return false;
     }
     const int buttons = SDL_JoystickNumButtons(g.joystick);
-    for (int b = 1; b <= 4 && b <= buttons; ++b) pad.buttons[b] = SDL_JoystickGetButton(g.joystick, b - 1) != 0;
+    for (int b = 1; b <= 4 && b <= buttons; ++b)
+        pad.buttons[b] = SDL_JoystickGetButton(g.joystick, b - 1) != 0;
     if (buttons > 9) {
         pad.buttons[9] = SDL_JoystickGetButton(g.joystick, 9) != 0;
         pad.buttons[10] = SDL_JoystickGetButton(g.joystick, 8) != 0;
@@ -102,7 +105,8 @@ bool read_raw_joystick(pad_state& pad) {
         pad.buttons[8] = (hat & SDL_HAT_RIGHT) != 0;
     }
     const int axes = SDL_JoystickNumAxes(g.joystick);
-    for (int a = 0; a < 4 && a < axes; ++a) pad.axis[a / 2][a % 2] = scaled_axis(SDL_JoystickGetAxis(g.joystick, a));
+    for (int a = 0; a < 4 && a < axes; ++a)
+        pad.axis[a / 2][a % 2] = scaled_axis(SDL_JoystickGetAxis(g.joystick, a));
     return true;
 }
 

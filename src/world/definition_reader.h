@@ -1,0 +1,80 @@
+// The object definition reader: applies a definition file to the current map object, in place or
+// as a new record created at run time, and the key table and value rules it reads files with.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "world/map_object.h"
+
+namespace velmoor {
+
+// Creation modes of read_object_definition.
+constexpr int define_current = 0;         // the world pass defines the current record
+constexpr int define_alternative = 1;     // a new record replaces the current one
+constexpr int define_child = 2;           // a new record spawned by the current one
+constexpr int define_weapon_shot = 4;     // a new record fired by the player
+constexpr int define_inventory_drop = 6;  // a new record dropped from the inventory
+
+// Applies a definition file. Mode 0 works on the current record and returns 1 when it is defined
+// already. Modes 1, 2 and 4 first test that the file opens (else -1, nothing created); they and
+// mode 6 add a record after the current one, which then stays current. Otherwise returns 0.
+// Unknown modes do nothing and return 0. Handles a record already holds are freed before a key
+// loads the same field again, so a definition can be applied any number of times.
+int read_object_definition(int mode);
+
+// ----- value rules -----
+
+// Leading spaces and tabs skipped, then the engine's integer syntax; 64-bit.
+int64_t definition_integer(std::string_view text);
+// The engine's float syntax after leading spaces and tabs; the whole value "+Infinity",
+// "-Infinity" or "NaN" (any case) gives that value.
+double definition_float(std::string_view text);
+// Nearest integer, ties to even; NaN gives 0 and values beyond 64 bits the nearest limit.
+int64_t round_even(double value);
+// A random whole number from 0 to round(range); a range below 0 draws from 0 to 0.
+uint64_t random_upto_rounded(double range);
+
+// ----- key table -----
+
+enum class value_kind : uint8_t {
+    text,     // the value line as read
+    trimmed,  // spaces removed at both ends
+    integer,  // definition_integer
+    flag,     // an integer kept to its low 8 bits
+    flag01,   // any non-zero integer is 1
+    number,   // definition_float
+};
+
+// A value line converted by its key's kind; the action reads the member its kind fills.
+struct definition_value {
+    std::string_view text;  // text and trimmed kinds
+    int64_t integer = 0;    // integer, flag and flag01 kinds
+    double number = 0;      // number kind
+    int mode = 0;           // creation mode of the read
+};
+
+struct definition_key {
+    std::string_view key;  // exact, case-sensitive
+    value_kind kind;
+    void (*apply)(map_object& o, const definition_value& value);
+};
+
+// Every key in the order the reader tests them; the data checker reads the same table.
+std::span<const definition_key> definition_keys();
+const definition_key* find_definition_key(std::string_view key);
+bool is_definition_key(std::string_view key);
+// The key a key line stands for: trimmed of spaces; a line with "#" counts whole, any other only
+// up to its first "." (no "." gives "", which matches no key).
+std::string definition_key_of(std::string_view line);
+
+// ----- inventory hooks for mode 6 (provided by the inventory) -----
+
+// Definition path of the inventory's current entry, used whole.
+std::string inventory_current_definition_path();
+// Frees the current entry's sprite and removes the entry from the inventory.
+void inventory_remove_current_entry();
+
+}  // namespace velmoor

@@ -1,0 +1,279 @@
+// Animation frame sets (folders, numbering, rotation, capacity, timing) and the shared sprite cache.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/globals.h"
+#include "platform/platform.h"
+#include "test_support.h"
+#include "world/frames.h"
+#include "world/random.h"
+
+using namespace velmoor;
+
+namespace {
+
+void write_png(const std::string& path, int w, int h) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(plat::write_png_rgba(path, w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4), 200)));
+}
+
+// Handles in use, to see that reloading frees what it replaces.
+int live_sprites() {
+    int count = 0;
+    for (plat::sprite s = 1; s < 4096; ++s) count += plat::sprite_valid(s);
+    return count;
+}
+
+const char* const folder_names[] = {"LEFT", "RIGHT", "UP", "DOWN", "DEFAULT"};
+
+class Frames : public ::testing::Test {
+protected:
+    test_support::temp_dir dir;
+
+    void SetUp() override {
+        reset_engine_state();
+        plat::init_options options;
+        options.backend = plat::backend_kind::headless;
+        ASSERT_TRUE(plat::init(options)) << plat::last_error();
+        ASSERT_TRUE(plat::open_screen(64, 48, 0, 0, false, "frames"));
+        g.core.base_dir = dir.dir();
+        g.settings.anim_path = "anim/";
+        g.settings.gfx_place_holder = dir / "placeholder.png";
+        write_png(g.settings.gfx_place_holder, 4, 4);
+        random_seed(1);
+        // A clock away from 0, so that deadlines show they were taken from it.
+        for (int pass = 0; pass < 4; ++pass) plat::begin_pass();
+    }
+    void TearDown() override {
+        g.world.objects.clear();
+        g.world.sprite_cache.clear();
+        plat::shutdown();
+        reset_engine_state();
+    }
+
+    // Frame files with these numbers in anim/<name>/<folder>/.
+    void write_frames(const std::string& name, const std::string& folder, const std::vector<int>& numbers) {
+        for (int n : numbers) write_png(dir / ("anim/" + name + "/" + folder + "/" + std::to_string(n) + ".png"), 3, 2);
+    }
+    map_object& animated(const std::string& name) {
+        map_object& o = g.world.objects.add_after_current();
+        o.internal_name = name;
+        o.type = "png";
+        o.is_anim = 1;
+        return o;
+    }
+};
+
+std::vector<int> range(int count) {
+    std::vector<int> numbers;
+    for (int n = 0; n < count; ++n) numbers.push_back(n);
+    return numbers;
+}
+
+// Per set, in folder order: frames loaded (the presence flag is 1 exactly when this is above 0).
+struct set_counts {
+    int left, right, up, down, fallback;
+};
+set_counts counts_of(const map_object& o) {
+    auto count = [](const plat::sprite (&set)[frame_slots]) {
+        int n = 0;
+        while (n < frame_slots && plat::sprite_valid(set[n])) ++n;
+        return n;
+    };
+    return {count(o.frames_left), count(o.frames_right), count(o.frames_up), count(o.frames_down),
+            count(o.frames_default)};
+}
+
+}  // namespace
+
+TEST_F(Frames, FolderContentsGiveSetsAndTiming) {
+    struct frame_case {
+        const char* name;
+        std::vector<std::pair<std::string, std::vector<int>>> files;
+        set_counts expected;
+        int interval;  // -1: stays at the preset value
+    } cases[] = {
+        {"three left frames", {{"LEFT", range(3)}}, {3, 0, 0, 0, 0}, 333},
+        {"ten default and four up", {{"DEFAULT", range(10)}, {"UP", range(4)}}, {0, 0, 4, 0, 10}, 100},
+        {"frames without frame 0", {{"LEFT", {1, 2}}}, {0, 0, 0, 0, 0}, -1},
+        {"a gap ends the set", {{"DOWN", {0, 1, 3}}}, {0, 0, 0, 2, 0}, 500},
+        {"thirty files fill 24 slots", {{"RIGHT", range(30)}}, {0, 24, 0, 0, 0}, 41},
+        {"no folder at all", {}, {0, 0, 0, 0, 0}, -1},
+    };
+    int index = 0;
+    for (const frame_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "#OBJ" + std::to_string(index++);
+        for (const auto& [folder, numbers] : c.files) write_frames(name, folder, numbers);
+        map_object& o = animated(name);
+        o.frame_interval = 77;
+        o.next_frame_at = 5;
+        load_frame_sets();
+        const set_counts got = counts_of(o);
+        EXPECT_EQ(got.left, c.expected.left);
+        EXPECT_EQ(got.right, c.expected.right);
+        EXPECT_EQ(got.up, c.expected.up);
+        EXPECT_EQ(got.down, c.expected.down);
+        EXPECT_EQ(got.fallback, c.expected.fallback);
+        EXPECT_EQ(o.has_frames_left, c.expected.left > 0);
+        EXPECT_EQ(o.has_frames_right, c.expected.right > 0);
+        EXPECT_EQ(o.has_frames_up, c.expected.up > 0);
+        EXPECT_EQ(o.has_frames_down, c.expected.down > 0);
+        EXPECT_EQ(o.has_frames_default, c.expected.fallback > 0);
+        if (c.expected.left) EXPECT_EQ(o.last_frame_left, c.expected.left - 1);
+        if (c.expected.right) EXPECT_EQ(o.last_frame_right, c.expected.right - 1);
+        if (c.expected.up) EXPECT_EQ(o.last_frame_up, c.expected.up - 1);
+        if (c.expected.down) EXPECT_EQ(o.last_frame_down, c.expected.down - 1);
+        if (c.expected.fallback) EXPECT_EQ(o.last_frame_default, c.expected.fallback - 1);
+        if (c.interval < 0) {
+            EXPECT_EQ(o.frame_interval, 77);
+            EXPECT_EQ(o.next_frame_at, 5);
+        } else {
+            EXPECT_EQ(o.frame_interval, c.interval);
+            EXPECT_EQ(o.next_frame_at, plat::clock_ms() + c.interval);
+        }
+        EXPECT_EQ(o.direction, dir_none);
+        EXPECT_EQ(o.anim_direction, dir_none);
+    }
+}
+
+TEST_F(Frames, FullScreenObjectGetsNoFrames) {
+    write_frames("#TITLE", "DEFAULT", range(3));
+    map_object& o = animated("#TITLE");
+    o.full_screen = 1;
+    o.direction = dir_left;
+    load_frame_sets();
+    EXPECT_EQ(o.direction, dir_none);
+    EXPECT_EQ(o.anim_direction, dir_none);
+    EXPECT_EQ(o.has_frames_default, 0);
+    EXPECT_EQ(o.frames_default[0], 0);
+}
+
+TEST_F(Frames, EachFolderTurnsItsFramesOnce) {
+    for (const char* folder : folder_names) write_frames("#BAT", folder, range(2));
+    map_object& o = animated("#BAT");
+    load_frame_sets();
+    struct { const plat::sprite* set; float angle; } expected[] = {
+        {o.frames_left, 270}, {o.frames_right, 90}, {o.frames_up, 0}, {o.frames_down, 180}, {o.frames_default, 0},
+    };
+    for (const auto& e : expected)
+        for (int n = 0; n < 2; ++n) EXPECT_EQ(plat::sprite_angle(e.set[n]), e.angle);
+}
+
+TEST_F(Frames, RandomBaseAngleIsSharedByEverySet) {
+    for (const char* folder : folder_names) write_frames("#BAT", folder, range(1));
+    for (int seed = 1; seed <= 5; ++seed) {
+        random_seed(static_cast<uint64_t>(seed));
+        map_object& o = animated("#BAT");
+        o.use_random_angle = 90;
+        load_frame_sets();
+        const float base = plat::sprite_angle(o.frames_up[0]);
+        EXPECT_GE(base, 0);
+        EXPECT_LE(base, 90);
+        EXPECT_EQ(base, std::floor(base));
+        EXPECT_EQ(plat::sprite_angle(o.frames_left[0]), base + 270);
+        EXPECT_EQ(plat::sprite_angle(o.frames_right[0]), base + 90);
+        EXPECT_EQ(plat::sprite_angle(o.frames_down[0]), base + 180);
+        EXPECT_EQ(plat::sprite_angle(o.frames_default[0]), base);
+    }
+}
+
+TEST_F(Frames, LoadingAgainReplacesEarlierFramesAndIndices) {
+    write_frames("#BAT", "LEFT", range(5));
+    map_object& o = animated("#BAT");
+    load_frame_sets();
+    const int live = live_sprites();
+    o.frame_left = 3;
+    o.has_frames_up = 1;  // stale: there is no UP folder
+    load_frame_sets();
+    EXPECT_EQ(live_sprites(), live);
+    EXPECT_TRUE(plat::sprite_valid(o.frames_left[0]));
+    EXPECT_EQ(o.frame_left, 0);
+    EXPECT_EQ(o.has_frames_up, 0);
+    EXPECT_EQ(o.has_frames_left, 1);
+}
+
+class FramesSpriteCache : public Frames {
+protected:
+    void SetUp() override {
+        Frames::SetUp();
+        g.settings.use_virtual_buffer = 1;
+        g.settings.virtual_buffer_max_objects = 10;
+    }
+    map_object& with_file(const std::string& file, float w = 64, float h = 64) {
+        map_object& o = g.world.objects.add_after_current();
+        o.file = file;
+        o.w = w;
+        o.h = h;
+        cached_sprite();
+        return o;
+    }
+};
+
+TEST_F(FramesSpriteCache, ObjectsGetOwnCopiesOfOneMaster) {
+    write_png(dir / "gfx/tree.png", 10, 20);
+    map_object& a = with_file(dir / "gfx/tree.png");
+    map_object& b = with_file(dir / "gfx/tree.png");
+    ASSERT_EQ(g.world.sprite_cache.size(), 1u);
+    const plat::sprite master = g.world.sprite_cache[0].master;
+    EXPECT_EQ(g.world.sprite_cache[0].name, dir / "gfx/tree.png");
+    EXPECT_NE(a.sprite, b.sprite);
+    EXPECT_NE(a.sprite, master);
+    EXPECT_EQ(plat::sprite_width(b.sprite), 10);
+    EXPECT_EQ(plat::sprite_height(b.sprite), 20);
+    plat::zoom_sprite(a.sprite, 1, 1);  // one object's zoom is its own
+    plat::free_sprite(a.sprite);
+    EXPECT_TRUE(plat::sprite_valid(b.sprite));
+    EXPECT_TRUE(plat::sprite_valid(master));
+    EXPECT_EQ(plat::sprite_width(b.sprite), 10);
+    EXPECT_EQ(plat::sprite_width(master), 10);
+}
+
+TEST_F(FramesSpriteCache, MissingPictureGivesPlaceholderAtPlacedSize) {
+    map_object& a = with_file(dir / "gfx/missing.png", 30.5f, 12);
+    EXPECT_TRUE(plat::sprite_valid(a.sprite));
+    EXPECT_EQ(plat::sprite_width(a.sprite), 30);  // ties go to the even neighbour
+    EXPECT_EQ(plat::sprite_height(a.sprite), 12);
+    ASSERT_EQ(g.world.sprite_cache.size(), 1u);
+    EXPECT_EQ(g.world.sprite_cache[0].name, g.settings.gfx_place_holder);
+    // Not found under its own name next time, so it is tried again and entered again.
+    with_file(dir / "gfx/missing.png");
+    EXPECT_EQ(g.world.sprite_cache.size(), 2u);
+}
+
+TEST_F(FramesSpriteCache, CacheOverItsLimitIsFlushedFirst) {
+    g.settings.virtual_buffer_max_objects = 2;
+    std::vector<map_object*> objects;
+    for (int n = 0; n < 4; ++n) {
+        const std::string file = dir / ("gfx/p" + std::to_string(n) + ".png");
+        write_png(file, 2 + n, 2);
+        objects.push_back(&with_file(file));
+        EXPECT_EQ(g.world.sprite_cache.size(), n < 3 ? static_cast<size_t>(n + 1) : 1u);
+    }
+    for (const map_object* o : objects) EXPECT_TRUE(plat::sprite_valid(o->sprite));
+    EXPECT_EQ(g.world.sprite_cache[0].name, dir / "gfx/p3.png");
+}
+
+TEST_F(FramesSpriteCache, FlushFreesMastersButNotCopies) {
+    write_png(dir / "gfx/tree.png", 10, 20);
+    map_object& a = with_file(dir / "gfx/tree.png");
+    const plat::sprite master = g.world.sprite_cache[0].master;
+    flush_sprite_cache();
+    EXPECT_TRUE(g.world.sprite_cache.empty());
+    EXPECT_FALSE(plat::sprite_valid(master));
+    EXPECT_TRUE(plat::sprite_valid(a.sprite));
+}
+
+TEST_F(FramesSpriteCache, AskingAgainReplacesTheRecordsSprite) {
+    write_png(dir / "gfx/tree.png", 10, 20);
+    map_object& a = with_file(dir / "gfx/tree.png");
+    const int live = live_sprites();
+    cached_sprite();
+    EXPECT_EQ(live_sprites(), live);
+    EXPECT_TRUE(plat::sprite_valid(a.sprite));
+}

@@ -1,0 +1,781 @@
+// World map files: the world list, the reader's head and body rules, the snapshot choice, the
+// writer's exact layout, the round trip, unloading, and the reader's robustness against damage.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "platform/platform.h"
+#include "test_support.h"
+#include "world/world_file.h"
+
+using namespace velmoor;
+using test_support::read_file;
+using test_support::temp_dir;
+
+namespace {
+
+// A short valid mono 16-bit WAV, so that sounds load with and without an audio device.
+std::string tiny_wav() {
+    auto put = [](std::string& out, uint32_t v, int bytes) {
+        for (int k = 0; k < bytes; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
+    };
+    const uint32_t samples = 2205, rate = 22050;
+    std::string wav = "RIFF";
+    put(wav, 36 + samples * 2, 4);
+    wav += "WAVEfmt ";
+    put(wav, 16, 4);
+    put(wav, 1, 2);
+    put(wav, 1, 2);
+    put(wav, rate, 4);
+    put(wav, rate * 2, 4);
+    put(wav, 2, 2);
+    put(wav, 16, 2);
+    wav += "data";
+    put(wav, samples * 2, 4);
+    wav.append(samples * 2, '\0');
+    return wav;
+}
+
+std::vector<const map_object*> records() {
+    std::vector<const map_object*> out;
+    for (const map_object& o : g.world.objects.items()) out.push_back(&o);
+    return out;
+}
+
+std::vector<std::string> split_crlf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0, end;
+    while ((end = text.find("\r\n", start)) != std::string::npos) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+// Engine state with the folders of a temporary data tree.
+class WorldFileBase : public ::testing::Test {
+protected:
+    temp_dir dir;
+
+    void prepare() {
+        reset_engine_state();
+        g.settings.world_source = dir.dir() + "worlds/";
+        g.settings.engine_snap_shot = dir.dir() + "snap/";
+        g.settings.graphic_path = "data/gfx/";
+        g.settings.soundpath = dir.dir() + "sound/";
+        g.settings.engine_internal_screen_w = 320;
+        g.settings.engine_internal_screen_h = 200;
+    }
+    void SetUp() override {
+        for (const char* sub : {"worlds", "snap", "sound"}) std::filesystem::create_directories(dir.path() / sub);
+        prepare();
+    }
+    void TearDown() override {
+        unload_world();
+        reset_engine_state();
+    }
+    void read_text(const std::string& text, const std::string& name = "t.worldmap") {
+        dir.write("worlds/" + name, text);
+        read_world_file(name);
+    }
+    map_object& add(std::string_view source, int64_t x, int64_t y, int layer, float w, float h) {
+        map_object& o = g.world.objects.add_after_current();
+        o.source = source;
+        o.x = x;
+        o.y = y;
+        o.layer = static_cast<int8_t>(layer);
+        o.w = w;
+        o.h = h;
+        return o;
+    }
+};
+
+// Tests that need sprites and sounds run on the headless backend.
+class WorldFileResources : public WorldFileBase {
+protected:
+    void SetUp() override {
+        WorldFileBase::SetUp();
+        plat::init_options options;
+        options.backend = plat::backend_kind::headless;
+        ASSERT_TRUE(plat::init(options)) << plat::last_error();
+        dir.write("sound/town.wav", tiny_wav());
+        std::vector<uint8_t> rgba(4 * 4 * 4, 200);
+        ASSERT_TRUE(plat::write_png_rgba(dir / "tile.png", 4, 4, rgba));
+    }
+    void TearDown() override {
+        WorldFileBase::TearDown();
+        plat::shutdown();
+    }
+};
+
+using WorldFileList = WorldFileBase;
+using WorldFileRead = WorldFileBase;
+using WorldFileWrite = WorldFileBase;
+
+}  // namespace
+
+// ----- world list -----
+
+TEST_F(WorldFileList, TakesMatchingFilesAndAMatchingFolderSwitchesDebugOn) {
+    struct list_case {
+        const char* name;
+        std::vector<std::string> files, folders;
+        bool remove_source;
+        std::vector<std::string> expected;
+        int8_t debug;
+    };
+    const list_case cases[] = {
+        {"files only", {"b.worldmap", "a.worldmap", "notes.txt", "a.worldmap.bak"}, {}, false,
+         {"a.worldmap", "b.worldmap"}, 0},
+        {"matching folder", {"a.worldmap"}, {"old.worldmap"}, false, {"a.worldmap"}, 1},
+        {"folder that does not match", {"a.worldmap"}, {"maps"}, false, {"a.worldmap"}, 0},
+        {"only a matching folder", {}, {"x.worldmap"}, false, {}, 1},
+        {"empty folder", {}, {}, false, {}, 0},
+        {"missing folder", {}, {}, true, {}, 0},
+    };
+    for (const list_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.path() / "worlds");
+        if (!c.remove_source) std::filesystem::create_directories(dir.path() / "worlds");
+        for (const std::string& f : c.files) dir.write("worlds/" + f, "WORLD_START:\n");
+        for (const std::string& f : c.folders) std::filesystem::create_directories(dir.path() / "worlds" / f);
+        prepare();
+        g.settings.world_map = "*.worldmap";
+        g.core.world_list.push_back({"stale.worldmap", 1});
+        build_world_list();
+        std::vector<std::string> names;
+        for (const world_list_entry& e : g.core.world_list) {
+            names.push_back(e.file_name);
+            EXPECT_EQ(e.listed, 1);
+        }
+        EXPECT_EQ(names, c.expected);
+        EXPECT_EQ(g.core.world_list_current, c.expected.empty() ? -1 : 0);
+        EXPECT_EQ(g.settings.show_debug, c.debug);
+    }
+}
+
+// ----- reader -----
+
+TEST_F(WorldFileRead, HeadAndBodyRules) {
+    struct read_case {
+        const char* name;
+        std::string text;
+        std::function<void()> check;
+    };
+    const read_case cases[] = {
+        {"no WORLD_START: places nothing but applies the view size",
+         "WORLD_VIEW_W\n640\nWORLD_VIEW_H\n480\nNEXTELEMENT:\nOBJECT_X:\n5\nOFFSETX:\n9\n",
+         [] {
+             EXPECT_EQ(g.world.objects.size(), 0u);
+             EXPECT_EQ(g.settings.engine_internal_screen_w, 640);
+             EXPECT_EQ(g.settings.engine_internal_screen_h, 480);
+             EXPECT_EQ(g.world.offset_x, 0);
+         }},
+        {"OFFSETX: in the head and WORLD_VIEW_W in the body are ignored",
+         "OFFSETX:\n77\nWORLD_START:\nWORLD_VIEW_W\n999\nOFFSETY:\n-12\n",
+         [] {
+             EXPECT_EQ(g.world.offset_x, 0);
+             EXPECT_EQ(g.world.offset_y, -12);
+             EXPECT_EQ(g.settings.engine_internal_screen_w, 320);
+         }},
+        {"view sizes round to the nearest, ties to even", "WORLD_VIEW_W\n800.6\nWORLD_VIEW_H\n800.5\n",
+         [] {
+             EXPECT_EQ(g.settings.engine_internal_screen_w, 801);
+             EXPECT_EQ(g.settings.engine_internal_screen_h, 800);
+         }},
+        {"odd ties round up, negative ties to zero", "WORLD_VIEW_W\n801.5\nWORLD_VIEW_H\n-0.5\n",
+         [] {
+             EXPECT_EQ(g.settings.engine_internal_screen_w, 802);
+             EXPECT_EQ(g.settings.engine_internal_screen_h, 0);
+         }},
+        {"view sizes beyond 32 bits are held at the range ends", "WORLD_VIEW_W\n1e300\nWORLD_VIEW_H\n-1e300\n",
+         [] {
+             EXPECT_EQ(g.settings.engine_internal_screen_w, INT32_MAX);
+             EXPECT_EQ(g.settings.engine_internal_screen_h, INT32_MIN);
+         }},
+        {"head keys lose trailing spaces only; the count line is skipped",
+         "MAP OBJECTS: \nWORLD_VIEW_W\nWORLD_VIEW_W   \n640\n WORLD_VIEW_H\n480\nWORLD_START:  \nNEXTELEMENT:\n",
+         [] {
+             EXPECT_EQ(g.settings.engine_internal_screen_w, 640);
+             EXPECT_EQ(g.settings.engine_internal_screen_h, 200);
+             EXPECT_EQ(g.world.objects.size(), 1u);
+         }},
+        {"body keys match exactly", "WORLD_START:\nNEXTELEMENT: \nNEXTELEMENT:\nOBJECT_X: \n5\nobject_y:\n6\n",
+         [] {
+             ASSERT_EQ(g.world.objects.size(), 1u);
+             EXPECT_EQ(records()[0]->x, 0);
+             EXPECT_EQ(records()[0]->y, 0);
+         }},
+        {"object keys and the placed defaults",
+         "WORLD_START:\nNEXTELEMENT:\nOBJECTSOURCE:\ntree.def\nOBJECT_X:\n-40\nOBJECT_Y:\n$10\n"
+         "OBJECTLAYER:\n300\nNEXTELEMENT:\nOBJECT_W:\n%101\nOBJECT_H:\n7\nOBJECTLAYER:\n-3\nNEXTELEMENT:\n",
+         [] {
+             auto r = records();
+             ASSERT_EQ(r.size(), 3u);
+             EXPECT_EQ(r[0]->source.view(), "data/gfx/tree.def");
+             EXPECT_EQ(r[0]->x, -40);
+             EXPECT_EQ(r[0]->y, 16);
+             EXPECT_EQ(r[0]->layer, 44);  // low 8 bits of 300
+             EXPECT_EQ(r[0]->w, 64);
+             EXPECT_EQ(r[0]->h, 64);
+             EXPECT_TRUE(r[1]->source.empty());
+             EXPECT_EQ(r[1]->w, 5);
+             EXPECT_EQ(r[1]->h, 7);
+             EXPECT_EQ(r[1]->layer, -3);
+             for (const map_object* o : r) {
+                 EXPECT_EQ(o->is_active, 1);
+                 EXPECT_EQ(o->shown, 1);
+                 EXPECT_EQ(o->definition_loaded, 0);
+                 EXPECT_EQ(o->full_screen, 0);
+             }
+         }},
+        {"object keys before the first NEXTELEMENT: are skipped",
+         "WORLD_START:\nOBJECT_X:\n5\nOBJECTSOURCE:\na.def\nFULLSCREEN:\n1\nOBJECT_W:\n9\nNEXTELEMENT:\n",
+         [] {
+             ASSERT_EQ(g.world.objects.size(), 1u);
+             EXPECT_EQ(records()[0]->x, 0);
+             EXPECT_TRUE(records()[0]->source.empty());
+             EXPECT_EQ(records()[0]->full_screen, 0);
+             EXPECT_EQ(records()[0]->w, 64);
+         }},
+        {"FULLSCREEN: sets on positive values and never clears",
+         "WORLD_START:\nNEXTELEMENT:\nFULLSCREEN:\n1\nFULLSCREEN:\n0\nNEXTELEMENT:\nFULLSCREEN:\n-2\n"
+         "NEXTELEMENT:\nFULLSCREEN:\n5\n",
+         [] {
+             auto r = records();
+             ASSERT_EQ(r.size(), 3u);
+             EXPECT_EQ(r[0]->full_screen, 1);
+             EXPECT_EQ(r[1]->full_screen, 0);
+             EXPECT_EQ(r[2]->full_screen, 1);
+         }},
+        {"records keep file order", "WORLD_START:\nNEXTELEMENT:\nOBJECT_X:\n1\nNEXTELEMENT:\nOBJECT_X:\n2\n"
+                                    "NEXTELEMENT:\nOBJECT_X:\n3\n",
+         [] {
+             auto r = records();
+             ASSERT_EQ(r.size(), 3u);
+             EXPECT_EQ(r[0]->x, 1);
+             EXPECT_EQ(r[1]->x, 2);
+             EXPECT_EQ(r[2]->x, 3);
+         }},
+        {"a blank line shifts the pairs", "WORLD_START:\nNEXTELEMENT:\nOBJECT_X:\n\n5\nOBJECT_Y:\n6\n",
+         [] {
+             ASSERT_EQ(g.world.objects.size(), 1u);
+             EXPECT_EQ(records()[0]->x, 0);
+             EXPECT_EQ(records()[0]->y, 6);
+         }},
+        {"CR, LF and CR LF line ends, no final line end",
+         "WORLD_VIEW_W\r640\r\nWORLD_START:\rNEXTELEMENT:\r\nOBJECT_X:\r7\nOBJECT_Y:\n8",
+         [] {
+             EXPECT_EQ(g.settings.engine_internal_screen_w, 640);
+             ASSERT_EQ(g.world.objects.size(), 1u);
+             EXPECT_EQ(records()[0]->x, 7);
+             EXPECT_EQ(records()[0]->y, 8);
+         }},
+        {"a key on the last line reads an empty value", "WORLD_START:\nNEXTELEMENT:\nOBJECT_X:\n9\nOBJECT_X:",
+         [] {
+             ASSERT_EQ(g.world.objects.size(), 1u);
+             EXPECT_EQ(records()[0]->x, 0);
+         }},
+        {"world switches that are set",
+         "WORLD_START:\nUSE_AUTO_LAYER\nYES\nMAP_CAN_PAUSE\nNO\nMAP_USE_RESPAWN\nNO\nMAP_USE_QUEST_SYSTEM\n1\n"
+         "MAP_FIGHT\nNO\nOFFSETX:\n-100\nOFFSETY:\n25.9\nQUESTBOOK_CHAPTERS\n5\n",
+         [] {
+             EXPECT_EQ(g.world.use_auto_layer, 1);
+             EXPECT_EQ(g.world.map_can_pause, 0);
+             EXPECT_EQ(g.world.map_no_snapshot, 1);
+             EXPECT_EQ(g.world.quest_system_active, 1);
+             EXPECT_EQ(g.world.map_fight, 0);
+             EXPECT_EQ(g.world.offset_x, -100);
+             EXPECT_EQ(g.world.offset_y, 25);  // an integer value: the fraction is not read
+             EXPECT_EQ(g.player.quests_remaining, 5);
+             EXPECT_EQ(g.player.quests_total, 5.0f);
+         }},
+        {"world switch values that change nothing",
+         "WORLD_START:\nUSE_AUTO_LAYER\nyes\nMAP_CAN_PAUSE\nYES\nMAP_USE_RESPAWN\nYES\nMAP_USE_QUEST_SYSTEM\n2\n"
+         "MAP_FIGHT\nMAYBE\nMAP_CAN_PAUSE\nno\nMAP_USE_RESPAWN\nNO \n",
+         [] {
+             EXPECT_EQ(g.world.use_auto_layer, 0);
+             EXPECT_EQ(g.world.map_can_pause, 1);
+             EXPECT_EQ(g.world.map_no_snapshot, 0);
+             EXPECT_EQ(g.world.quest_system_active, 0);
+             EXPECT_EQ(g.world.map_fight, 1);
+         }},
+        {"MAP_FIGHT YES after NO", "WORLD_START:\nMAP_FIGHT\nNO\nMAP_FIGHT\nYES\n",
+         [] { EXPECT_EQ(g.world.map_fight, 1); }},
+    };
+    for (const read_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        read_text(c.text);
+        c.check();
+        unload_world();
+    }
+}
+
+TEST_F(WorldFileRead, MissingFileLeavesAnEmptyWorldAndResetsOnlyTheQuestSwitch) {
+    g.world.quest_system_active = 1;
+    g.world.map_fight = 0;
+    g.world.offset_x = 12;
+    read_world_file("nothing.worldmap");
+    EXPECT_TRUE(g.world.objects.empty());
+    EXPECT_EQ(g.world.quest_system_active, 0);
+    EXPECT_EQ(g.world.map_fight, 0);
+    EXPECT_EQ(g.world.offset_x, 12);
+    EXPECT_EQ(g.settings.engine_internal_screen_w, 320);
+}
+
+TEST_F(WorldFileRead, SnapshotReplacesTheWorldFileWhenOneExists) {
+    struct snapshot_case {
+        const char* name;
+        std::vector<world_list_entry> list;
+        bool snapshot;
+        size_t objects;
+        uint8_t from_snapshot;
+    };
+    const snapshot_case cases[] = {
+        {"listed world with a snapshot", {{"other.worldmap", 1}, {"town.worldmap", 1}}, true, 2, 1},
+        {"listed world without a snapshot", {{"other.worldmap", 1}, {"town.worldmap", 1}}, false, 1, 0},
+        {"empty world list still tests for a snapshot", {}, true, 2, 1},
+        {"an entry without the listed flag skips the test", {{"other.worldmap", 1}, {"town.worldmap", 0}}, true, 1,
+         7},
+    };
+    for (const snapshot_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        std::filesystem::remove(dir.path() / "snap" / "town.worldmap");
+        dir.write("worlds/town.worldmap", "WORLD_START:\nNEXTELEMENT:\n");
+        if (c.snapshot) dir.write("snap/town.worldmap", "WORLD_START:\nNEXTELEMENT:\nNEXTELEMENT:\n");
+        g.core.world_list = c.list;
+        g.core.world_list_current = static_cast<long>(c.list.size()) - 1;
+        g.world.loaded_from_snapshot = 7;  // shows whether the test ran
+        read_world_file("town.worldmap");
+        EXPECT_EQ(g.world.objects.size(), c.objects);
+        EXPECT_EQ(g.world.loaded_from_snapshot, c.from_snapshot);
+        unload_world();
+    }
+}
+
+// ----- writer -----
+
+TEST_F(WorldFileWrite, WritesTheExactLayout) {
+    g.settings.engine_internal_screen_w = 640;
+    g.settings.engine_internal_screen_h = 480;
+    g.world.world_song_name = "music/town.ogg";
+    g.world.use_auto_layer = 1;
+    g.world.offset_x = 10.5f;
+    g.world.offset_y = -3.5f;
+    g.world.map_can_pause = 0;
+    g.world.map_no_snapshot = 1;
+    g.world.quest_system_active = 1;
+    g.player.quests_remaining = 3;
+    add("data/gfx/sub\\tree.def", 5, 6, 2, 32.5f, 33.5f);
+    add("data/gfx/coin.def", 1, 1, 2, 8, 8).do_not_save = 1;
+    add("data/gfx/hero.def", -5, 9000000000LL, -1, 64, 64).full_screen = 1;
+    g.world.resort_objects = true;
+    const std::string path = dir / "snap/w.worldmap";
+    ASSERT_TRUE(write_world_file(path));
+    const std::string stars(105, '*');
+    const std::string expected =
+        stars + "\r\n"
+        "ATLAS FORGE FILE : GENERATED BY -ATLASFORGE- TOOL \r\n"
+        "(C) Velmoor engine authors - world snapshot, free to share under the engine's licence\r\n"
+        "DO NOT CHANGE CONTENTS OF FILE, THIS MAY HARM SYSTEM AND APP STABILITY\r\n"
+        "MAP OBJECTS: \r\n3\r\n" +
+        stars + "\r\n"
+        "WORLD_VIEW_W\r\n640\r\nWORLD_VIEW_H\r\n480\r\nWORLD_START:\r\n"
+        "WORLD_GLOBAL_SOUND\r\nmusic/town.ogg\r\nUSE_AUTO_LAYER\r\n0\r\n"
+        "OFFSETX:\r\n10\r\nOFFSETY:\r\n-4\r\n"
+        "MAP_CAN_PAUSE\r\nNO\r\nMAP_USE_RESPAWN\r\nNO\r\nMAP_FIGHT\r\nYES\r\nMAP_USE_QUEST_SYSTEM\r\n1\r\n"
+        "NEXTELEMENT:\r\nOBJECTSOURCE:\r\nhero.def\r\nOBJECT_X:\r\n-5\r\nOBJECT_Y:\r\n9000000000\r\n"
+        "OBJECTLAYER:\r\n-1\r\nOBJECT_W:\r\n64\r\nOBJECT_H:\r\n64\r\nFULLSCREEN:\r\n1\r\n"
+        "NEXTELEMENT:\r\nOBJECTSOURCE:\r\ntree.def\r\nOBJECT_X:\r\n5\r\nOBJECT_Y:\r\n6\r\n"
+        "OBJECTLAYER:\r\n2\r\nOBJECT_W:\r\n32\r\nOBJECT_H:\r\n34\r\n"
+        "QUESTBOOK_CHAPTERS\r\n3\r\n";
+    EXPECT_EQ(read_file(path), expected);
+    EXPECT_FALSE(g.world.resort_objects);
+    EXPECT_EQ(records()[0]->source.view(), "data/gfx/hero.def");  // the list itself is now sorted
+    // Only the target remains in the folder: the temporary file was renamed over it.
+    EXPECT_EQ(plat::list_directory(dir / "snap", "*"), std::vector<std::string>{"w.worldmap"});
+}
+
+TEST_F(WorldFileWrite, WorldSwitchTexts) {
+    struct switch_case {
+        uint8_t can_pause, no_snapshot, fight;
+        const char *pause_text, *respawn_text, *fight_text;
+    };
+    const switch_case cases[] = {
+        {1, 0, 1, "YES", "YES", "YES"},
+        {0, 1, 0, "NO", "NO", "NO"},
+        {7, 2, 7, "YES", "YES", "NOT_DEFINED"},
+        {255, 1, 2, "YES", "NO", "NOT_DEFINED"},
+    };
+    for (const switch_case& c : cases) {
+        SCOPED_TRACE(std::string(c.pause_text) + c.respawn_text + c.fight_text);
+        prepare();
+        add("a.def", 0, 0, 0, 1, 1);
+        g.world.map_can_pause = c.can_pause;
+        g.world.map_no_snapshot = c.no_snapshot;
+        g.world.map_fight = c.fight;
+        const std::string path = dir / "snap/s.worldmap";
+        ASSERT_TRUE(write_world_file(path));
+        const std::vector<std::string> lines = split_crlf(read_file(path));
+        ASSERT_GE(lines.size(), 28u);
+        EXPECT_EQ(lines[20], "MAP_CAN_PAUSE");
+        EXPECT_EQ(lines[21], c.pause_text);
+        EXPECT_EQ(lines[22], "MAP_USE_RESPAWN");
+        EXPECT_EQ(lines[23], c.respawn_text);
+        EXPECT_EQ(lines[24], "MAP_FIGHT");
+        EXPECT_EQ(lines[25], c.fight_text);
+        unload_world();
+    }
+}
+
+TEST_F(WorldFileWrite, EmptyListWritesNoFile) {
+    const std::string path = dir / "snap/empty.worldmap";
+    EXPECT_FALSE(write_world_file(path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "snap"));
+}
+
+TEST_F(WorldFileWrite, UnwritableFolderReportsFailure) {
+    add("a.def", 0, 0, 0, 1, 1);
+    EXPECT_FALSE(write_world_file(dir / "no/such/folder/w.worldmap"));
+}
+
+TEST_F(WorldFileWrite, RoundTripReproducesEveryWrittenValue) {
+    struct placed {
+        std::string source;
+        int64_t x, y;
+        int layer;
+        float w, h;
+        uint8_t full_screen, do_not_save;
+    };
+    const std::vector<placed> placed_records = {
+        {"data/gfx/ground.def", 0, 0, 0, 64, 64, 0, 0},
+        {"data/gfx/sky.def", INT64_MIN, INT64_MAX, -128, 1280, 720, 1, 0},
+        {"C:\\game\\gfx\\hero.def", -17, 33, 5, 31.5f, 32.5f, 0, 0},
+        {"data/gfx/shot.def", 4, 4, 5, 8, 8, 0, 1},
+        {"roof.def", 100, -100, 127, 0.4f, -0.6f, 1, 0},
+        {"data/gfx/ground.def", 64, 0, 0, 64, 64, 0, 0},
+    };
+    g.settings.engine_internal_screen_w = 1024;
+    g.settings.engine_internal_screen_h = 600;
+    g.world.world_song_name = "music\\dungeon.ogg";
+    g.world.offset_x = -320.4f;
+    g.world.offset_y = 48.6f;
+    g.world.map_can_pause = 0;
+    g.world.map_no_snapshot = 1;
+    g.world.map_fight = 0;
+    g.world.quest_system_active = 1;
+    g.player.quests_remaining = 4;
+    g.player.quests_total = 9;
+    for (const placed& p : placed_records) {
+        map_object& o = add(p.source, p.x, p.y, p.layer, p.w, p.h);
+        o.full_screen = p.full_screen;
+        o.do_not_save = p.do_not_save;
+    }
+    const std::string path = g.settings.world_source + "round.worldmap";
+    ASSERT_TRUE(write_world_file(path));
+    const std::string written = read_file(path);
+
+    prepare();
+    g.world.map_can_pause = 1;
+    read_world_file("round.worldmap");
+    EXPECT_EQ(g.settings.engine_internal_screen_w, 1024);
+    EXPECT_EQ(g.settings.engine_internal_screen_h, 600);
+    EXPECT_EQ(g.world.world_song_name, "music\\dungeon.ogg");
+    EXPECT_EQ(g.world.use_auto_layer, 0);
+    EXPECT_EQ(g.world.offset_x, -320);
+    EXPECT_EQ(g.world.offset_y, 49);
+    EXPECT_EQ(g.world.map_can_pause, 0);
+    EXPECT_EQ(g.world.map_no_snapshot, 1);
+    EXPECT_EQ(g.world.map_fight, 0);
+    EXPECT_EQ(g.world.quest_system_active, 1);
+    EXPECT_EQ(g.player.quests_remaining, 4);
+    EXPECT_EQ(g.player.quests_total, 4.0f);
+
+    // Written in layer order (stable), without the do_not_save record.
+    const std::vector<placed> expected = {
+        {"data/gfx/sky.def", INT64_MIN, INT64_MAX, -128, 1280, 720, 1, 0},
+        {"data/gfx/ground.def", 0, 0, 0, 64, 64, 0, 0},
+        {"data/gfx/ground.def", 64, 0, 0, 64, 64, 0, 0},
+        {"data/gfx/hero.def", -17, 33, 5, 32, 32, 0, 0},
+        {"data/gfx/roof.def", 100, -100, 127, 0, -1, 1, 0},
+    };
+    const auto r = records();
+    ASSERT_EQ(r.size(), expected.size());
+    for (size_t k = 0; k < r.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(r[k]->source.view(), expected[k].source);
+        EXPECT_EQ(r[k]->x, expected[k].x);
+        EXPECT_EQ(r[k]->y, expected[k].y);
+        EXPECT_EQ(r[k]->layer, expected[k].layer);
+        EXPECT_EQ(r[k]->w, expected[k].w);
+        EXPECT_EQ(r[k]->h, expected[k].h);
+        EXPECT_EQ(r[k]->full_screen, expected[k].full_screen);
+    }
+    // Writing the read world again gives the same file, except the count that now lacks the
+    // record that was not saved.
+    ASSERT_TRUE(write_world_file(dir / "again.worldmap"));
+    std::string expected_again = written;
+    const std::string count_line = "MAP OBJECTS: \r\n6\r\n";
+    expected_again.replace(expected_again.find(count_line), count_line.size(), "MAP OBJECTS: \r\n5\r\n");
+    EXPECT_EQ(read_file(dir / "again.worldmap"), expected_again);
+}
+
+// ----- world song and unloading -----
+
+TEST_F(WorldFileResources, WorldSongLoadsFromTheSoundFolderAndIsReleased) {
+    read_text("WORLD_START:\nWORLD_GLOBAL_SOUND\nmusic\\sub/town.wav\n");
+    EXPECT_EQ(g.world.world_song_name, "music\\sub/town.wav");
+    const plat::sound song = g.world.world_song;
+    EXPECT_TRUE(plat::sound_valid(song));
+    plat::loop_sound(song, 50);
+    unload_world();
+    EXPECT_FALSE(plat::sound_valid(song));
+    EXPECT_EQ(g.world.world_song, 0);
+
+    // A missing song leaves no sound but keeps the name for the snapshot.
+    read_text("WORLD_START:\nWORLD_GLOBAL_SOUND\nmissing.ogg\n");
+    EXPECT_EQ(g.world.world_song, 0);
+    EXPECT_EQ(g.world.world_song_name, "missing.ogg");
+    unload_world();
+
+    // A world without a song does not inherit the name of the world before it.
+    read_text("WORLD_START:\nNEXTELEMENT:\n");
+    EXPECT_EQ(g.world.world_song_name, "");
+    EXPECT_EQ(g.world.world_song, 0);
+}
+
+TEST_F(WorldFileResources, RepeatedSongLineLeavesNoSoundBehind) {
+    read_text("WORLD_START:\nWORLD_GLOBAL_SOUND\ntown.wav\nWORLD_GLOBAL_SOUND\nsub/town.wav\n");
+    EXPECT_TRUE(plat::sound_valid(g.world.world_song));
+    EXPECT_EQ(g.world.world_song_name, "sub/town.wav");
+    unload_world();
+    for (plat::sound s = 1; s <= 8; ++s) EXPECT_FALSE(plat::sound_valid(s)) << s;
+}
+
+TEST_F(WorldFileResources, UnloadFreesEveryHandleOnceAndClearsTheWorld) {
+    const plat::sprite outside = plat::load_sprite(dir / "tile.png", true);  // not the world's
+    ASSERT_TRUE(plat::sprite_valid(outside));
+    std::vector<plat::sprite> sprites;
+    std::vector<plat::sound> sounds;
+    auto new_sprite = [&] {
+        sprites.push_back(plat::copy_sprite(outside));
+        return sprites.back();
+    };
+    auto new_sound = [&] {
+        sounds.push_back(plat::load_sound(dir / "sound/town.wav", false));
+        return sounds.back();
+    };
+
+    // The sprite cache holds a master that records also hold directly.
+    const plat::sprite master = new_sprite();
+    g.world.sprite_cache.push_back({master, "data/gfx/tree.png"});
+    g.world.sprite_cache.push_back({0, "data/gfx/none.png"});
+
+    map_object& a = add("a.def", 0, 0, 0, 1, 1);
+    a.sprite = master;
+    a.health_bar_back_sprite = new_sprite();
+    a.health_bar_sprite = new_sprite();
+    a.price_tag_sprite = new_sprite();
+    a.danger_sprite = new_sprite();
+    plat::sprite* sets[] = {a.frames_left, a.frames_right, a.frames_up, a.frames_down, a.frames_default};
+    for (plat::sprite* set : sets) {
+        set[0] = new_sprite();
+        set[frame_slots - 1] = new_sprite();
+    }
+    plat::sound* sound_fields[] = {&a.sound_path, &a.sound_on_collision_path, &a.sound_on_random_path,
+                                   &a.sound_on_rotate_path, &a.sound_on_remove_path, &a.sound_on_move_path,
+                                   &a.sound_on_create_path, &a.create_child_sound};
+    for (plat::sound* field : sound_fields) *field = new_sound();
+    plat::loop_sound(a.sound_path, 40);
+
+    // A record copied from the first shares every handle; another has copies of its own.
+    map_object& b = g.world.objects.add_after_current();
+    b = a;
+    map_object& c = add("c.def", 0, 0, 0, 1, 1);
+    c.sprite = new_sprite();
+    c.frames_default[3] = master;
+    c.sound_path = a.sound_path;
+    c.create_child_sound = new_sound();
+    g.world.world_song = new_sound();
+    g.world.auto_scroll_x = 2;
+    g.world.auto_scroll_y = -1;
+    for (object_ref it = g.world.objects.items().begin(); it != g.world.objects.items().end(); ++it)
+        g.world.draw_list.push_back(it);
+    for (plat::sprite s : sprites) ASSERT_TRUE(plat::sprite_valid(s));
+    for (plat::sound s : sounds) ASSERT_TRUE(plat::sound_valid(s));
+
+    unload_world();
+    for (plat::sprite s : sprites) EXPECT_FALSE(plat::sprite_valid(s)) << "sprite " << s;
+    for (plat::sound s : sounds) EXPECT_FALSE(plat::sound_valid(s)) << "sound " << s;
+    EXPECT_TRUE(plat::sprite_valid(outside));
+    EXPECT_TRUE(g.world.objects.empty());
+    EXPECT_FALSE(g.world.objects.has_current());
+    EXPECT_TRUE(g.world.draw_list.empty());
+    EXPECT_TRUE(g.world.sprite_cache.empty());
+    EXPECT_EQ(g.world.world_song, 0);
+    EXPECT_EQ(g.world.auto_scroll_x, 0);
+    EXPECT_EQ(g.world.auto_scroll_y, 0);
+
+    // New handles reuse the freed numbers; a second unload of the empty world leaves them alone.
+    const plat::sprite fresh = plat::copy_sprite(outside);
+    unload_world();
+    EXPECT_TRUE(plat::sprite_valid(fresh));
+}
+
+// ----- robustness -----
+
+namespace {
+
+// What the reader must place: the "NEXTELEMENT:" lines that stand where a body key is read,
+// found by an independent walk over the lines with the same pairing of keys and values.
+size_t expected_object_count(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = bytes.size();
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+        if (end < bytes.size() && bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+    }
+    const std::vector<std::string> head_value_keys = {"MAP OBJECTS:", "WORLD_VIEW_W", "WORLD_VIEW_H"};
+    const std::vector<std::string> body_value_keys = {
+        "WORLD_GLOBAL_SOUND", "USE_AUTO_LAYER", "MAP_CAN_PAUSE", "MAP_USE_RESPAWN", "MAP_USE_QUEST_SYSTEM",
+        "MAP_FIGHT",          "OFFSETX:",       "OFFSETY:",      "OBJECTSOURCE:",   "OBJECT_X:",
+        "OBJECT_Y:",          "OBJECTLAYER:",   "OBJECT_W:",     "OBJECT_H:",       "FULLSCREEN:",
+        "QUESTBOOK_CHAPTERS"};
+    auto is_one_of = [](const std::string& s, const std::vector<std::string>& keys) {
+        for (const std::string& k : keys)
+            if (s == k) return true;
+        return false;
+    };
+    size_t k = 0;
+    for (; k < lines.size(); ++k) {
+        std::string key = lines[k];
+        while (!key.empty() && key.back() == ' ') key.pop_back();
+        if (key == "WORLD_START:") break;
+        if (is_one_of(key, head_value_keys)) ++k;
+    }
+    size_t count = 0;
+    for (++k; k < lines.size(); ++k) {
+        if (lines[k] == "NEXTELEMENT:") ++count;
+        else if (is_one_of(lines[k], body_value_keys)) ++k;
+    }
+    return count;
+}
+
+std::string sample_world() {
+    std::string text = std::string(105, '*') + "\r\nMAP OBJECTS: \r\n4\r\n" + std::string(105, '*') +
+                       "\r\nWORLD_VIEW_W\r\n800\r\nWORLD_VIEW_H\r\n600\r\nWORLD_START:\r\n"
+                       "WORLD_GLOBAL_SOUND\r\nmusic/none.ogg\r\nUSE_AUTO_LAYER\r\n0\r\nOFFSETX:\r\n-32\r\n"
+                       "OFFSETY:\r\n16\r\nMAP_CAN_PAUSE\r\nYES\r\nMAP_USE_RESPAWN\r\nYES\r\nMAP_FIGHT\r\nYES\r\n"
+                       "MAP_USE_QUEST_SYSTEM\r\n1\r\n";
+    const char* sources[] = {"grass.def", "wall.def", "spider.def", "player.def"};
+    for (int k = 0; k < 4; ++k)
+        text += "NEXTELEMENT:\r\nOBJECTSOURCE:\r\n" + std::string(sources[k]) + "\r\nOBJECT_X:\r\n" +
+                std::to_string(k * 64) + "\r\nOBJECT_Y:\r\n" + std::to_string(-k * 32) + "\r\nOBJECTLAYER:\r\n" +
+                std::to_string(k) + "\r\nOBJECT_W:\r\n64\r\nOBJECT_H:\r\n64\r\n" +
+                (k == 0 ? "FULLSCREEN:\r\n1\r\n" : "");
+    return text + "QUESTBOOK_CHAPTERS\r\n2\r\n";
+}
+
+// One damaged copy of the sample world: line-level damage first, then byte-level damage.
+std::string damaged(const std::string& base, std::mt19937& rng) {
+    auto pick = [&rng](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(rng() % n); };
+    std::vector<std::string> lines = split_crlf(base);
+    const std::string huge_numbers[] = {"123456789012345678901234567890", "-$FFFFFFFFFFFFFFFFFFFFFFFF",
+                                        "%" + std::string(100, '1'), "1e999", "-1e999", "nan", "inf",
+                                        "9223372036854775808", "$", "-", ""};
+    const int line_steps = 1 + static_cast<int>(pick(3));
+    for (int s = 0; s < line_steps; ++s) {
+        switch (pick(6)) {
+        case 0:  // a number beyond 64 bits in place of any line
+            if (!lines.empty()) lines[pick(lines.size())] = huge_numbers[pick(std::size(huge_numbers))];
+            break;
+        case 1:  // a huge line
+            lines.insert(lines.begin() + static_cast<long>(pick(lines.size() + 1)),
+                         std::string(100000 + pick(100000), "A7 \t"[pick(4)]));
+            break;
+        case 2: {  // object keys before the first NEXTELEMENT:
+            auto start = std::find(lines.begin(), lines.end(), "WORLD_START:");
+            if (start != lines.end())
+                lines.insert(start + 1, {"OBJECT_X:", "5", "OBJECTSOURCE:", "early.def", "FULLSCREEN:", "1",
+                                         "OBJECTLAYER:", "-7"});
+            break;
+        }
+        case 3:  // a line lost
+            if (!lines.empty()) lines.erase(lines.begin() + static_cast<long>(pick(lines.size())));
+            break;
+        case 4:  // a line doubled
+            if (!lines.empty()) {
+                const size_t k = pick(lines.size());
+                lines.insert(lines.begin() + static_cast<long>(k), lines[k]);
+            }
+            break;
+        default:  // a blank line
+            lines.insert(lines.begin() + static_cast<long>(pick(lines.size() + 1)), "");
+            break;
+        }
+    }
+    std::string bytes;
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    const char* end = ends[pick(3)];
+    for (const std::string& line : lines) bytes += line + end;
+
+    const int byte_steps = static_cast<int>(pick(4));
+    for (int s = 0; s < byte_steps && !bytes.empty(); ++s) {
+        switch (pick(3)) {
+        case 0:  // bit flips
+            for (int n = 1 + static_cast<int>(pick(8)); n > 0; --n)
+                bytes[pick(bytes.size())] ^= static_cast<char>(1u << pick(8));
+            break;
+        case 1: {  // binary junk, NULs and line ends included
+            std::string junk;
+            for (size_t n = 1 + pick(64); n > 0; --n) junk += static_cast<char>(rng() & 0xFF);
+            bytes.insert(pick(bytes.size() + 1), junk);
+            break;
+        }
+        default:  // truncation
+            bytes.resize(pick(bytes.size() + 1));
+            break;
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+using WorldFileRobustness = WorldFileBase;
+
+TEST_F(WorldFileRobustness, DamagedWorldFilesPlaceOnlyWellFormedRecords) {
+    const std::string base = sample_world();
+    // The oracle agrees with the reader on the undamaged file.
+    ASSERT_EQ(expected_object_count(base), 4u);
+    std::mt19937 rng(20240611);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const std::string bytes = damaged(base, rng);
+        prepare();
+        read_text(bytes);
+        ASSERT_EQ(g.world.objects.size(), expected_object_count(bytes));
+        for (const map_object& o : g.world.objects.items()) {
+            ASSERT_EQ(o.is_active, 1);
+            ASSERT_EQ(o.shown, 1);
+            ASSERT_EQ(o.definition_loaded, 0);
+        }
+        unload_world();
+    }
+}
