@@ -127,18 +127,34 @@ void start_up() {
     }
 }
 
+// Source line of the main-loop step running now, for the engine log when that step faults.
+static int running_line = 0;
+#define RUN_STEP(call) (running_line = __LINE__, call)
+
 void main_loop_pass() {
     plat::begin_pass();
-    if (g.core.next_world != g.core.current_world) load_world(g.core.next_world);
-    poll_window_event();
-    simulation_step();
-    display_frame();
+    if (g.core.next_world != g.core.current_world) RUN_STEP(load_world(g.core.next_world));
+    RUN_STEP(poll_window_event());
+    RUN_STEP(simulation_step());
+    RUN_STEP(display_frame());
     if (g.run.frames >= 0 && plat::pass_number() >= static_cast<uint64_t>(g.run.frames)) end_program();
 }
 
+// A hardware fault abandons the step that raised it and goes to the error handler, which logs it
+// and asks whether to restart.
+static void report_fault(int32_t code, const char* file, int line) {
+    captured_error& error = last_runtime_error();
+    error.code = code;
+    error.file = file;
+    error.line = line;
+    handle_runtime_error();
+}
+
 void run_engine() {
-    start_up();
-    for (;;) main_loop_pass();
+    int32_t code = 0;
+    if (!plat::run_guarded(start_up, code)) report_fault(code, "engine.cpp (start-up)", 0);
+    for (;;)
+        if (!plat::run_guarded(main_loop_pass, code)) report_fault(code, "engine.cpp", running_line);
 }
 
 void load_world(const std::string& name) {

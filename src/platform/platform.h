@@ -267,6 +267,11 @@ box_answer message_box(const std::string& title, const std::string& text, box_bu
 bool restart_program();
 // Opens a document or address with the desktop's default application. False on failure.
 bool open_document(const std::string& path);
+// Runs procedure. When a hardware fault (invalid memory access, division by zero, illegal
+// instruction, bus error, stack overflow) happens inside it, the call returns false at once with
+// the fault's code in the classic numbering (0xC0000005 invalid access, 0xC0000094 integer
+// division by zero, 0xC00000FD stack overflow, ...); the interrupted procedure is abandoned.
+bool run_guarded(void (*procedure)(), int32_t& code);
 // Resident memory of this process in bytes (0 when unknown).
 uint64_t resident_memory();
 
