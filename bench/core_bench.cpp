@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
+#include "core/engine.h"
 #include "core/globals.h"
+#include "platform/platform.h"
 #include "world/object_list.h"
 #include "world/random.h"
 
@@ -75,5 +79,26 @@ static void BM_HeadlessStartupToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HeadlessStartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same start-up inside one process: platform init, configuration, screen, fonts, pictures and
+// the boot screen drawn and flipped (the first frame), then shutdown. Excludes process creation and
+// dynamic linking.
+static void BM_HeadlessStartUpInProcess(benchmark::State& state) {
+    if (chdir(VELMOOR_SOURCE_DIR) != 0) {
+        state.SkipWithError("cannot enter the source folder");
+        return;
+    }
+    setenv("XDG_DATA_HOME", "/tmp/velmoor-bench-profile", 1);
+    for (auto _ : state) {
+        plat::init_options options;
+        options.backend = plat::backend_kind::headless;
+        plat::init(options);
+        start_up();
+        state.PauseTiming();
+        plat::shutdown();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HeadlessStartUpInProcess)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();

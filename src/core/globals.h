@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/player_core_file.h"
 #include "platform/platform.h"
+#include "player/player_state.h"
+#include "player/world_pass.h"
+#include "presentation/display.h"
+#include "simulation/frame_update.h"
 #include "world/object_list.h"
 
 namespace velmoor {
@@ -172,38 +177,8 @@ struct world_t {
     std::vector<sprite_cache_entry> sprite_cache;  // shared main sprites (virtual buffer)
 };
 
-// Settings of the player core file that the core itself reads.
-struct player_core_t {
-    float player_health_bar_position_x = 0;  // anchor of the health bar
-    float player_health_bar_position_y = 0;
-    std::string xp_multiplicator_font;       // face of font slot 4
-    float xp_multiplicator_font_size = 0;
-    std::string player_info_font;            // face of font slot 5
-    float player_info_font_size = 0;
-};
 
-// The player record's numbers that the core touches.
-struct player_t {
-    float shield = 0;                       // current shield charge
-    uint8_t bars_dirty = 0;                 // HUD bars must be re-zoomed
-    int64_t quests_remaining = 0;           // quest points still to earn in this world
-    float quests_total = 0;                 // quest total shown by the quest bar
-    std::string alternative_object;         // the player object's alternative definition
-    uint8_t continue_available = 0;         // 9 when a saved game can be continued
-};
 
-// Values the frame update captures of the player object each step, for the other objects.
-struct snapshot_t {
-    int32_t player_direction = dir_none;    // the player's current direction code
-    float player_pos_x = 0;                 // the player's map position
-    float player_pos_y = 0;
-    float player_screen_x = 0;              // the player's screen position
-    float player_screen_y = 0;
-    int8_t player_layer = 0;                // the player's auto_layer
-    std::string player_weapon_definition;   // the player's weapon_create_paths_ai42
-    int32_t weapon_timeout_ms = 0;          // cooldown of the last weapon definition read
-    int32_t shot_delay_until = 0;           // the player stays still until this clock value
-};
 
 // Options of the command line that change how a run ends.
 struct run_options_t {
@@ -221,6 +196,9 @@ struct engine_t {
     player_core_t player_core;
     player_t player;
     snapshot_t snapshot;
+    frame_t frame;
+    world_pass_t pass;
+    display_t display;
     run_options_t run;
 };
 

@@ -3,6 +3,11 @@
 
 namespace velmoor {
 
+// State of the world pass.
+struct world_pass_t {
+};
+
+
 void read_interface_settings();
 // Moves the swaying shadow offset one world pass on.
 void sway_shadow();
