@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmoor: %s\n%s\n", plat::last_error().c_str(), usage_text());
         return 2;
     }
+    plat::keep_presented_frames(!options.screenshot_path.empty());
     g.run.frames = options.frames;
     g.run.dump_path = options.dump_path;
     g.run.screenshot_path = options.screenshot_path;

@@ -64,6 +64,9 @@ void clear(uint32_t colour);
 // Presents the drawing surface and dispatches the window's pending messages (they are queued for
 // take_window_event). Keeps a copy of the presented frame for save_screenshot.
 void flip();
+// Whether flip keeps a copy of each presented frame (on by default). Without the copy, a
+// screenshot shows the drawing surface as it is at that moment.
+void keep_presented_frames(bool on);
 // Writes the last presented frame as PNG at the internal resolution (the current drawing surface
 // when nothing was presented yet). False on failure.
 bool save_screenshot(const std::string& png_path);

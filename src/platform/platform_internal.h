@@ -138,6 +138,7 @@ struct platform_state {
     bool bilinear = false;              // sprite filtering
     std::vector<uint8_t> frame;         // last presented frame, RGBA rows
     bool frame_valid = false;           // frame holds a presented frame
+    bool keep_frames = true;            // flip copies every presented frame for screenshots
     std::deque<window_event> events;    // pending window events
     std::set<std::string> warned;       // warnings already logged once
 

@@ -91,10 +91,16 @@ void clear(uint32_t colour) {
 void flip() {
     if (!g.initialised) return;
     if (g.renderer) {
-        g.frame_valid = read_surface(g.frame);
+        // Reading the frame back stalls a GPU renderer, so only runs that will take a screenshot
+        // keep a copy of every presented frame.
+        if (g.keep_frames) g.frame_valid = read_surface(g.frame);
         g.ops->present();
     }
     g.ops->pump_events();
+}
+
+void keep_presented_frames(bool on) {
+    g.keep_frames = on;
 }
 
 bool save_screenshot(const std::string& png_path) {

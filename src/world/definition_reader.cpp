@@ -1,5 +1,4 @@
-// Reads object definition files: creation modes, the key table with its actions, and the finish
-// steps that run once a file has been applied.
+// Reads object definition files: creation modes, the key table with its actions, and the finish steps.
 #include "world/definition_reader.h"
 
 #include <algorithm>
@@ -367,7 +366,7 @@ void apply_key(map_object& o, const definition_key& key, const std::string& line
     key.apply(o, value);
 }
 
-// Step 4: key line / value line pairs to the end of the file.
+// Key line / value line pairs to the end of the file.
 void apply_file(map_object& o, plat::line_reader& file, int mode) {
     // Both are composed from what this file says; keeping the earlier text would compose them
     // again on top of it each time a released object is defined anew.
@@ -383,7 +382,7 @@ void apply_file(map_object& o, plat::line_reader& file, int mode) {
     }
 }
 
-// Step 5: once the whole file has been applied.
+// What follows from the file as a whole, once every key has been applied.
 void finish_definition(map_object& o) {
     if (o.random_size_on_start != 0)
         zoom_rounded(o.sprite, o.w * o.random_size_on_start / 100, o.h * o.random_size_on_start / 100);
@@ -420,8 +419,8 @@ std::string directory_of(std::string_view path) {
     return end == std::string_view::npos ? std::string() : std::string(path.substr(0, end + 1));
 }
 
-// Step 2 for modes 1, 2 and 4: the file must open before a record is added; it stays open for
-// step 4. Modes 1 and 2 need a current record to replace or spawn from.
+// Modes 1, 2 and 4: the file must open before a record is added, so a missing file never leaves a
+// half-built record; it stays open to be read. Modes 1 and 2 need a current record to start from.
 bool create_tested_record(int mode, plat::line_reader& file) {
     map_object* parent = g.world.objects.current();
     if (!parent && mode != define_weapon_shot) return false;
@@ -447,7 +446,7 @@ bool create_tested_record(int mode, plat::line_reader& file) {
     return true;
 }
 
-// Step 2 for mode 6: the inventory entry's path is used whole, without the existence test.
+// Mode 6: the inventory entry's path is used whole, without the existence test.
 void create_dropped_record() {
     map_object& o = g.world.objects.add_after_current();
     o.source = inventory_current_definition_path();
@@ -502,7 +501,7 @@ int read_object_definition(int mode) {
     }
     map_object& o = *g.world.objects.current();
 
-    // Step 3: an object defined again faces the player's current direction.
+    // An object defined again faces the player's current direction.
     o.sprite_loaded = 0;
     o.direction = g.snapshot.player_direction;
 
@@ -512,7 +511,7 @@ int read_object_definition(int mode) {
         file.close();
     }
 
-    // Step 6, whether or not the file opened.
+    // Whether or not the file opened.
     choose_alternative();
     if (o.is_anim != 0) load_frame_sets();
     if (mode == define_alternative || mode == define_child) g.world.resort_objects = true;

@@ -1,5 +1,4 @@
-// The object definition reader: applies a definition file to the current map object, in place or
-// as a new record created at run time, and the key table and value rules it reads files with.
+// The object definition reader, and the key table and value rules that definition files are read by.
 #pragma once
 
 #include <cstdint>

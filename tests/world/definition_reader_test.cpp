@@ -1,5 +1,4 @@
-// The object definition reader: key lines, value rules, key actions, finish steps, creation modes,
-// repeated application, and mutated files.
+// The definition reader: key lines, values, key actions, finish steps, creation modes, reapplying, damaged files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,6 +55,9 @@ std::string lines(std::initializer_list<std::string> text) {
     return joined;
 }
 
+// The key lines that give a record the 10 x 20 tree picture.
+std::string tree_picture() { return lines({"object_file#", "tree", "object_type#", "png"}); }
+
 int live_sprites() {
     int count = 0;
     for (plat::sprite s = 1; s < 4096; ++s) count += plat::sprite_valid(s);
@@ -79,9 +81,9 @@ void release(map_object& o) {
             plat::free_sprite(set[n]);
             set[n] = 0;
         }
-    for (plat::sound* s : {&o.sound_path, &o.sound_on_random_path, &o.sound_on_remove_path, &o.sound_on_collision_path,
-                           &o.sound_on_rotate_path, &o.sound_on_move_path, &o.sound_on_create_path,
-                           &o.create_child_sound}) {
+    for (plat::sound* s : {&o.sound_path, &o.sound_on_random_path, &o.sound_on_remove_path,
+                           &o.sound_on_collision_path, &o.sound_on_rotate_path, &o.sound_on_move_path,
+                           &o.sound_on_create_path, &o.create_child_sound}) {
         plat::free_sound(*s);
         *s = 0;
     }
@@ -231,7 +233,8 @@ TEST_F(DefinitionReader, KeyActions) {
          [](const map_object& o) { EXPECT_EQ(o.is_active, 0); }},
         {"is_active 2 keeps active", lines({"object_is_active.", "2"}), nullptr,
          [](const map_object& o) { EXPECT_EQ(o.is_active, 1); }},
-        {"is_active 0", lines({"object_is_active.", "0"}), nullptr, [](const map_object& o) { EXPECT_EQ(o.is_active, 0); }},
+        {"is_active 0", lines({"object_is_active.", "0"}), nullptr,
+         [](const map_object& o) { EXPECT_EQ(o.is_active, 0); }},
         {"do_not_show empty", lines({"object_do_not_show.", ""}), [](map_object& o) { o.do_not_show = 1; },
          [](const map_object& o) { EXPECT_EQ(o.do_not_show, 0); }},
         {"do_not_show 3", lines({"object_do_not_show.", "3"}), nullptr,
@@ -252,31 +255,36 @@ TEST_F(DefinitionReader, KeyActions) {
          [](const map_object& o) { EXPECT_EQ(o.do_not_save, 1); }},
         {"do_not_save negative", lines({"object_do_not_save.", "-3"}), [](map_object& o) { o.do_not_save = 1; },
          [](const map_object& o) { EXPECT_EQ(o.do_not_save, 0); }},
-        {"does_attack", lines({"object_does_attack.", "2"}), nullptr, [](const map_object& o) { EXPECT_EQ(o.does_attack, 1); }},
+        {"does_attack", lines({"object_does_attack.", "2"}), nullptr,
+         [](const map_object& o) { EXPECT_EQ(o.does_attack, 1); }},
         {"flag keeps 8 bits", lines({"object_collision.", "257", "object_is_enemy.", "256"}), nullptr,
          [](const map_object& o) {
              EXPECT_EQ(o.collision, 1);
              EXPECT_EQ(o.is_enemy, 0);
          }},
-        {"0/1 flag", lines({"object_use_indexer.", "256"}), nullptr, [](const map_object& o) { EXPECT_EQ(o.use_indexer, 1); }},
+        {"0/1 flag", lines({"object_use_indexer.", "256"}), nullptr,
+         [](const map_object& o) { EXPECT_EQ(o.use_indexer, 1); }},
         {"later key wins", lines({"object_use_ai.", "#AI_STATIC_MOVE", "object_use_ai.", "#AI_RANDOM_MOVE"}), nullptr,
          [](const map_object& o) { EXPECT_EQ(o.ai_kind, 2); }},
         {"ai name as read", lines({"object_use_ai.", "#AI_RANDOM_MOVE "}), nullptr,
          [](const map_object& o) { EXPECT_EQ(o.ai_kind, 0); }},
-        {"trimmed and untrimmed texts", lines({"object_internal_name.", "  #BAT  ", "object_ingame_name.", " Bat "}), nullptr,
+        {"trimmed and untrimmed texts",
+         lines({"object_internal_name.", "  #BAT  ", "object_ingame_name.", " Bat "}), nullptr,
          [](const map_object& o) {
              EXPECT_EQ(o.internal_name.view(), "#BAT");
              EXPECT_EQ(o.ingame_name.view(), " Bat ");
          }},
-        {"integers", lines({"object_attack.", "\t 42", "object_defence.", "$ff", "object_gold_value.", "18446744073709551617"}),
+        {"integers",
+         lines({"object_attack.", "\t 42", "object_defence.", "$ff", "object_gold_value.", "18446744073709551617"}),
          nullptr,
          [](const map_object& o) {
              EXPECT_EQ(o.attack, 42);
              EXPECT_EQ(o.defence, 255);
              EXPECT_EQ(o.gold_value, 1);
          }},
-        {"float words", lines({"object_move_x.", "+Infinity", "object_move_y.", "nan", "object_auto_move_x.", "-INFINITY",
-                               "object_auto_move_y.", "1e40", "object_fade_out.", "2.5"}),
+        {"float words",
+         lines({"object_move_x.", "+Infinity", "object_move_y.", "nan", "object_auto_move_x.", "-INFINITY",
+                "object_auto_move_y.", "1e40", "object_fade_out.", "2.5"}),
          nullptr,
          [inf](const map_object& o) {
              EXPECT_EQ(o.move_x, inf);
@@ -302,7 +310,8 @@ TEST_F(DefinitionReader, KeyActions) {
         {"weapon timeout is published", lines({"object_weapon_timeout.", "300"}), nullptr,
          [](const map_object&) { EXPECT_EQ(g.snapshot.weapon_timeout_ms, 300); }},
         {"npc text path expanded",
-         lines({"object_NPC_text_path.", "hello", "object_NPC_internal_name.", "SMITH", "object_NPC_show_text_on_collision.", "1"}),
+         lines({"object_NPC_text_path.", "hello", "object_NPC_internal_name.", "SMITH",
+                "object_NPC_show_text_on_collision.", "1"}),
          nullptr,
          [](const map_object& o) { EXPECT_EQ(o.npc_text_path.view(), "data/npc/town.worldmap.SMITH.hello"); }},
         {"npc text path kept without the flag", lines({"object_NPC_text_path.", "hello"}), nullptr,
@@ -314,7 +323,8 @@ TEST_F(DefinitionReader, KeyActions) {
          }},
         {"player alternative", lines({"object_is_player.", "1", "object_alternative_gfx_ai.", "hero2.txt"}), nullptr,
          [](const map_object&) { EXPECT_EQ(g.player.alternative_object, "hero2.txt"); }},
-        {"shadow colour back to black", lines({"object_use_shadow.", "1"}), [](map_object& o) { o.shadow_color = 77; },
+        {"shadow colour back to black", lines({"object_use_shadow.", "1"}),
+         [](map_object& o) { o.shadow_color = 77; },
          [](const map_object& o) { EXPECT_EQ(o.shadow_color, 0); }},
         {"life time in mode 0", lines({"object_auto_layer.", "7", "object_life_time.", "500"}),
          [](map_object& o) { o.layer = 2; },
@@ -323,7 +333,8 @@ TEST_F(DefinitionReader, KeyActions) {
              EXPECT_EQ(o.life_end_at, plat::clock_ms() + 500);
              EXPECT_EQ(o.layer, 2);
          }},
-        {"negative random range draws 0", lines({"object_use_random_alternative_gfx.", "-5", "object_random_size_on_start.", "-9"}),
+        {"negative random range draws 0",
+         lines({"object_use_random_alternative_gfx.", "-5", "object_random_size_on_start.", "-9"}),
          nullptr,
          [](const map_object& o) {
              EXPECT_EQ(o.use_random_alternative_gfx, 0);
@@ -348,7 +359,8 @@ TEST_F(DefinitionReader, KeyActions) {
          [](const map_object& o) { EXPECT_EQ(o.direction, dir_left); }},
         {"any key line shows the object", lines({"no key here"}), [](map_object& o) { o.shown = 0; },
          [](const map_object& o) { EXPECT_EQ(o.shown, 1); }},
-        {"children counted from 1", lines({"object_child_total.", "3"}), [](map_object& o) { o.children_created = 4; },
+        {"children counted from 1", lines({"object_child_total.", "3"}),
+         [](map_object& o) { o.children_created = 4; },
          [](const map_object& o) { EXPECT_EQ(o.children_created, 1); }},
     };
     for (const key_case& c : cases) {
@@ -393,7 +405,7 @@ TEST_F(DefinitionReader, MissingPictureShowsPlaceholderAtPlacedSize) {
         EXPECT_EQ(o.w, 30);
         EXPECT_EQ(o.h, 12);
         EXPECT_EQ(o.definition_loaded, 1);
-        if (!cache) EXPECT_EQ(o.sprite_loaded, 0);
+        if (!cache) { EXPECT_EQ(o.sprite_loaded, 0); }
     }
 }
 
@@ -412,10 +424,11 @@ TEST_F(DefinitionReader, CacheGivesEachObjectItsOwnCopy) {
 }
 
 TEST_F(DefinitionReader, FullScreenOnlyForValueOne) {
-    struct { const char* value; int full_screen, w, h; } cases[] = {{"2", 0, 10, 20}, {"1", 1, 64, 48}, {"0", 0, 10, 20}};
+    struct { const char* value; int full_screen, w, h; } cases[] = {
+        {"2", 0, 10, 20}, {"1", 1, 64, 48}, {"0", 0, 10, 20}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        map_object& o = place("title.txt", lines({"object_file#", "tree", "object_type#", "png", "object_full_screen.", c.value}));
+        map_object& o = place("title.txt", tree_picture() + lines({"object_full_screen.", c.value}));
         read_object_definition(define_current);
         EXPECT_EQ(o.full_screen, c.full_screen);
         EXPECT_EQ(o.w, c.w);
@@ -426,13 +439,13 @@ TEST_F(DefinitionReader, FullScreenOnlyForValueOne) {
 }
 
 TEST_F(DefinitionReader, RandomAngleTurnsOnlyALoadedSprite) {
-    map_object& before = place("a.txt", lines({"object_use_random_angle.", "90", "object_file#", "tree", "object_type#", "png"}));
+    map_object& before = place("a.txt", lines({"object_use_random_angle.", "90"}) + tree_picture());
     read_object_definition(define_current);
     EXPECT_EQ(before.use_random_angle, 90);
     EXPECT_EQ(plat::sprite_angle(before.sprite), 0);
     for (int seed = 1; seed <= 5; ++seed) {
         random_seed(static_cast<uint64_t>(seed));
-        map_object& after = place("b.txt", lines({"object_file#", "tree", "object_type#", "png", "object_use_random_angle.", "90"}));
+        map_object& after = place("b.txt", tree_picture() + lines({"object_use_random_angle.", "90"}));
         read_object_definition(define_current);
         const float angle = plat::sprite_angle(after.sprite);
         EXPECT_GE(angle, 0);
@@ -442,7 +455,7 @@ TEST_F(DefinitionReader, RandomAngleTurnsOnlyALoadedSprite) {
 }
 
 TEST_F(DefinitionReader, RandomSizeScalesTheSpriteOnly) {
-    map_object& o = place("a.txt", lines({"object_file#", "tree", "object_type#", "png", "object_random_size_on_start.", "200"}));
+    map_object& o = place("a.txt", tree_picture() + lines({"object_random_size_on_start.", "200"}));
     read_object_definition(define_current);
     const float r = o.random_size_on_start;
     EXPECT_GE(r, 0);
@@ -458,26 +471,29 @@ TEST_F(DefinitionReader, HealthBarIsSizedOnceForLivingObjects) {
     struct { const char* name; std::string extra; int bar_w, bar_h, loaded; float bar_hp; } cases[] = {
         {"with hit points", lines({"object_hp.", "12"}), 30, 4, 1, 12},
         {"without hit points", "", 8, 2, 1, 0},
-        {"background missing", lines({"object_hp.", "12", "object_health_bar_back_path.", "nothing.png"}), 8, 2, 0, 0},
+        {"background missing", lines({"object_hp.", "12", "object_health_bar_back_path.", "nothing.png"}),
+         8, 2, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        map_object& o = place("bat.txt", lines({"object_health_bar_path.", " bar.png ", "object_health_bar_back_path.", "barback.png",
-                                                "object_health_bar_size_w.", "30.4", "object_health_bar_size_h.", "4.5"}) +
-                                             c.extra);
+        const std::string bars = lines({"object_health_bar_path.", " bar.png ", "object_health_bar_back_path.",
+                                        "barback.png", "object_health_bar_size_w.", "30.4",
+                                        "object_health_bar_size_h.", "4.5"});
+        map_object& o = place("bat.txt", bars + c.extra);
         read_object_definition(define_current);
         EXPECT_EQ(o.health_bar_loaded, c.loaded);
         EXPECT_EQ(o.health_bar_path.view(), "bar.png");
         EXPECT_EQ(plat::sprite_width(o.health_bar_sprite), c.bar_w);
         EXPECT_EQ(plat::sprite_height(o.health_bar_sprite), c.bar_h);
-        if (c.loaded) EXPECT_EQ(plat::sprite_width(o.health_bar_back_sprite), c.bar_w);
+        if (c.loaded) { EXPECT_EQ(plat::sprite_width(o.health_bar_back_sprite), c.bar_w); }
         EXPECT_EQ(o.health_bar_hp, c.bar_hp);
         EXPECT_EQ(o.health_bar_hp_max, c.bar_hp);
     }
 }
 
 TEST_F(DefinitionReader, PriceTagAndDangerMarker) {
-    map_object& o = place("crate.txt", lines({"object_use_price_tag.", "tag.png", "object_danger_gfx_path.", " danger.png"}));
+    map_object& o =
+        place("crate.txt", lines({"object_use_price_tag.", "tag.png", "object_danger_gfx_path.", " danger.png"}));
     read_object_definition(define_current);
     EXPECT_EQ(o.price_tag_loaded, 1);
     EXPECT_EQ(o.use_price_tag.str(), g.settings.graphic_path + "tag.png");
@@ -486,7 +502,8 @@ TEST_F(DefinitionReader, PriceTagAndDangerMarker) {
     EXPECT_EQ(o.danger_loaded, 1);
     EXPECT_TRUE(plat::sprite_valid(o.danger_sprite));
 
-    map_object& missing = place("crate2.txt", lines({"object_use_price_tag.", "none.png", "object_danger_gfx_path.", "none.png"}));
+    map_object& missing =
+        place("crate2.txt", lines({"object_use_price_tag.", "none.png", "object_danger_gfx_path.", "none.png"}));
     read_object_definition(define_current);
     EXPECT_EQ(missing.price_tag_loaded, 0);
     EXPECT_EQ(missing.danger_loaded, 0);
@@ -498,7 +515,8 @@ TEST_F(DefinitionReader, ContinueGameObjectIsActiveWhenAGameCanContinue) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.continue_available);
         g.player.continue_available = static_cast<uint8_t>(c.continue_available);
-        map_object& o = place("continue.txt", lines({"object_internal_name.", "#CONTINUEGAME", "object_is_active.", "0"}));
+        map_object& o =
+            place("continue.txt", lines({"object_internal_name.", "#CONTINUEGAME", "object_is_active.", "0"}));
         read_object_definition(define_current);
         EXPECT_EQ(o.is_active, c.active);
     }
@@ -645,9 +663,10 @@ TEST_F(DefinitionReader, SoundsLoadAndMissingOnesAreLogged) {
         EXPECT_EQ(missing.*c.field, 0);
         EXPECT_EQ(g.core.error_count, c.logged ? 1 : 0);
         EXPECT_EQ(log_lines(), c.logged ? 11 : 0);
-        if (c.logged)
+        if (c.logged) {
             EXPECT_NE(test_support::read_file(g.core.log_path).find("MAP OBJECT   : " + missing.source.str()),
                       std::string::npos);
+        }
 
         map_object& blank = place("c.txt", lines({std::string(c.key) + ".", "   "}));
         read_object_definition(define_current);
@@ -665,8 +684,8 @@ TEST_F(DefinitionReader, CollisionSoundIsMarkedEvenWhenMissing) {
 
 TEST_F(DefinitionReader, AnimatedDefinitionLoadsItsFrames) {
     g.snapshot.player_direction = dir_up;
-    map_object& o = place("bat.txt", lines({"object_internal_name.", "#BAT", "object_file#", "tree", "object_type#", "png",
-                                            "object_is_anim.", "1"}));
+    map_object& o =
+        place("bat.txt", lines({"object_internal_name.", "#BAT", "object_is_anim.", "1"}) + tree_picture());
     read_object_definition(define_current);
     EXPECT_EQ(o.has_frames_left, 1);
     EXPECT_EQ(o.last_frame_left, 2);
@@ -681,8 +700,9 @@ TEST_F(DefinitionReader, ApplyingAgainGivesTheSameRecordWithoutLeaks) {
         "object_file#", "tree", "object_type#", "png", "object_internal_name.", "#BAT", "object_is_anim.", "1",
         "object_hp.", "12", "object_health_bar_path.", "bar.png", "object_health_bar_back_path.", "barback.png",
         "object_health_bar_size_w.", "30", "object_health_bar_size_h.", "4", "object_use_price_tag.", "tag.png",
-        "object_danger_gfx_path.", "danger.png", "object_sound_path.", "hit.wav", "object_sound_on_create_path.", "hit.wav",
-        "object_sound_on_collision_path.", "hit.wav", "object_create_child_sound.", "hit.wav",
+        "object_danger_gfx_path.", "danger.png", "object_sound_path.", "hit.wav",
+        "object_sound_on_create_path.", "hit.wav", "object_sound_on_collision_path.", "hit.wav",
+        "object_create_child_sound.", "hit.wav",
         "object_NPC_show_text_on_collision.", "1", "object_NPC_internal_name.", "BAT", "object_NPC_text_path.", "t",
         "object_transparency.", "55", "object_use_ai.", "#AI_RANDOM_MOVE", "object_life_time.", "0",
     });
@@ -694,7 +714,8 @@ TEST_F(DefinitionReader, ApplyingAgainGivesTheSameRecordWithoutLeaks) {
                                     r.danger_sprite, r.frames_left[0], r.frames_left[2]};
     };
     auto sounds = [](const map_object& r) {
-        return std::vector<int32_t>{r.sound_path, r.sound_on_create_path, r.sound_on_collision_path, r.create_child_sound};
+        return std::vector<int32_t>{r.sound_path, r.sound_on_create_path, r.sound_on_collision_path,
+                                    r.create_child_sound};
     };
     auto fields = [](const map_object& r) {
         std::ostringstream s;
@@ -702,10 +723,12 @@ TEST_F(DefinitionReader, ApplyingAgainGivesTheSameRecordWithoutLeaks) {
           << r.hp << ' ' << r.hp_max << ' ' << int(r.health_bar_loaded) << ' ' << r.health_bar_hp << ' '
           << plat::sprite_width(r.health_bar_sprite) << ' ' << plat::sprite_width(r.health_bar_back_sprite) << ' '
           << r.price_tag_w << ' ' << r.price_tag_h << ' ' << int(r.danger_loaded) << ' ' << r.intensity << ' '
-          << r.internal_name.view() << ' ' << r.npc_text_path.view() << ' ' << r.x << ' ' << r.y << ' ' << int(r.layer)
+          << r.internal_name.view() << ' ' << r.npc_text_path.view() << ' ' << r.x << ' ' << r.y << ' '
+          << int(r.layer)
           << ' ' << int(r.has_frames_left) << ' ' << int(r.last_frame_left) << ' ' << r.frame_interval << ' '
           << int(r.ai_kind) << ' ' << int(r.has_collision_sound) << ' ' << int(r.is_active) << ' '
-          << int(r.definition_loaded) << ' ' << plat::sprite_width(r.sprite) << ' ' << plat::sprite_angle(r.frames_left[1]);
+          << int(r.definition_loaded) << ' ' << plat::sprite_width(r.sprite) << ' '
+          << plat::sprite_angle(r.frames_left[1]);
         return s.str();
     };
     const std::string first = fields(o);
@@ -724,11 +747,12 @@ TEST_F(DefinitionReader, ApplyingAgainGivesTheSameRecordWithoutLeaks) {
         for (int32_t h : now_sprites) EXPECT_TRUE(plat::sprite_valid(h));
         for (int32_t h : now_sounds) EXPECT_TRUE(plat::sound_valid(h));
         // An old handle is gone, or its number was handed out again to this record.
+        auto held = [](const auto& handles, int32_t h) {
+            return std::find(std::begin(handles), std::end(handles), h) != std::end(handles);
+        };
         for (int32_t h : first_sprites)
-            EXPECT_TRUE(!plat::sprite_valid(h) || std::find(now_sprites.begin(), now_sprites.end(), h) != now_sprites.end() ||
-                        std::find(std::begin(o.frames_left), std::end(o.frames_left), h) != std::end(o.frames_left));
-        for (int32_t h : first_sounds)
-            EXPECT_TRUE(!plat::sound_valid(h) || std::find(now_sounds.begin(), now_sounds.end(), h) != now_sounds.end());
+            EXPECT_TRUE(!plat::sprite_valid(h) || held(now_sprites, h) || held(o.frames_left, h)) << h;
+        for (int32_t h : first_sounds) EXPECT_TRUE(!plat::sound_valid(h) || held(now_sounds, h)) << h;
     }
 }
 
@@ -738,7 +762,8 @@ TEST_F(DefinitionReader, ApplyingAgainDoesNotComposePathsTwice) {
     struct { const char* name; std::string body; } cases[] = {
         {"type before file", lines({"object_type#", "png", "object_file#", "tree"})},
         {"type without file", lines({"object_type#", "png"})},
-        {"npc text without a path", lines({"object_NPC_internal_name.", "SMITH", "object_NPC_show_text_on_collision.", "1"})},
+        {"npc text without a path",
+         lines({"object_NPC_internal_name.", "SMITH", "object_NPC_show_text_on_collision.", "1"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -762,10 +787,11 @@ TEST_F(DefinitionReader, RobustAgainstMutatedFiles) {
         "object_hp.", "12", "object_attack.", "$1f", "object_transparency.", "20.5", "object_move_x.", "1.5",
         "object_health_bar_path.", "bar.png", "object_health_bar_back_path.", "barback.png",
         "object_health_bar_size_w.", "30", "object_health_bar_size_h.", "4", "object_use_price_tag.", "tag.png",
-        "object_danger_gfx_path.", "danger.png", "object_sound_path.", "hit.wav", "object_create_child_sound.", "hit.wav",
-        "object_random_size_on_start.", "150", "object_use_random_angle.", "45", "object_full_screen.", "0",
-        "object_use_random_alternative_gfx.", "3", "object_loot_chance.", "1", "object_loot3_ai42.", "coin.txt",
-        "object_spawn_offset_x.", "4", "object_life_time.", "900", "object_is_active.", "1", "object_use_ai.", "#AI_RANDOM_MOVE",
+        "object_danger_gfx_path.", "danger.png", "object_sound_path.", "hit.wav",
+        "object_create_child_sound.", "hit.wav", "object_random_size_on_start.", "150",
+        "object_use_random_angle.", "45", "object_full_screen.", "0", "object_use_random_alternative_gfx.", "3",
+        "object_loot_chance.", "1", "object_loot3_ai42.", "coin.txt", "object_spawn_offset_x.", "4",
+        "object_life_time.", "900", "object_is_active.", "1", "object_use_ai.", "#AI_RANDOM_MOVE",
         "object_NPC_show_text_on_collision.", "1", "object_NPC_text_path.", "hello", "object_force_own_layer.", "3",
     });
     std::mt19937 rng(20240601);
@@ -784,7 +810,8 @@ TEST_F(DefinitionReader, RobustAgainstMutatedFiles) {
     auto mutate = [&](std::string text) {
         const int kind = static_cast<int>(pick(6));
         if (kind == 0) {  // byte flips
-            for (size_t n = 1 + pick(8); n > 0 && !text.empty(); --n) text[pick(text.size())] = static_cast<char>(pick(256));
+            for (size_t n = 1 + pick(8); n > 0 && !text.empty(); --n)
+                text[pick(text.size())] = static_cast<char>(pick(256));
         } else if (kind == 1) {  // truncation
             text.resize(pick(text.size() + 1));
         } else if (kind == 2) {  // a line repeated
@@ -803,9 +830,9 @@ TEST_F(DefinitionReader, RobustAgainstMutatedFiles) {
             for (size_t n = 1 + pick(64); n > 0; --n) junk += static_cast<char>(pick(256));
             text.insert(pick(text.size() + 1), junk);
         } else {  // numbers beyond 64 bits and beyond float range
-            static const char* const numbers[] = {"99999999999999999999999999999", "-18446744073709551616", "1e400",
-                                                  "-1e400", "$FFFFFFFFFFFFFFFFFFFF", "%1111111111111111111111111111111111111111111111111111111111111111111",
-                                                  "nan", "+Infinity"};
+            static const std::string numbers[] = {
+                "99999999999999999999999999999", "-18446744073709551616", "1e400", "-1e400",
+                "$FFFFFFFFFFFFFFFFFFFF", "%1" + std::string(70, '1'), "nan", "+Infinity"};
             std::vector<std::string> parts = split(text);
             while (parts.size() < 2) parts.push_back("");
             for (size_t n = 1 + pick(6); n > 0; --n) parts[1 + 2 * pick(parts.size() / 2)] = numbers[pick(8)];

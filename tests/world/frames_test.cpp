@@ -125,11 +125,11 @@ TEST_F(Frames, FolderContentsGiveSetsAndTiming) {
         EXPECT_EQ(o.has_frames_up, c.expected.up > 0);
         EXPECT_EQ(o.has_frames_down, c.expected.down > 0);
         EXPECT_EQ(o.has_frames_default, c.expected.fallback > 0);
-        if (c.expected.left) EXPECT_EQ(o.last_frame_left, c.expected.left - 1);
-        if (c.expected.right) EXPECT_EQ(o.last_frame_right, c.expected.right - 1);
-        if (c.expected.up) EXPECT_EQ(o.last_frame_up, c.expected.up - 1);
-        if (c.expected.down) EXPECT_EQ(o.last_frame_down, c.expected.down - 1);
-        if (c.expected.fallback) EXPECT_EQ(o.last_frame_default, c.expected.fallback - 1);
+        if (c.expected.left) { EXPECT_EQ(o.last_frame_left, c.expected.left - 1); }
+        if (c.expected.right) { EXPECT_EQ(o.last_frame_right, c.expected.right - 1); }
+        if (c.expected.up) { EXPECT_EQ(o.last_frame_up, c.expected.up - 1); }
+        if (c.expected.down) { EXPECT_EQ(o.last_frame_down, c.expected.down - 1); }
+        if (c.expected.fallback) { EXPECT_EQ(o.last_frame_default, c.expected.fallback - 1); }
         if (c.interval < 0) {
             EXPECT_EQ(o.frame_interval, 77);
             EXPECT_EQ(o.next_frame_at, 5);
