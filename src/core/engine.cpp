@@ -153,6 +153,7 @@ static void report_fault(int32_t code, const char* file, int line) {
 void run_engine() {
     int32_t code = 0;
     if (!plat::run_guarded(start_up, code)) report_fault(code, "engine.cpp (start-up)", 0);
+    if (g.run.frames == 0) end_program();  // start-up only: the boot screen is the last frame
     for (;;)
         if (!plat::run_guarded(main_loop_pass, code)) report_fault(code, "engine.cpp", running_line);
 }

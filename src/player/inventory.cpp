@@ -5,5 +5,6 @@ namespace velmoor {
 
 void load_inventory_snapshot() {}
 void write_inventory_snapshot() {}
+void draw_inventory() {}
 
 }  // namespace velmoor

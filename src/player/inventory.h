@@ -5,5 +5,8 @@ namespace velmoor {
 
 void load_inventory_snapshot();
 void write_inventory_snapshot();
+// Draws the inventory strip (banner, item pictures, gold, names, topper); the HUD calls it each
+// frame in the playing state.
+void draw_inventory();
 
 }  // namespace velmoor

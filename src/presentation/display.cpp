@@ -1,18 +1,73 @@
-// The frame display: the game window, the world pass, the HUD and the flip.
+// The frame display: the game window, the world pass, the modal overlays and the flip.
 #include "presentation/display.h"
 
+#include "core/debug_overlay.h"
 #include "core/globals.h"
 #include "platform/platform.h"
+#include "player/world_pass.h"
+#include "presentation/dialogs.h"
+#include "presentation/hud.h"
+#include "presentation/npc_text.h"
 
 namespace velmoor {
 
 void open_game_screen(int x, int y) {
-    plat::open_screen(static_cast<int>(g.settings.engine_internal_screen_w_f),
-                      static_cast<int>(g.settings.engine_internal_screen_h_f), x, y, g.settings.vsync == 1,
-                      "Velmoor");
+    const float w = g.settings.engine_internal_screen_w_f;
+    const float h = g.settings.engine_internal_screen_h_f;
+    plat::open_screen(static_cast<int>(w), static_cast<int>(h), x, y, g.settings.vsync == 1,
+                      std::string("Velmoor: ") + credits_line);
+    plat::hide_cursor();
+    display_t& d = g.display;
+    d.text_window_x = 0;
+    d.text_window_y = h - h / 6;
+    d.text_window_w = w;
+    d.text_window_h = h / 6;
 }
 
-// Not built yet: the boot picture stays on screen.
-void display_frame() {}
+void display_frame() {
+    // While a world is being built the previous picture stays: no clear and no flip.
+    if (g.core.world_ready == 0) return;
+    world_pass();
+    finish_frame();
+    if (g.core.game_state == state_end_screen) end_screen_step();
+}
+
+void finish_frame() {
+    // Each modal dialog runs its own loop until it leaves its state, so every test reads the
+    // state afresh.
+    if (g.core.game_state == state_pause_question && g.core.pause_graphic_loaded) {
+        plat::draw_sprite(g.screens.pause, 0, 0, 240);
+        plat::flip();
+        pause_dialog();
+    }
+    if (g.core.game_state == state_game_over) {
+        plat::draw_sprite(g.screens.game_over, 0, 0, 240);
+        plat::flip();
+        game_over_dialog();
+    }
+    if (g.core.game_state == state_controller_lost) {
+        plat::draw_sprite(g.screens.no_controller, 0, 0, 255);
+        plat::flip();
+        controller_lost_dialog();
+    }
+    if (g.settings.show_debug) draw_debug_overlay();
+    if (g.core.game_state == state_playing) draw_hud();
+    draw_npc_text_window();
+    plat::flip();
+    count_frames();
+}
+
+void count_frames() {
+    display_t& d = g.display;
+    const int32_t now = plat::clock_ms();
+    if (d.fps_window_start == 0) d.fps_window_start = now;
+    ++d.fps_frames;
+    // Unsigned subtraction stays defined when the 32-bit clock wraps.
+    if (static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(d.fps_window_start)) > 999) {
+        d.fps = d.fps_frames;
+        d.fps_window_start = 0;
+        d.fps_frames = 0;
+    }
+}
 
 }  // namespace velmoor

@@ -153,7 +153,7 @@ TEST(Startup, ScreenshotShowsTheBootScreen) {
     plat::write_png_rgba(tree / "data/gfx/boot.png", 2, 2, boot);
     std::string shot = tree / "shot.png";
     test_support::run_result r =
-        run_velmoor("--headless --frames 2 --screenshot '" + shot + "'", tree.dir(), tree / "profile");
+        run_velmoor("--headless --frames 0 --screenshot '" + shot + "'", tree.dir(), tree / "profile");
     ASSERT_EQ(r.exit_code, 0) << r.output;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;

@@ -1,0 +1,255 @@
+// The player record's shield recharge, experience flow, bar sizes, level-up, death and event sounds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "platform/platform.h"
+#include "platform/platform_test_util.h"
+#include "player/player_state.h"
+#include "test_support.h"
+
+using namespace velmoor;
+
+namespace {
+
+class PlayerState : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::init_options options;
+        options.backend = plat::backend_kind::headless;
+        options.headless_step_ms = 100;
+        ASSERT_TRUE(plat::init(options)) << plat::last_error();
+        plat::begin_pass();  // clock 0
+        ASSERT_TRUE(plat_test::write_solid_png(dir / "bar.png", 4, 2, 255, 0, 0));
+        reset_engine_state();
+        g.core.loaded_world_entry = "0.worldmap";
+        player_core_t& c = g.player_core;
+        c.player_health_bar_width = 300;
+        c.player_health_bar_height = 18;
+        c.player_shield_bar_width = 90;
+        c.player_shield_bar_height = 6;
+        c.player_xp_bar_width = 200;
+        c.player_xp_bar_height = 10;
+        c.player_quest_bar_width = 120;
+        c.player_quest_bar_height = 12;
+        for (plat::sprite* s : {&c.health_bar_sprite, &c.shield_bar_sprite, &c.xp_bar_sprite, &c.quest_bar_sprite}) {
+            *s = plat::load_sprite(dir / "bar.png", true);
+            ASSERT_NE(*s, 0);
+        }
+        plat::zoom_sprite(c.quest_bar_sprite, 120, 12);
+    }
+    void TearDown() override { plat::shutdown(); }
+    plat::sound sound(int ms = 250) {
+        dir.write("s" + std::to_string(++sounds) + ".wav", plat_test::wav_bytes(ms));
+        return plat::load_sound(dir / ("s" + std::to_string(sounds) + ".wav"), false);
+    }
+    static bool playing(plat::sound s) { return plat::sound_state(s) == plat::sound_status::playing; }
+    test_support::temp_dir dir;
+    int sounds = 0;
+};
+
+}  // namespace
+
+TEST_F(PlayerState, BarsShrinkToTheFractionTheyShow) {
+    struct case_t {
+        const char* name;
+        float hp, hp_max, shield, shield_max, xp, xp_needed;
+        uint8_t quests_active;
+        float quests_done, quests_total;
+        int health_w, shield_w, xp_w, quest_w;
+    };
+    const std::vector<case_t> cases = {
+        {"full", 10, 10, 10, 10, 100, 100, 0, 0, 0, 300, 90, 200, 120},
+        {"halves", 5, 10, 5, 10, 50, 100, 0, 0, 0, 150, 45, 100, 120},
+        {"rounded to whole pixels", 1, 3, 2.5f, 10, 25, 100, 0, 0, 0, 100, 23, 50, 120},
+        {"quest active", 10, 10, 0, 10, 0, 100, 1, 1, 4, 300, 0, 0, 30},
+        {"quest done beyond its total", 10, 10, 0, 10, 0, 100, 1, 3, 2, 300, 0, 0, 180},
+        {"quest without total", 10, 10, 0, 10, 0, 100, 1, 0, 0, 300, 0, 0, 0},
+        {"no maximum gives an empty bar", 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 120},
+        {"negative hit points", -4, 10, 0, 10, 0, 100, 0, 0, 0, 0, 0, 0, 120},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        player_t& p = g.player;
+        p.hp = c.hp;
+        p.hp_max = c.hp_max;
+        p.shield = c.shield;
+        p.shield_max = c.shield_max;
+        p.xp = c.xp;
+        p.xp_needed = c.xp_needed;
+        p.quests_done_shown = c.quests_done;
+        p.quests_total = c.quests_total;
+        g.world.quest_system_active = c.quests_active;
+        g.core.game_state = state_playing;
+        plat::zoom_sprite(g.player_core.quest_bar_sprite, 120, 12);
+        update_bars();
+        const player_core_t& core = g.player_core;
+        EXPECT_EQ(plat::sprite_width(core.health_bar_sprite), c.health_w);
+        EXPECT_EQ(plat::sprite_height(core.health_bar_sprite), 18);
+        EXPECT_EQ(plat::sprite_width(core.shield_bar_sprite), c.shield_w);
+        EXPECT_EQ(plat::sprite_height(core.shield_bar_sprite), 6);
+        EXPECT_EQ(plat::sprite_width(core.xp_bar_sprite), c.xp_w);
+        EXPECT_EQ(plat::sprite_height(core.xp_bar_sprite), 10);
+        EXPECT_EQ(plat::sprite_width(core.quest_bar_sprite), c.quest_w);
+        EXPECT_EQ(plat::sprite_height(core.quest_bar_sprite), 12);
+        EXPECT_FLOAT_EQ(p.hp_ratio, c.hp / c.hp_max);
+    }
+}
+
+TEST_F(PlayerState, LevelUpNeedsMoreThanTheThreshold) {
+    struct case_t {
+        float xp, xp_needed;
+        float level, xp_after, needed_after;
+    };
+    const case_t cases[] = {
+        {100, 100, 0, 100, 100},
+        {101, 100, 1, 0, 110},
+        {500, 100, 1, 0, 110},  // one level per call, the rest is lost
+        {111, 110, 1, 0, 121},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.xp);
+        reset_engine_state();
+        g.core.loaded_world_entry = "0.worldmap";
+        g.player.xp = c.xp;
+        g.player.xp_needed = c.xp_needed;
+        g.player.hp = 3;
+        update_bars();
+        EXPECT_EQ(g.player.level, c.level);
+        EXPECT_FLOAT_EQ(g.player.xp, c.xp_after);
+        EXPECT_FLOAT_EQ(g.player.xp_needed, c.needed_after);
+    }
+}
+
+TEST_F(PlayerState, LevelUpRefillsAndAnnounces) {
+    const plat::sound level_up = sound();
+    g.player_core.player_sound_on_level_up = level_up;
+    g.settings.language = language_german;
+    g.player.xp = 101;
+    g.player.hp = 2;
+    g.player.shield = 0;
+    update_bars();
+    EXPECT_FLOAT_EQ(g.player.hp_max, 10.1f);
+    EXPECT_FLOAT_EQ(g.player.shield_max, 10.1f);
+    EXPECT_FLOAT_EQ(g.player.hp, 10.1f);
+    EXPECT_FLOAT_EQ(g.player.shield, 10.1f);
+    EXPECT_EQ(g.player.bars_dirty, 1);
+    EXPECT_EQ(g.display.screen_message.raised, 1);
+    EXPECT_EQ(g.display.screen_message.text_de, "Level Up!");
+    EXPECT_EQ(g.display.screen_message.text_en, "Level Up!");
+    EXPECT_EQ(g.display.screen_message.hide_at, 3000);
+    EXPECT_TRUE(playing(level_up));
+    // The refilled bars are sized after the level-up, in the same call.
+    EXPECT_EQ(plat::sprite_width(g.player_core.shield_bar_sprite), 90);
+    EXPECT_EQ(plat::sprite_width(g.player_core.xp_bar_sprite), 0);
+}
+
+TEST_F(PlayerState, DeathOutsideTheIntroOnly) {
+    struct case_t {
+        float hp;
+        const char* world;
+        int state;
+    };
+    const case_t cases[] = {
+        {0.5f, "0.worldmap", state_game_over},
+        {0, "town.worldmap", state_game_over},
+        {1, "0.worldmap", state_playing},
+        {0.5f, "intro.worldmap", state_playing},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(std::string(c.world) + " " + std::to_string(c.hp));
+        g.core.game_state = state_playing;
+        g.core.loaded_world_entry = c.world;
+        g.player.hp = c.hp;
+        g.player.hp_max = 10;
+        update_bars();
+        EXPECT_EQ(g.core.game_state, c.state);
+    }
+}
+
+TEST_F(PlayerState, ExperienceDripsOnePointPerPass) {
+    struct case_t {
+        float pending;
+        float xp_after, pending_after;
+        int dirty;
+    };
+    const case_t cases[] = {
+        {2, 11, 1, 1},
+        {0.5f, 11, -0.5f, 1},  // a fraction moves as a whole point
+        {0, 10, 0, 0},
+        {-0.5f, 10, -0.5f, 0},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.pending);
+        g.player.xp = 10;
+        g.player.xp_pending = c.pending;
+        g.player.bars_dirty = 0;
+        drip_experience();
+        EXPECT_FLOAT_EQ(g.player.xp, c.xp_after);
+        EXPECT_FLOAT_EQ(g.player.xp_pending, c.pending_after);
+        EXPECT_EQ(g.player.bars_dirty, c.dirty);
+    }
+}
+
+TEST_F(PlayerState, ShieldRechargesAfterTheDefenceTime) {
+    plat::begin_pass();  // clock 100
+    struct case_t {
+        const char* name;
+        float shield;
+        int32_t recharge_at;
+        uint8_t in_fight;
+        float shield_after;
+        int dirty;
+        bool charge_sound;
+    };
+    const case_t cases[] = {
+        {"recharges", 0, 99, 0, 0.1f, 1, false},
+        {"not before the deadline", 0, 100, 0, 0, 0, false},
+        {"capped at the maximum, sound in a fight", 9.95f, 0, 1, 10, 1, true},
+        {"capped at the maximum, quiet outside a fight", 9.95f, 0, 0, 10, 1, false},
+        {"full shield stays", 10, 0, 1, 10, 0, false},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        const plat::sound charge = sound();
+        g.player_core.player_sound_on_shield_charge = charge;
+        g.player.shield = c.shield;
+        g.player.shield_max = 10;
+        g.player.shield_recharge_at = c.recharge_at;
+        g.player.in_fight = c.in_fight;
+        g.player.bars_dirty = 0;
+        recharge_shield();
+        EXPECT_FLOAT_EQ(g.player.shield, c.shield_after);
+        EXPECT_EQ(g.player.bars_dirty, c.dirty);
+        EXPECT_EQ(playing(charge), c.charge_sound);
+    }
+}
+
+TEST_F(PlayerState, EventSoundsAndTheWinStopsTheWorldSong) {
+    player_core_t& c = g.player_core;
+    c.player_sound_on_found_all_gems = sound();
+    c.player_sound_on_level_up = sound();
+    c.player_sound_on_win = sound();
+    c.player_inventory_pick_up_sound = sound();
+    const plat::sound all[] = {c.player_sound_on_found_all_gems, c.player_sound_on_level_up, c.player_sound_on_win,
+                               c.player_inventory_pick_up_sound};
+    struct case_t {
+        int event;
+        int sound_index;  // into all, -1 none
+    };
+    const case_t cases[] = {{event_all_gems, 0}, {event_nothing, -1}, {event_level_up, 1},
+                            {event_win, 2},      {event_pick_up, 3},  {99, -1}};
+    for (const case_t& e : cases) {
+        SCOPED_TRACE(e.event);
+        for (plat::sound s : all) plat::stop_sound(s);
+        g.world.world_song = sound(5000);
+        plat::loop_sound(g.world.world_song, 50);
+        play_player_event_sound(e.event);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(playing(all[k]), k == e.sound_index) << k;
+        EXPECT_EQ(playing(g.world.world_song), e.event != event_win);
+    }
+    c.player_sound_on_level_up = 0;
+    play_player_event_sound(event_level_up);  // a missing sound is skipped
+}

@@ -1,0 +1,147 @@
+// The frame display: the game screen, finish_frame's overlays by game state, the frame counter
+// and the shared player message.
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "hud_fixture.h"
+#include "presentation/display.h"
+#include "presentation/screen_message.h"
+
+using namespace velmoor;
+using namespace hud_test;
+
+namespace {
+
+class Display : public Hud {
+protected:
+    void overlay(plat::sprite& handle, const char* name, colour c) {
+        picture(name, c, screen_w, screen_h);
+        handle = plat::load_sprite(dir / (std::string("hud/") + name), true);
+        ASSERT_NE(handle, 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(Display, GameScreenAndTextWindowMetrics) {
+    plat::shutdown();
+    plat::init_options options;
+    options.backend = plat::backend_kind::headless;
+    ASSERT_TRUE(plat::init(options));
+    g.settings.engine_internal_screen_w_f = 1280;
+    g.settings.engine_internal_screen_h_f = 720;
+    open_game_screen(0, 0);
+    ASSERT_TRUE(plat::screen_open());
+    const plat_test::rgba_picture pic = frame();
+    EXPECT_EQ(pic.w, 1280);
+    EXPECT_EQ(pic.h, 720);
+    EXPECT_EQ(g.display.text_window_x, 0);
+    EXPECT_EQ(g.display.text_window_y, 600);
+    EXPECT_EQ(g.display.text_window_w, 1280);
+    EXPECT_EQ(g.display.text_window_h, 120);
+}
+
+TEST_F(Display, FinishFrameDrawsTheOverlayOfTheState) {
+    overlay(g.screens.pause, "pause.png", colour{0, 0, 200});
+    overlay(g.screens.game_over, "gameover.png", colour{200, 0, 0});
+    overlay(g.screens.no_controller, "controller.png", colour{0, 200, 0});
+    struct case_t {
+        const char* name;
+        uint8_t state;
+        uint8_t pause_loaded;
+        colour at_corner;  // (150, 110): only an overlay covers it
+        bool hud;          // the health bar at (60, 42)
+    };
+    const case_t cases[] = {
+        {"playing: the HUD", state_playing, 1, black, true},
+        {"pause question at intensity 240", state_pause_question, 1, colour{0, 0, 188}, false},
+        {"pause without its picture", state_pause_question, 0, black, false},
+        {"game over at intensity 240", state_game_over, 1, colour{188, 0, 0}, false},
+        {"controller lost, opaque", state_controller_lost, 1, colour{0, 200, 0}, false},
+        {"NPC text: no HUD", state_npc_text, 1, black, false},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::clear(0);
+        g.core.game_state = c.state;
+        g.core.pause_graphic_loaded = c.pause_loaded;
+        const int32_t frames_before = g.display.fps_frames;
+        finish_frame();
+        const plat_test::rgba_picture pic = plat_test::screenshot(dir / "shot.png");  // finish_frame flipped
+        EXPECT_TRUE(is(pic, 150, 110, c.at_corner, 3));
+        EXPECT_EQ(is(pic, 60, 42, red), c.hud);
+        EXPECT_EQ(g.display.fps_frames, frames_before + 1);
+    }
+}
+
+TEST_F(Display, NothingIsDrawnOrFlippedWhileTheWorldIsBuilt) {
+    plat::clear(0x0000FF);
+    plat::flip();
+    g.core.world_ready = 0;
+    plat::clear(0x00FF00);
+    display_frame();
+    const plat_test::rgba_picture pic = plat_test::screenshot(dir / "shot.png");
+    EXPECT_TRUE(is(pic, 5, 5, red, 0));  // the earlier frame stays
+    EXPECT_EQ(g.display.fps_frames, 0);
+}
+
+TEST_F(Display, AFrameIsTheWorldPassThenTheHudThenTheFlip) {
+    plat::clear(0x00FF00);  // left over from before: the world pass clears it
+    g.core.world_ready = 1;
+    g.player.hp = 5;
+    g.player.bars_dirty = 1;
+    display_frame();
+    const plat_test::rgba_picture pic = plat_test::screenshot(dir / "shot.png");
+    EXPECT_TRUE(is(pic, 150, 110, black, 0));
+    EXPECT_TRUE(is(pic, 60, 42, red));
+    EXPECT_TRUE(is(pic, 70, 42, grey));  // the pass re-zoomed the bar before the HUD drew it
+    EXPECT_EQ(g.display.fps_frames, 1);
+}
+
+TEST_F(Display, FramesPerSecondArePublishedOnceASecond) {
+    // Pass k runs at 100 * (k - 1) ms. A window start of 0 means none, so the frame at 0 ms
+    // opens no window and the first one starts at 100 ms; it closes on the first frame more than
+    // 999 ms later (1100 ms) with the 12 frames from 0 ms on. The next starts on the next frame.
+    std::vector<int32_t> published;
+    for (int pass = 1; pass <= 24; ++pass) {
+        if (pass > 1) plat::begin_pass();
+        count_frames();
+        published.push_back(g.display.fps);
+    }
+    EXPECT_EQ(published[10], 0);   // 1000 ms
+    EXPECT_EQ(published[11], 12);  // 1100 ms
+    EXPECT_EQ(published[21], 12);  // 2100 ms: unchanged while the next window runs
+    EXPECT_EQ(published[22], 11);  // 2200 ms: the frames at 1200 .. 2200 ms
+    EXPECT_EQ(g.display.fps_frames, 1);  // 2300 ms opened the third window
+}
+
+TEST_F(Display, ScreenMessagesReplaceEachOtherWithTheirDuration) {
+    struct case_t {
+        const char* name;
+        int32_t duration;
+        bool short_message;
+        int32_t shown_for;
+    };
+    const case_t cases[] = {
+        {"normal", 3000, false, 3000},
+        {"short", 3000, true, 1500},
+        {"short of an odd duration", 3001, true, 1500},
+    };
+    for (int pass = 0; pass < 5; ++pass) plat::begin_pass();  // clock 500
+    EXPECT_EQ(g.display.screen_message.duration_ms, 3000);
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        g.display.screen_message.duration_ms = c.duration;
+        raise_screen_message("alt", "old", false);
+        g.display.screen_message.raised = 0;
+        raise_screen_message("Schild zerbrochen!", "Shield broken!", c.short_message);
+        EXPECT_EQ(g.display.screen_message.raised, 1);
+        EXPECT_EQ(g.display.screen_message.hide_at, 500 + c.shown_for);
+        EXPECT_EQ(g.display.screen_message.text_de, "Schild zerbrochen!");
+        EXPECT_EQ(g.display.screen_message.text_en, "Shield broken!");
+    }
+    g.settings.language = language_german;
+    EXPECT_EQ(screen_message_text(), "Schild zerbrochen!");
+    g.settings.language = language_english;
+    EXPECT_EQ(screen_message_text(), "Shield broken!");
+}
