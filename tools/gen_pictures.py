@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Generates the demo game's pictures (screens, banners, placeholder) into data/gfx deterministically.
+"""Generates the demo game's pictures (screens, HUD, world tiles and objects) into data/gfx deterministically.
 
 Usage: gen_pictures.py [outdir [name-filter ...]]  (outdir defaults to data/ beside tools/; filters
 select pictures whose path contains any of the given words, handy while iterating on one picture).
 """
 
+import functools
 import math
 import os
 import random
@@ -12,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import pictures_world  # noqa: E402
 from raster import (Canvas, FuncPaint, Mask, RadialGradient, ValueNoise, draw_text,  # noqa: E402
                     hgradient, mix, rgba, rounded_rect_points, shade, vgradient, with_alpha)
 
@@ -153,7 +155,9 @@ def mist(canvas, noise, y0, y1, color, strength, scale_x=260.0, scale_y=40.0, se
     canvas.fill_mask(m, color, 0, int(y0))
 
 
-def bootscreen():
+@functools.lru_cache(maxsize=None)
+def moor_scene():
+    """The dusky moor landscape behind the title (shared by the boot and title screens)."""
     W, H = 1280, 720
     c = Canvas(W, H, "#000000")
     noise = ValueNoise(7)
@@ -234,14 +238,42 @@ def bootscreen():
     # Vignette to frame the title.
     c.fill_rect(0, 0, W, H, RadialGradient((W / 2, H / 2 - 30), (860, 560),
                                            [(0.0, (0, 0, 0, 0)), (0.55, (0, 0, 0, 0)), (1.0, (6, 4, 12, 170))]))
+    return c
 
-    ty = 270
-    draw_text(c, "VELMOOR", W // 2, ty, 16, title_fill(ty, 16, ["#fff4cf", "#f6cf78", "#d48e3c", "#a65a28"]),
+
+def game_title(c, ty=270):
+    draw_text(c, "VELMOOR", c.w // 2, ty, 16, title_fill(ty, 16, ["#fff4cf", "#f6cf78", "#d48e3c", "#a65a28"]),
               outline=INK, outline_px=6, shadow=(0, 0, 0, 170), shadow_offset=(0, 12), shadow_blur=5,
               glow=(255, 190, 120, 70), glow_px=26,
               bevel=((255, 252, 230, 210), (90, 40, 20, 150), 4))
-    draw_text(c, "loading...", W // 2, 392, 3, TEXT_LIGHT, outline=(20, 14, 28, 200), outline_px=3,
+
+
+def bootscreen():
+    c = moor_scene().copy()
+    game_title(c)
+    draw_text(c, "loading...", c.w // 2, 392, 3, TEXT_LIGHT, outline=(20, 14, 28, 200), outline_px=3,
               shadow=(0, 0, 0, 120), shadow_offset=(0, 3), shadow_blur=2)
+    return c
+
+
+def title_screen():
+    """Title of the intro world: the boot scene with the game's three choices instead of "loading"."""
+    c = moor_scene().copy()
+    game_title(c)
+    draw_text(c, "a tale of the heather and the stones", c.w // 2, 374, 2, (239, 228, 207, 210),
+              outline=(20, 14, 28, 170), outline_px=2)
+    # A dark band keeps the choices readable over the bright horizon.
+    band_y, band_h = 628, 56
+    c.fill_rect(0, band_y, c.w, band_h, hgradient(0, c.w, [(0.0, (10, 8, 16, 0)), (0.3, (10, 8, 16, 150)),
+                                                           (0.7, (10, 8, 16, 150)), (1.0, (10, 8, 16, 0))]))
+    divider(c, c.w // 2, band_y, 300, GOLD)
+    divider(c, c.w // 2, band_y + band_h, 300, GOLD)
+    choices = "SPACE: new game     A: continue     Y: quit"
+    fills = {i: BUTTON_COLORS[ch] for i, ch in enumerate(choices)
+             if ch in BUTTON_COLORS and choices[i + 1:i + 2] == ":"}
+    fills.update({i: "#f6cf78" for i in range(5)})
+    draw_text(c, choices, c.w // 2, band_y + band_h // 2, 3, TEXT_LIGHT, outline=(8, 8, 14, 220), outline_px=3,
+              shadow=(0, 0, 0, 120), shadow_offset=(0, 3), char_fills=fills)
     return c
 
 
@@ -462,6 +494,180 @@ def dialog_banner():
     return c
 
 
+# ---------------------------------------------------------------------------
+# Heads-up display (data/gfx/hud/, named by the player core file)
+# ---------------------------------------------------------------------------
+#
+# The engine zooms each bar to its configured width and to the fraction it shows, and draws a bar's back
+# at the bar's own x with the same width, so bars keep a transparent inset where the back's rim shows.
+
+
+def bar(w, h, stops, inset=3, radius=None, ticks=0):
+    """Glossy rounded bar with `inset` clear pixels at both ends, where the back's rim stays visible."""
+    c = Canvas(w, h)
+    r = (h / 2) if radius is None else radius
+    c.fill_rounded_rect(inset, 0, w - 2 * inset, h, r, vgradient(0, h, stops))
+    c.fill_rounded_rect(inset + 2, 1, w - 2 * inset - 4, h * 0.42, max(1, r - 2),
+                        vgradient(1, 1 + h * 0.42, [(255, 255, 255, 110), (255, 255, 255, 20)]))
+    c.fill_rect(inset + 2, h - 2, w - 2 * inset - 4, 1, (0, 0, 0, 60))
+    for k in range(1, ticks):
+        x = inset + (w - 2 * inset) * k / ticks
+        c.fill_rect(int(x), 2, 1, h - 4, (0, 0, 0, 45))
+    return c
+
+
+def bar_back(w, h, radius=None, trough=("#120c12", "#2a1e28")):
+    """Dark trough with a thin gold rim, the frame the bar fills."""
+    c = Canvas(w, h)
+    r = (h / 2) if radius is None else radius
+    c.fill_rounded_rect(0, 0, w, h, r, GOLD_DARK)
+    c.fill_rounded_rect(1, 1, w - 2, h - 2, r - 1, vgradient(0, h, [mix(GOLD, "#ffffff", 0.3), GOLD, GOLD_DARK]))
+    c.fill_rounded_rect(2.5, 2.5, w - 5, h - 5, max(1, r - 2.5), vgradient(0, h, list(trough)))
+    c.fill_rounded_rect(3, 3, w - 6, 3, 1.5, (0, 0, 0, 90))
+    return c
+
+
+def health_bar():
+    return bar(300, 18, ["#ffb0a0", "#f0463a", "#b01c1c", "#6e0e10"], ticks=10)
+
+
+def health_bar_back():
+    return bar_back(300, 26)
+
+
+def xp_bar():
+    return bar(300, 10, ["#d4ffc0", "#5fd07a", "#2a9a7a", "#17606e"], ticks=10)
+
+
+def xp_bar_back():
+    return bar_back(300, 14)
+
+
+def quest_bar():
+    """Drawn on the same box as its back, so the fill keeps a clear margin on every side."""
+    c = Canvas(260, 14)
+    c.blit(bar(260, 8, ["#fff2c0", "#f3c65a", "#c98a2a", "#7a4e16"], inset=4), 0, 3)
+    return c
+
+
+def quest_bar_back():
+    return bar_back(260, 14)
+
+
+def shield_bar():
+    return bar(300, 8, ["#e8ffff", "#5fe0f0", "#1f8fb0"], inset=2, radius=4)
+
+
+def shield_bubble():
+    """Translucent round shield shown around the player while it holds a blow."""
+    S = 96
+    c = Canvas(S, S)
+    cx = cy = S / 2
+    c.fill_circle(cx, cy, 45, RadialGradient((cx, cy), 45, [(0.0, (120, 220, 255, 18)), (0.7, (120, 220, 255, 40)),
+                                                             (0.92, (150, 235, 255, 130)),
+                                                             (1.0, (200, 250, 255, 200))]))
+    # Faint hexagon lattice on the bubble's surface.
+    lattice = Mask(S, S)
+    for row in range(-1, 8):
+        for col in range(-1, 8):
+            hx = col * 15 + (7.5 if row % 2 else 0)
+            hy = row * 13
+            pts = [(hx + 7 * math.cos(a), hy + 7 * math.sin(a)) for a in [k * math.pi / 3 + math.pi / 6
+                                                                          for k in range(6)]]
+            for a, b in zip(pts, pts[1:] + pts[:1]):
+                lattice.line(a[0], a[1], b[0], b[1], 0.8, cap=False)
+    disc = Mask(S, S)
+    disc.fill_ellipse(cx, cy, 43, 43)
+    lattice.multiply(disc)
+    c.fill_mask(lattice, (190, 245, 255, 60))
+    rim = Mask(S, S)
+    rim.fill_polygon([ellipse_arc(cx, cy, 44, 3.5, 4.9), ellipse_arc(cx, cy, 39, 4.9, 3.5)])
+    c.fill_mask(rim.blur(1), (255, 255, 255, 170))
+    return c
+
+
+def ellipse_arc(cx, cy, r, a0, a1, n=24):
+    angles = [a0 + (a1 - a0) * i / n for i in range(n + 1)]
+    return [(cx + r * math.cos(a), cy + r * math.sin(a)) for a in angles]
+
+
+def health_symbol():
+    """Small heart drawn over the left end of the health bar."""
+    S = 24
+    c = Canvas(S, S)
+
+    def heart(scale, dy=0.0):
+        pts = []
+        for i in range(60):
+            t = i / 60 * 2 * math.pi
+            x = 16 * math.sin(t) ** 3
+            y = -(13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t))
+            pts.append((12 + x * scale, 12.5 + dy + y * scale))
+        return pts
+
+    c.fill_polygon(heart(0.66), INK)
+    c.fill_polygon(heart(0.56), vgradient(3, 22, ["#ff9a8a", "#e8322c", "#8e1414"]))
+    c.fill_ellipse(8.2, 8.2, 2.6, 1.8, (255, 255, 255, 190))
+    return c
+
+
+INVENTORY_SLOTS = 8          # PLAYER_INVENTORY_MAX
+SLOT_X, SLOT_Y, SLOT_STEP = 16, 30, 48   # item offset and raster of the player core file
+
+
+def inventory_banner():
+    """Strip for gold and items: a text line along the top (gold amount, item names), item places below
+    it where the player core file puts the pictures, and a purse on the right."""
+    W, H = 520, 80
+    c = panel(W, H, radius=12)
+    c.fill_rounded_rect(12, 5, SLOT_X + SLOT_STEP * INVENTORY_SLOTS - 12, 20, 5, (0, 0, 0, 70))
+    for k in range(INVENTORY_SLOTS):
+        x, y = SLOT_X - 3 + SLOT_STEP * k, SLOT_Y - 3
+        c.fill_rounded_rect(x, y, 44, 44, 7, (255, 230, 170, 40))
+        c.fill_rounded_rect(x + 1, y + 1, 42, 42, 6, vgradient(y, y + 44, [(6, 5, 10, 200), (24, 20, 30, 170)]))
+        c.fill_rounded_rect(x + 3, y + 3, 38, 4, 2, (0, 0, 0, 80))
+    # Purse of coins in the free space at the right end.
+    px, py = 462, 44
+    c.fill_ellipse(px + 2, py + 4, 26, 20, (0, 0, 0, 110))
+    c.fill_ellipse(px, py + 2, 24, 18, vgradient(py - 16, py + 20, ["#a8744a", "#6a4226", "#3e2414"]))
+    c.fill_ellipse(px, py - 14, 12, 5, "#3e2414")
+    c.line(px - 12, py - 12, px + 12, py - 12, 2.4, GOLD)
+    for (cx, cy) in ((px - 30, py + 18), (px - 22, py + 22), (px + 28, py + 20)):
+        c.fill_ellipse(cx, cy, 7, 3.5, GOLD_DARK)
+        c.fill_ellipse(cx, cy - 1, 6, 3, vgradient(cy - 4, cy + 2, ["#fff0b0", "#e8b44a"]))
+    draw_text(c, "G", px, py + 3, 2, (255, 226, 150, 230))
+    return c
+
+
+def inventory_topper():
+    """Ornamental rail along the banner's very top edge; it is drawn over the texts, so it stays above
+    the text line (the first 10 pixels)."""
+    W, H = 520, 10
+    c = Canvas(W, H)
+    c.fill_rounded_rect(6, 0, W - 12, 5, 2.5, GOLD_DARK)
+    c.fill_rounded_rect(7, 0.5, W - 14, 3.5, 1.8, hgradient(6, W - 6, [GOLD_DARK, mix(GOLD, "#ffffff", 0.35), GOLD,
+                                                                        mix(GOLD, "#ffffff", 0.35), GOLD_DARK]))
+    for x in (8, W - 8):
+        c.fill_circle(x, 3.5, 4.5, GOLD_DARK)
+        c.fill_circle(x, 3.5, 3.3, vgradient(0, 7, [mix(GOLD, "#ffffff", 0.4), GOLD]))
+    mid = W // 2
+    for side in (-1, 1):
+        c.fill_circle(mid + side * 14, 3, 2.6, GOLD_DARK)
+        c.fill_circle(mid + side * 14, 3, 1.8, GOLD)
+    c.fill_polygon([(mid, -0.5), (mid + 8, 4), (mid, 9.5), (mid - 8, 4)], GOLD_DARK)
+    c.fill_polygon([(mid, 1), (mid + 6, 4), (mid, 8), (mid - 6, 4)], vgradient(1, 8, ["#ff9a9a", "#c0242a"]))
+    c.fill_circle(mid - 1.5, 3.2, 1.1, (255, 255, 255, 200))
+    return c
+
+
+def town_banner():
+    """Screen text of the town: its name on a small panel, shown as the world starts."""
+    c = panel(560, 104)
+    big_title(c, "BRACKENFORD", 280, 44, 6, GOLD_TEXT, (255, 200, 120, 45))
+    draw_text(c, "a village on the moor", 280, 82, 2, TEXT_LIGHT, outline=(8, 8, 14, 200), outline_px=2)
+    return c
+
+
 def placeholder():
     """Loud magenta checker with a question mark: impossible to mistake for real art."""
     S = 64
@@ -485,7 +691,20 @@ PICTURES = [
     ("gfx/screens/nocontroller.png", nocontroller_panel),
     ("gfx/screens/dialog_banner.png", dialog_banner),
     ("gfx/placeholder.png", placeholder),
-]
+    ("gfx/title_screen.png", title_screen),
+    ("gfx/town_banner.png", town_banner),
+    ("gfx/hud/health_bar.png", health_bar),
+    ("gfx/hud/health_bar_back.png", health_bar_back),
+    ("gfx/hud/xp_bar.png", xp_bar),
+    ("gfx/hud/xp_bar_back.png", xp_bar_back),
+    ("gfx/hud/quest_bar.png", quest_bar),
+    ("gfx/hud/quest_bar_back.png", quest_bar_back),
+    ("gfx/hud/shield.png", shield_bubble),
+    ("gfx/hud/shield_bar.png", shield_bar),
+    ("gfx/hud/health_symbol.png", health_symbol),
+    ("gfx/hud/inventory_banner.png", inventory_banner),
+    ("gfx/hud/inventory_topper.png", inventory_topper),
+] + pictures_world.pictures()
 
 
 def main(argv):

@@ -548,6 +548,30 @@ class ValueNoise:
     def fbm1(self, x, octaves=4, gain=0.5):
         return self.fbm2(x, 0.5, octaves, gain)
 
+    def _noise2_wrapped(self, x, y, p):
+        ix, iy = math.floor(x), math.floor(y)
+        fx, fy = x - ix, y - iy
+        sx, sy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+        x0, y0, x1, y1 = ix % p, iy % p, (ix + 1) % p, (iy + 1) % p
+        a, b = self._v(x0, y0), self._v(x1, y0)
+        c, d = self._v(x0, y1), self._v(x1, y1)
+        top = a + (b - a) * sx
+        bot = c + (d - c) * sx
+        return top + (bot - top) * sy
+
+    def tile2(self, x, y, period, octaves=4, gain=0.5):
+        """Fractal noise repeating every `period` lattice cells on both axes, for seamless tiles.
+
+        Each octave doubles the frequency and the wrap length together, so the sum keeps the period.
+        """
+        amp, tot, norm, p = 1.0, 0.0, 0.0, int(period)
+        for _ in range(octaves):
+            tot += self._noise2_wrapped(x, y, p) * amp
+            norm += amp
+            amp *= gain
+            x, y, p = x * 2, y * 2, p * 2
+        return tot / norm
+
 
 # ---------------------------------------------------------------------------
 # Canvas
@@ -675,9 +699,19 @@ class Canvas:
 
     def blit(self, src, x, y, opacity=1.0):
         """Composites another canvas over this one at (x, y)."""
+        x, y = int(x), int(y)
         for sy in range(src.h):
             ty = sy + y
             if not 0 <= ty < self.h:
+                continue
+            sx0, sx1 = max(0, -x), min(src.w, self.w - x)
+            if sx1 <= sx0:
+                continue
+            row = src.data[(sy * src.w + sx0) * 4:(sy * src.w + sx1) * 4]
+            if opacity >= 1.0 and row[3::4] == b"\xff" * (sx1 - sx0):
+                # Opaque rows (ground tiles) are plain copies, which keeps whole-world previews fast.
+                o = (ty * self.w + sx0 + x) * 4
+                self.data[o:o + len(row)] = row
                 continue
             for sx in range(src.w):
                 tx = sx + x
@@ -702,6 +736,50 @@ class Canvas:
                     if v != 255:
                         i = (cy * self.w + cx) * 4 + 3
                         self.data[i] = (self.data[i] * v + 127) // 255
+
+    def copy(self):
+        c = Canvas(self.w, self.h)
+        c.data[:] = self.data
+        return c
+
+    def crop(self, x, y, w, h):
+        """New canvas holding the w x h area at (x, y); parts outside this canvas stay transparent."""
+        c = Canvas(w, h)
+        c.blit(self, -x, -y)
+        return c
+
+    def tinted(self, color):
+        """Same shape in one colour: alpha kept, rgb replaced (silhouettes for shadows)."""
+        r, g, b, _ = rgba(color)
+        c = self.copy()
+        n = self.w * self.h
+        c.data[0::4] = bytes([r]) * n
+        c.data[1::4] = bytes([g]) * n
+        c.data[2::4] = bytes([b]) * n
+        return c
+
+    def downscaled(self, f):
+        """Box-filtered reduction by the integer factor f (alpha-weighted so edges do not darken)."""
+        f = int(f)
+        w, h = max(1, self.w // f), max(1, self.h // f)
+        out = Canvas(w, h)
+        d, sw = self.data, self.w
+        for oy in range(h):
+            for ox in range(w):
+                r = g = b = a = 0
+                for yy in range(oy * f, oy * f + f):
+                    i = (yy * sw + ox * f) * 4
+                    for _ in range(f):
+                        al = d[i + 3]
+                        r += d[i] * al
+                        g += d[i + 1] * al
+                        b += d[i + 2] * al
+                        a += al
+                        i += 4
+                if a:
+                    j = (oy * w + ox) * 4
+                    out.data[j:j + 4] = bytes((r // a, g // a, b // a, a // (f * f)))
+        return out
 
     def alpha_mask(self):
         """Coverage mask equal to this canvas's alpha channel."""
@@ -936,6 +1014,59 @@ def encode_png(w, h, raw):
             best = z
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
             + chunk(b"IDAT", best) + chunk(b"IEND", b""))
+
+
+def decode_png(data):
+    """(w, h, rgba bytes) of an 8-bit RGB or RGBA, non-interlaced PNG, all five row filters."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file")
+    pos, idat, w, h, ctype = 8, [], 0, 0, 6
+    while pos < len(data):
+        ln, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + ln]
+        if kind == b"IHDR":
+            w, h, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or ctype not in (2, 6) or interlace:
+                raise ValueError("only 8-bit RGB/RGBA non-interlaced PNGs are supported")
+        elif kind == b"IDAT":
+            idat.append(body)
+        pos += 12 + ln
+    bpp = 4 if ctype == 6 else 3
+    raw, stride = zlib.decompress(b"".join(idat)), w * bpp
+    prev, out = bytearray(stride), bytearray()
+    for y in range(h):
+        f = raw[y * (stride + 1)]
+        row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = row[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                row[i] = (row[i] + a) & 255
+            elif f == 2:
+                row[i] = (row[i] + b) & 255
+            elif f == 3:
+                row[i] = (row[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out += row
+        prev = row
+    if bpp == 3:
+        rgba_out = bytearray(w * h * 4)
+        rgba_out[0::4], rgba_out[1::4], rgba_out[2::4] = out[0::3], out[1::3], out[2::3]
+        rgba_out[3::4] = b"\xff" * (w * h)
+        out = rgba_out
+    return w, h, bytes(out)
+
+
+def read_png(path):
+    with open(path, "rb") as f:
+        w, h, px = decode_png(f.read())
+    c = Canvas(w, h)
+    c.data[:] = px
+    return c
 
 
 def write_png(path, w, h, raw):

@@ -66,6 +66,39 @@ class PngTest(unittest.TestCase):
         self.assertEqual(raster.encode_png(16, 16, bytes(c.data)), raster.encode_png(16, 16, bytes(c.data)))
 
 
+class ReaderAndTileTest(unittest.TestCase):
+    def test_decoder_reads_what_the_writer_wrote(self):
+        c = raster.Canvas(19, 11, (5, 6, 7, 255))
+        c.fill_circle(9, 5, 4, (200, 40, 90, 140))
+        self.assertEqual(raster.decode_png(raster.encode_png(c.w, c.h, bytes(c.data))), (19, 11, bytes(c.data)))
+
+    def test_tiled_noise_repeats_with_its_period(self):
+        n = raster.ValueNoise(4)
+        for (x, y) in ((0.3, 0.7), (2.25, 3.5), (3.9, 0.1)):
+            v = n.tile2(x, y, 4, 3)
+            self.assertAlmostEqual(v, n.tile2(x + 4, y, 4, 3), places=9)
+            self.assertAlmostEqual(v, n.tile2(x, y + 8, 4, 3), places=9)
+
+    def test_opaque_blit_equals_per_pixel_compositing(self):
+        src = raster.Canvas(6, 3, (10, 200, 30, 255))
+        src.set(2, 1, (99, 98, 97, 120))
+        a = raster.Canvas(8, 5, (1, 2, 3, 255))
+        a.blit(src, -1, 1)
+        b = raster.Canvas(8, 5, (1, 2, 3, 255))
+        for y in range(3):
+            for x in range(6):
+                b.blend(x - 1, y + 1, src.get(x, y))
+        self.assertEqual(bytes(a.data), bytes(b.data))
+
+    def test_downscale_keeps_colour_of_partly_covered_blocks(self):
+        c = raster.Canvas(4, 2)
+        c.fill_rect(0, 0, 1, 2, (200, 100, 50, 255))
+        d = c.downscaled(2)
+        self.assertEqual((d.w, d.h), (2, 1))
+        self.assertEqual(d.get(0, 0), (200, 100, 50, 127))
+        self.assertEqual(d.get(1, 0)[3], 0)
+
+
 class CoverageTest(unittest.TestCase):
     def area(self, m):
         return sum(m.data) / 255.0

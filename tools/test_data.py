@@ -1,0 +1,291 @@
+"""Checks of the demo game's data tree: files the worlds name exist and fit, definitions read as intended,
+the town is playable from its start, and the committed files are what the generators produce.
+
+Run: python3 -m unittest discover -s tools -p 'test_*.py'
+"""
+
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import datafiles  # noqa: E402
+import gen_worlds  # noqa: E402
+import pictures_world  # noqa: E402
+
+DATA = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "data")
+GFX = os.path.join(DATA, "gfx")
+WORLDS = os.path.join(DATA, "worlds")
+
+HUD_PICTURES = ["health_bar.png", "health_bar_back.png", "xp_bar.png", "xp_bar_back.png", "quest_bar.png",
+                "quest_bar_back.png", "shield.png", "shield_bar.png", "health_symbol.png", "inventory_banner.png",
+                "inventory_topper.png"]
+
+
+def world_files():
+    return sorted(f for f in os.listdir(WORLDS) if f.endswith(".worldmap"))
+
+
+def definition_files():
+    return sorted(f for f in os.listdir(GFX) if f.endswith(".def"))
+
+
+def values(def_name):
+    return datafiles.definition_values(os.path.join(GFX, def_name))
+
+
+def frames(def_name, folder):
+    v = values(def_name)
+    base = os.path.join(GFX, "anim", v["object_internal_name"], folder)
+    n = 0
+    while os.path.exists(os.path.join(base, f"{n}.{v['object_type#']}")):
+        n += 1
+    return base, n
+
+
+class DefinitionTest(unittest.TestCase):
+    def test_every_line_is_a_key_its_value_or_an_ignored_note(self):
+        keys = datafiles.definition_keys()
+        for name in definition_files():
+            lines = datafiles.text_lines(os.path.join(GFX, name))
+            i = 0
+            while i < len(lines):
+                key = datafiles.definition_key(lines[i])
+                if key in keys:
+                    self.assertLess(i + 1, len(lines), f"{name}: {key} has no value line")
+                    i += 2
+                    continue
+                # A note must not look like a misspelt key, or a switch would silently be lost.
+                self.assertFalse(key.startswith("object_"), f"{name} line {i + 1}: unknown key {key!r}")
+                i += 1
+
+    def test_picture_keys_come_first_and_name_an_existing_png(self):
+        for name in definition_files():
+            pairs = datafiles.read_definition(os.path.join(GFX, name))
+            self.assertEqual([k for k, _ in pairs[:2]], ["object_file#", "object_type#"], name)
+            self.assertEqual(pairs[1][1], "png", name)
+            self.assertTrue(os.path.exists(datafiles.definition_picture(GFX, name)), name)
+
+    def test_every_object_is_drawn_opaque(self):
+        # A new map object starts with intensity 0; object_transparency 0 makes it 255.
+        for name in definition_files():
+            self.assertEqual(values(name).get("object_transparency"), "0", name)
+
+    def test_shadows_have_strength_and_offsets_after_the_picture(self):
+        for name in definition_files():
+            pairs = datafiles.read_definition(os.path.join(GFX, name))
+            v = dict(pairs)
+            if v.get("object_use_shadow") != "1":
+                continue
+            self.assertGreater(datafiles.parse_int(v.get("object_shadow_intense", "0")), 0, name)
+            order = [k for k, _ in pairs]
+            for k in ("object_shadow_offset_x", "object_shadow_offset_y"):
+                if k in order:
+                    self.assertGreater(order.index(k), order.index("object_type#"), name)
+
+    def test_full_screen_switch_follows_the_picture(self):
+        pairs = datafiles.read_definition(os.path.join(GFX, "title_screen.def"))
+        order = [k for k, _ in pairs]
+        self.assertGreater(order.index("object_full_screen"), order.index("object_type#"))
+        self.assertEqual(dict(pairs)["object_full_screen"], "1")
+
+    def test_player_switches(self):
+        v = values("player.def")
+        for key, want in (("object_is_player", "1"), ("object_internal_name", "#PLAYER"), ("object_is_anim", "1"),
+                          ("object_use_indexer", "1"), ("object_collision", "1"), ("object_hp", "100"),
+                          ("object_use_shadow", "1"), ("object_move_x", "4"), ("object_move_y", "4")):
+            self.assertEqual(v.get(key), want, key)
+
+    def test_crowns_turn_see_through_and_walls_are_walls(self):
+        for name in ("tree_crown.def", "tree_crown_dark.def"):
+            v = values(name)
+            self.assertEqual(v.get("object_touch_collision"), "1")
+            self.assertEqual(v.get("object_collision_transparency"), "90")
+            self.assertNotEqual(v.get("object_collision"), "1", "crowns must not block")
+        v = values("wall.def")
+        self.assertEqual((v.get("object_internal_name"), v.get("object_collision")), ("#WALL", "1"))
+        # The engine hides #WALL objects (wall mode 0) but would still draw their shadows.
+        self.assertNotEqual(v.get("object_use_shadow"), "1")
+        stones = values("stone_wall.def")
+        self.assertNotEqual(stones.get("object_collision"), "1", "the axe must meet the #WALL rule first")
+        self.assertEqual(stones.get("object_use_shadow"), "1")
+
+    def test_animation_folders_are_complete(self):
+        for name in definition_files():
+            v = values(name)
+            if v.get("object_is_anim") != "1":
+                continue
+            main = datafiles.png_size(datafiles.definition_picture(GFX, name))
+            found = 0
+            for folder in ("LEFT", "RIGHT", "UP", "DOWN", "DEFAULT"):
+                base, n = frames(name, folder)
+                self.assertLessEqual(n, 24, f"{name} {folder}")
+                found += n
+                for k in range(n):
+                    self.assertEqual(datafiles.png_size(os.path.join(base, f"{k}.png")), main, f"{name} {folder}/{k}")
+                if os.path.isdir(base):
+                    extra = set(os.listdir(base)) - {f"{k}.png" for k in range(n)}
+                    self.assertEqual(extra, set(), f"{name} {folder}: frames after a gap are never loaded")
+            self.assertGreater(found, 0, name)
+
+    def test_player_has_four_walking_directions_and_a_resting_set(self):
+        counts = {f: frames("player.def", f)[1] for f in ("UP", "DOWN", "LEFT", "RIGHT", "DEFAULT")}
+        self.assertEqual(counts, {"UP": 4, "DOWN": 4, "LEFT": 4, "RIGHT": 4, "DEFAULT": 4})
+        self.assertEqual(frames("campfire.def", "DEFAULT")[1], 8)
+
+
+class HudTest(unittest.TestCase):
+    def test_hud_pictures_exist(self):
+        for name in HUD_PICTURES:
+            self.assertTrue(os.path.exists(os.path.join(GFX, "hud", name)), name)
+
+    def test_bars_share_their_backs_width(self):
+        # The engine zooms a bar and its back to the same configured width.
+        for bar in ("health_bar", "xp_bar", "quest_bar"):
+            w, _ = datafiles.png_size(os.path.join(GFX, "hud", bar + ".png"))
+            wb, _ = datafiles.png_size(os.path.join(GFX, "hud", bar + "_back.png"))
+            self.assertEqual(w, wb, bar)
+
+
+class WorldFileTest(unittest.TestCase):
+    def test_lines_end_with_cr_lf(self):
+        for name in world_files():
+            with open(os.path.join(WORLDS, name), "rb") as f:
+                raw = f.read()
+            self.assertTrue(raw.endswith(b"\r\n"), name)
+            self.assertEqual(raw.count(b"\n"), raw.count(b"\r\n"), name)
+            self.assertEqual(raw.count(b"\r"), raw.count(b"\r\n"), name)
+
+    def test_head_and_objects(self):
+        for name in world_files():
+            settings, records = datafiles.read_world(os.path.join(WORLDS, name))
+            self.assertTrue(settings["started"], name)
+            self.assertEqual((settings["WORLD_VIEW_W"], settings["WORLD_VIEW_H"]), (1280, 720), name)
+            self.assertEqual(settings["MAP OBJECTS:"], len(records), name)
+            self.assertEqual([r["layer"] for r in records], sorted(r["layer"] for r in records), name)
+            for r in records:
+                self.assertTrue(os.path.exists(os.path.join(GFX, r["source"])), r["source"])
+                size = datafiles.png_size(datafiles.definition_picture(GFX, r["source"]))
+                self.assertEqual((r["w"], r["h"]), size, r["source"])
+
+    def test_entry_worlds_exist(self):
+        ini = datafiles.text_lines(os.path.join(DATA, "ini", "ini.ini"))
+        entry = ini[ini.index("ENTRYPOINT") + 1]
+        self.assertIn(entry, world_files())
+        self.assertIn("intro.worldmap", world_files())
+
+    def test_intro_is_the_title_picture(self):
+        settings, records = datafiles.read_world(os.path.join(WORLDS, "intro.worldmap"))
+        self.assertEqual([(r["source"], r["full_screen"]) for r in records], [("title_screen.def", 1)])
+        self.assertEqual((settings["OFFSETX:"], settings["OFFSETY:"]), (0, 0))
+        self.assertEqual((settings["MAP_CAN_PAUSE"], settings["MAP_FIGHT"]), ("NO", "NO"))
+
+
+def boxes(records, pred):
+    out = []
+    for r in records:
+        if pred(r):
+            out.append((r["x"], r["y"], r["x"] + r["w"], r["y"] + r["h"], r["source"]))
+    return out
+
+
+def overlaps(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+class TownTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.settings, cls.records = datafiles.read_world(os.path.join(WORLDS, "town.worldmap"))
+        cls.collides = {}
+        for r in cls.records:
+            if r["source"] not in cls.collides:
+                cls.collides[r["source"]] = values(r["source"]).get("object_collision") == "1"
+        players = [r for r in cls.records if r["source"] == "player.def"]
+        cls.player = players[0] if len(players) == 1 else None
+
+    def test_one_player_on_its_layer_under_the_crowns(self):
+        self.assertIsNotNone(self.player)
+        layers = {r["source"]: r["layer"] for r in self.records}
+        self.assertEqual(layers["player.def"], gen_worlds.PLAYER)
+        self.assertGreater(layers["tree_crown.def"], layers["player.def"])
+        self.assertGreater(layers["player.def"], layers["tree_trunk.def"])
+        for ground in ("grass_0.def", "path.def", "water.def", "meadow.def"):
+            self.assertEqual(layers[ground], gen_worlds.GROUND)
+
+    def test_player_starts_inside_the_scroll_box_and_free(self):
+        p = self.player
+        sx, sy = p["x"] + self.settings["OFFSETX:"], p["y"] + self.settings["OFFSETY:"]
+        self.assertTrue(gen_worlds.SCROLL_LEFT < sx < gen_worlds.SCROLL_RIGHT, sx)
+        self.assertTrue(gen_worlds.SCROLL_TOP < sy < gen_worlds.SCROLL_BOTTOM, sy)
+        me = (p["x"], p["y"], p["x"] + p["w"], p["y"] + p["h"])
+        for b in boxes(self.records, lambda r: self.collides[r["source"]] and r is not p):
+            self.assertFalse(overlaps(me, b), b)
+
+    def test_paths_are_not_blocked(self):
+        paths = boxes(self.records, lambda r: r["source"] == "path.def")
+        cells = [(b[0] + 8, b[1] + 8, b[2] - 8, b[3] - 8) for b in paths]
+        blockers = boxes(self.records, lambda r: self.collides[r["source"]]
+                         and r["source"] not in ("wall.def", "player.def"))
+        for b in blockers:
+            for c in cells:
+                self.assertFalse(overlaps(c, b), b)
+
+    def test_every_trunk_has_a_crown_above_it(self):
+        trunks = boxes(self.records, lambda r: r["source"] == "tree_trunk.def")
+        crowns = {(b[0] + 32, b[1] - 24 + 128)
+                  for b in boxes(self.records, lambda r: r["source"].startswith("tree_crown"))}
+        for t in trunks:
+            self.assertIn((t[0], t[1]), crowns)
+
+    def test_view_never_reaches_past_the_ground(self):
+        """The player walks inside the walls and stays inside the scroll box on screen."""
+        walls = boxes(self.records, lambda r: r["source"] == "wall.def")
+        x0, y0 = min(b[0] for b in walls) + 64, min(b[1] for b in walls) + 64
+        x1, y1 = max(b[2] for b in walls) - 64 - self.player["w"], max(b[3] for b in walls) - 64 - self.player["h"]
+        ground = boxes(self.records, lambda r: r["layer"] == gen_worlds.GROUND)
+        gx0, gy0 = min(b[0] for b in ground), min(b[1] for b in ground)
+        gx1, gy1 = max(b[2] for b in ground), max(b[3] for b in ground)
+        step = gen_worlds.STEP
+        self.assertLessEqual(gx0, x0 - gen_worlds.SCROLL_RIGHT - step)
+        self.assertLessEqual(gy0, y0 - gen_worlds.SCROLL_BOTTOM - step)
+        self.assertGreaterEqual(gx1, x1 + gen_worlds.VIEW_W - gen_worlds.SCROLL_LEFT + step)
+        self.assertGreaterEqual(gy1, y1 + gen_worlds.VIEW_H - gen_worlds.SCROLL_TOP + step)
+
+    def test_every_blocker_has_visible_stones(self):
+        walls = {b[:2] for b in boxes(self.records, lambda r: r["source"] == "wall.def")}
+        stones = {b[:2] for b in boxes(self.records, lambda r: r["source"] == "stone_wall.def")}
+        self.assertEqual(walls, stones)
+
+    def test_walls_close_the_town(self):
+        walls = {(b[0], b[1]) for b in boxes(self.records, lambda r: r["source"] == "wall.def")}
+        xs, ys = sorted({x for x, _ in walls}), sorted({y for _, y in walls})
+        for x in range(xs[0], xs[-1] + 1, 64):
+            self.assertIn((x, ys[0]), walls)
+            self.assertIn((x, ys[-1]), walls)
+        for y in range(ys[0], ys[-1] + 1, 64):
+            self.assertIn((xs[0], y), walls)
+            self.assertIn((xs[-1], y), walls)
+
+
+class GeneratedFilesTest(unittest.TestCase):
+    """The committed worlds and world pictures are exactly what the generators write now."""
+
+    def test_worlds_are_up_to_date(self):
+        for name, make in gen_worlds.WORLDS:
+            with open(os.path.join(WORLDS, name), "rb") as f:
+                self.assertEqual(f.read(), make(GFX).encode("utf-8"), name)
+
+    def test_world_pictures_are_up_to_date(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            for rel, make in pictures_world.pictures():
+                path = os.path.join(tmp, "p.png")
+                make().save(path)
+                with open(path, "rb") as a, open(os.path.join(DATA, rel), "rb") as b:
+                    self.assertEqual(a.read(), b.read(), rel)
+
+
+if __name__ == "__main__":
+    unittest.main()
