@@ -680,7 +680,7 @@ size_t expected_object_count(const std::string& bytes) {
 std::string sample_world() {
     std::string text = std::string(105, '*') + "\r\nMAP OBJECTS: \r\n4\r\n" + std::string(105, '*') +
                        "\r\nWORLD_VIEW_W\r\n800\r\nWORLD_VIEW_H\r\n600\r\nWORLD_START:\r\n"
-                       "WORLD_GLOBAL_SOUND\r\nmusic/none.ogg\r\nUSE_AUTO_LAYER\r\n0\r\nOFFSETX:\r\n-32\r\n"
+                       "WORLD_GLOBAL_SOUND\r\nmusic/theme.wav\r\nUSE_AUTO_LAYER\r\n0\r\nOFFSETX:\r\n-32\r\n"
                        "OFFSETY:\r\n16\r\nMAP_CAN_PAUSE\r\nYES\r\nMAP_USE_RESPAWN\r\nYES\r\nMAP_FIGHT\r\nYES\r\n"
                        "MAP_USE_QUEST_SYSTEM\r\n1\r\n";
     const char* sources[] = {"grass.def", "wall.def", "spider.def", "player.def"};
@@ -764,6 +764,7 @@ TEST_F(WorldFileRobustness, DamagedWorldFilesPlaceOnlyWellFormedRecords) {
     const std::string base = sample_world();
     // The oracle agrees with the reader on the undamaged file.
     ASSERT_EQ(expected_object_count(base), 4u);
+    dir.write("sound/theme.wav", tiny_wav());
     std::mt19937 rng(20240611);
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
