@@ -83,8 +83,11 @@ bool line_reader::open(const std::string& path) {
 
 std::string line_reader::read_line() {
     if (pos_ >= data_.size()) return "";
-    const size_t end = data_.find_first_of("\r\n", pos_);
-    if (end == std::string::npos) {
+    // A plain scan: find_first_of runs a memchr per character, which dominates large worlds.
+    const char* const text = data_.data();
+    size_t end = pos_;
+    while (end < data_.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    if (end == data_.size()) {
         std::string line = data_.substr(pos_);
         pos_ = data_.size();
         return line;

@@ -1,18 +1,505 @@
-// The world pass: visibility, resources and drawing of every object.
+// The world pass: visibility, resources and drawing of every object, once per frame.
 #include "player/world_pass.h"
 
+#include <array>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/globals.h"
+#include "core/numbers.h"
+#include "platform/platform.h"
+#include "player/player_state.h"
+#include "presentation/sound_system.h"
+#include "simulation/collisions.h"
+#include "world/alternatives.h"
+#include "world/definition_reader.h"
+#include "world/random.h"
 
 namespace velmoor {
 
-// Not built yet: the interface settings file is not read.
-void read_interface_settings() {}
+namespace {
+
+constexpr const char* no_gate = "NOGATE";
+constexpr int gui_font = 3;
+constexpr uint32_t white = 0xFFFFFF;
+constexpr uint32_t price_shade = 50 + 50 * 256 + 50 * 65536;
+
+enum class visit_result { kept, deleted };
+
+// The walk over a large world waits on memory: every record lies apart from the next and the
+// fields the pass reads lie on several cache lines of it. The records of the last pass, in its
+// order, tell which memory the coming records occupy, so it is fetched ahead. These addresses are
+// hints only and are never read through: records removed since then are simply fetched in vain.
+constexpr size_t prefetch_distance = 16;
+
+// The fields every visit reads, as offsets into a record.
+const std::array<uintptr_t, 7>& hot_field_offsets() {
+    static const std::array<uintptr_t, 7> offsets = [] {
+        static const map_object probe;
+        const auto at = [](const void* field) {
+            return reinterpret_cast<uintptr_t>(field) - reinterpret_cast<uintptr_t>(&probe);
+        };
+        return std::array<uintptr_t, 7>{at(&probe.layer),          at(&probe.w),       at(&probe.in_view),
+                                        at(&probe.blink_timer),    at(&probe.spawned), at(&probe.is_screen_text),
+                                        at(&probe.remove)};
+    }();
+    return offsets;
+}
+
+void prefetch_record(uintptr_t address) {
+    for (uintptr_t offset : hot_field_offsets()) __builtin_prefetch(reinterpret_cast<const void*>(address + offset));
+}
+
+// What every object of one pass reads alike.
+struct pass_context {
+    int32_t now;
+    double offset_x, offset_y;
+    double view_w, view_h;
+};
+
+// Float intensities become the 0..255 the platform draws with.
+int draw_intensity(double intensity) {
+    if (!(intensity > 0)) return 0;
+    if (intensity >= 255) return 255;
+    return static_cast<int>(std::nearbyint(intensity));
+}
+
+// Shadow colours are packed RGB; the top byte must stay clear of the platform's "no tint".
+uint32_t tint_of(int32_t colour) { return static_cast<uint32_t>(colour) & 0xFFFFFF; }
+
+// Calls below work on the current object and some leave another one current, so the pass
+// re-selects its own record after them.
+void make_current(object_ref ref) { g.world.objects.select(ref); }
+
+bool is_active(const map_object& o) { return o.is_active == 1; }
+
+// A roll of 0..range, drawn even for range 0 so that the generator's sequence stays the same.
+uint64_t roll(int64_t range) { return random(range > 0 ? static_cast<uint64_t>(range) : 0); }
+
+// The definition reader's lazy mode for the current object o.
+void define_lazily(map_object& o, int32_t now) {
+    if (o.definition_loaded == 1) return;
+    // The blink step leaves the deadline of records that do not blink alone; one that starts
+    // blinking with this definition counts from now, as if the deadline had been kept all along.
+    if (o.blink_timer <= 0 && now > o.next_blink_at) o.next_blink_at = now;
+    read_object_definition(define_current);
+}
+
+// The first object in view that the player's key names switches: a loot switch flips its
+// collision, a gate opens when it stands and closes when it is open.
+void switch_gate(map_object& o) {
+    std::string& gate_key = g.world.gate_state;
+    if (o.internal_name.view() == "#LOOT_SWITCH") {
+        o.collision = static_cast<flag>(1 - o.collision);
+    } else if (o.is_active == 1) {
+        play_object_sound(sound_event_remove);
+        o.is_active = 0;
+    } else if (o.is_active == 0) {
+        play_object_sound(sound_event_remove);  // silent: the object is still inactive
+        o.is_active = 1;
+    } else {
+        play_object_sound(sound_event_create);  // silent for the same reason
+        o.is_active = 0;
+    }
+    gate_key = no_gate;
+}
+
+// The interface element named by the player's fight symbol; an unknown name keeps the last one.
+const interface_element* fight_symbol() {
+    world_pass_t& pass = g.pass;
+    const std::vector<interface_element>& elements = pass.interface_elements;
+    for (size_t k = 0; k < elements.size(); ++k)
+        if (elements[k].name == g.player.fight_symbol) {
+            pass.fight_element = static_cast<int32_t>(k);
+            break;
+        }
+    if (pass.fight_element < 0 || pass.fight_element >= static_cast<int32_t>(elements.size())) return nullptr;
+    return &elements[static_cast<size_t>(pass.fight_element)];
+}
+
+void draw_fight_symbol(const map_object& o, double sx, double sy) {
+    const interface_element* symbol = fight_symbol();
+    if (!symbol) return;
+    world_pass_t& pass = g.pass;
+    if (pass.fight_symbol_tick) {
+        plat::rotate_sprite_by(symbol->sprite, 6);
+        pass.fight_symbol_tick = 0;
+    }
+    plat::draw_sprite(symbol->sprite, screen_px(sx - symbol->half_width + o.w / 2),
+                      screen_px(sy - symbol->half_height + o.h / 2), draw_intensity(pass.interface_transparency));
+}
+
+// Quest objects carry a marker slightly above and left of them until the world's quest is done.
+void draw_quest_marker(const map_object& o, double sx, double sy) {
+    const world_pass_t& pass = g.pass;
+    if (g.player.quests_done_shown >= g.player.quests_total) return;
+    if (o.add_to_quest == 0 || g.world.quest_system_active != 1 || pass.quest_object_loaded != 1) return;
+    plat::draw_sprite(pass.quest_object, screen_px(sx - pass.quest_object_w / 8),
+                      screen_px(sy - pass.quest_object_h / 8), draw_intensity(pass.quest_object_transparency));
+}
+
+// A still picture's shadow sways along each axis it is offset on; without offsets there is none.
+void draw_still_shadow(const map_object& o, double sx, double sy) {
+    if (o.shadow_offset_x == 0 && o.shadow_offset_y == 0) return;
+    const double sway = g.core.shadow_offset;
+    const double x = sx + o.shadow_offset_x + (o.shadow_offset_x != 0 ? sway : 0);
+    const double y = sy + o.shadow_offset_y + (o.shadow_offset_y != 0 ? sway : 0);
+    plat::draw_sprite(o.sprite, screen_px(x), screen_px(y), draw_intensity(o.shadow_intense), tint_of(o.shadow_color));
+}
+
+void draw_price_tag(const map_object& o, double sx, double sy) {
+    plat::draw_sprite(o.price_tag_sprite, screen_px(sx), screen_px(sy - o.price_tag_h), 255);
+    std::string price = "x";
+    price += std::to_string(price_of(o));
+    const double text_x = sx + o.price_tag_w, text_y = sy - o.price_tag_h;
+    plat::draw_text(gui_font, screen_px(text_x + 1), screen_px(text_y - 1), price, price_shade);
+    plat::draw_text(gui_font, screen_px(text_x), screen_px(text_y - 2), price, white);
+}
+
+// Everything drawn for an object in view, in drawing order.
+void draw_object(map_object& o, const pass_context& c) {
+    const double sx = static_cast<double>(o.x) + c.offset_x;
+    const double sy = static_cast<double>(o.y) + c.offset_y;
+    const player_t& player = g.player;
+    if (o.do_not_show == 1) o.intensity = 0;
+    if (o.is_player == 1 && player.fight_symbol_on == 1) draw_fight_symbol(o, sx, sy);
+    draw_quest_marker(o, sx, sy);
+    if (o.is_anim == 0) {
+        if (o.use_shadow != 0 && o.in_view_strict == 1) draw_still_shadow(o, sx, sy);
+        plat::draw_sprite(o.sprite, screen_px(sx), screen_px(sy), draw_intensity(o.intensity));
+    } else {
+        draw_animated();
+    }
+    if (o.price_tag_loaded == 1) draw_price_tag(o, sx, sy);
+    if (o.hp < 1 || g.settings.show_enemy_hp == 0 || o.health_bar_loaded == 0) {
+        o.health_bar_loaded = 0;
+    } else {
+        plat::draw_sprite(o.health_bar_back_sprite, screen_px(sx), screen_px(sy), 255);
+        plat::draw_sprite(o.health_bar_sprite, screen_px(sx), screen_px(sy), 255);
+    }
+    // Drawn after every object on screen, so that it ends up above them all.
+    if (player.shield_visible == 1)
+        plat::draw_sprite(g.player_core.shield_sprite, screen_px(g.snapshot.player_screen_x),
+                          screen_px(g.snapshot.player_screen_y), 255);
+    if (o.danger_loaded == 1 && static_cast<double>(o.attack) > static_cast<double>(player.hp_max) + player.shield_max)
+        plat::draw_sprite(o.danger_sprite, screen_px(sx), screen_px(sy), 255);
+}
+
+// An object in view: its per-frame effects, its definition, the draw list, and its drawing.
+visit_result show_object(object_ref ref, const pass_context& c) {
+    map_object& o = *ref;
+    if (o.life_time != 0 && c.now > o.life_end_at) {
+        o.remove = 1;
+        if (o.has_alternative == 1) {
+            create_alternative();
+            make_current(ref);
+        }
+    }
+    if (o.remove_on_fade_out != 0) {
+        o.intensity -= o.fade_out;
+        if (o.intensity < 1) {
+            o.remove = 1;
+            if (unload_object()) return visit_result::deleted;
+        }
+    }
+    define_lazily(o, c.now);
+    if (o.touch_collision != 0) {
+        o.intensity = o.base_intensity;
+        touch_check();
+    }
+    if (roll(o.change_on_random) == 1) {
+        o.is_active = 0;
+        become_alternative();
+        make_current(ref);
+    }
+    if (o.internal_name.view() == "#WALL") {
+        if (g.pass.wall_mode == 1) {
+            o.do_not_show = 0;
+            o.intensity = 255;
+        } else if (g.pass.wall_mode == 0) {
+            o.do_not_show = 1;
+            o.intensity = 0;
+        }
+    }
+    if (o.use_indexer == 1) g.world.draw_list.push_back(ref);
+    ++g.pass.objects_drawn;
+    draw_object(o, c);
+    return visit_result::kept;
+}
+
+// An object that is neither full-screen nor a screen text. Most records of a large world are far
+// from the view and have nothing loaded, so the position is tested before any other flag and an
+// untouched record costs a handful of reads and no write.
+visit_result visit_placed(object_ref ref, const pass_context& c) {
+    map_object& o = *ref;
+    if (o.in_view != 0 || o.in_view_strict != 0) {
+        o.in_view = 0;
+        o.in_view_strict = 0;
+    }
+    const double sx = static_cast<double>(o.x) + c.offset_x;
+    const double sy = static_cast<double>(o.y) + c.offset_y;
+    // One pixel of margin around the view.
+    const bool on_screen = sx + o.w > -1 && sx < c.view_w + 1 && sy + o.h > -1 && sy < c.view_h + 1;
+    if (!on_screen && o.area_no_limit == 0) {
+        // Left the view: resources go, and objects spawned during play end there. Inactive and
+        // blinked-out objects keep what they hold.
+        if ((o.definition_loaded == 1 || o.spawned == 1) && is_active(o) && o.shown != 0) {
+            // Releasing clears `spawned`, so it is read first.
+            const bool was_spawned = o.spawned == 1;
+            make_current(ref);
+            if (o.definition_loaded == 1 && unload_object()) return visit_result::deleted;
+            if (was_spawned) o.is_active = 0;
+        }
+        return visit_result::kept;
+    }
+    if (!is_active(o) || o.shown == 0) return visit_result::kept;
+    o.in_view = 1;
+    o.in_view_strict = on_screen ? 1 : 0;
+    return show_object(ref, c);
+}
+
+// One record of the list, which is current.
+visit_result visit(object_ref ref, const pass_context& c) {
+    map_object& o = *ref;
+    // The key's gate reacts only when it was in view in the last pass.
+    if (o.in_view == 1 && !o.internal_name.empty() && o.internal_name == g.world.gate_state) switch_gate(o);
+    // Only blinkers keep a deadline: renewing it on every record would write to all of them.
+    if (o.blink_timer > 0 && c.now > o.next_blink_at) {
+        o.next_blink_at = static_cast<int32_t>(static_cast<uint32_t>(c.now) + static_cast<uint32_t>(o.blink_timer));
+        o.shown = o.shown == 0 ? 1 : 0;
+    }
+    if (o.full_screen != 0 && is_active(o)) {
+        define_lazily(o, c.now);
+        plat::draw_sprite(o.sprite, 0, 0, draw_intensity(o.intensity));
+    }
+    if (o.is_screen_text == 1 && is_active(o)) {
+        define_lazily(o, c.now);
+        // Screen texts fade only in passes in which a simulation step is due.
+        if (c.now > g.frame.next_step_at) {
+            o.intensity -= o.fade_out_per_frame;
+            o.intensity -= o.fade_out_per_tick;
+            if (o.intensity < 1) {
+                o.intensity = 0;
+                o.is_active = 0;
+            }
+        }
+    }
+    if (o.full_screen != 0 || o.is_screen_text == 1) return visit_result::kept;
+    return visit_placed(ref, c);
+}
+
+// One animation frame set of a record.
+struct frame_set {
+    plat::sprite* frames = nullptr;
+    int8_t* current = nullptr;
+    int8_t last = 0;
+    flag loaded = 0;
+};
+
+frame_set frame_set_of(map_object& o, int32_t direction) {
+    switch (direction) {
+    case dir_left: return {o.frames_left, &o.frame_left, o.last_frame_left, o.has_frames_left};
+    case dir_right: return {o.frames_right, &o.frame_right, o.last_frame_right, o.has_frames_right};
+    case dir_up: return {o.frames_up, &o.frame_up, o.last_frame_up, o.has_frames_up};
+    case dir_down: return {o.frames_down, &o.frame_down, o.last_frame_down, o.has_frames_down};
+    case dir_none: return {o.frames_default, &o.frame_default, o.last_frame_default, o.has_frames_default};
+    default: return {};
+    }
+}
+
+plat::sprite frame_at(const frame_set& set, int index) {
+    if (!set.frames || index < 0 || index >= frame_slots) return 0;
+    return set.frames[index];
+}
+
+// A frame with the object's shadow under it; the shadow of a frame always sways.
+void draw_frame(const map_object& o, plat::sprite frame) {
+    const double sx = static_cast<double>(o.x) + g.world.offset_x;
+    const double sy = static_cast<double>(o.y) + g.world.offset_y;
+    if (o.use_shadow != 0) {
+        const double sway = g.core.shadow_offset;
+        plat::draw_sprite(frame, screen_px(sx + o.shadow_offset_x + sway), screen_px(sy + o.shadow_offset_y + sway),
+                          draw_intensity(o.shadow_intense), tint_of(o.shadow_color));
+    }
+    plat::draw_sprite(frame, screen_px(sx), screen_px(sy), draw_intensity(o.intensity));
+}
+
+}  // namespace
+
+void read_interface_settings() {
+    plat::line_reader file;
+    if (!file.open(g.settings.interface_sfx_ini)) return;
+    world_pass_t& pass = g.pass;
+    while (!file.eof()) {
+        const std::string key = trim_spaces(file.read_line());
+        const std::string value = trim_spaces(file.read_line());
+        if (key == "INTERFACE_GFX_PATH") {
+            pass.interface_gfx_path = value;
+        } else if (key == "FIGHTING") {
+            interface_element element;
+            element.path = value;
+            element.name = "#FIGHT";
+            element.sprite = plat::load_sprite(pass.interface_gfx_path + value, true);
+            if (element.sprite) {
+                element.half_width = static_cast<float>(plat::sprite_width(element.sprite)) / 2;
+                element.half_height = static_cast<float>(plat::sprite_height(element.sprite)) / 2;
+            }
+            pass.interface_elements.push_back(std::move(element));
+            // A name lookup that finds nothing keeps the element added last.
+            pass.fight_element = static_cast<int32_t>(pass.interface_elements.size()) - 1;
+        } else if (key == "INTERFACE_TRANSPARENCY") {
+            pass.interface_transparency = static_cast<int32_t>(parse_int(value));
+        } else if (key == "QUEST_OBJECT") {
+            plat::free_sprite(pass.quest_object);
+            pass.quest_object = plat::load_sprite(pass.interface_gfx_path + value, true);
+            pass.quest_object_loaded = pass.quest_object ? 1 : 0;
+            pass.quest_object_w = static_cast<float>(plat::sprite_width(pass.quest_object));
+            pass.quest_object_h = static_cast<float>(plat::sprite_height(pass.quest_object));
+        } else if (key == "QUEST_OBJECT_TRANSPARENCY") {
+            pass.quest_object_transparency = static_cast<int32_t>(parse_int(value));
+        }
+    }
+}
 
 void sway_shadow() {
     // Both tests run, in this order, so the step turns at either end of the swing.
     if (g.core.shadow_offset < 0) g.core.shadow_step = -g.core.shadow_step;
     if (g.core.shadow_offset > g.settings.shadow_system_maximum) g.core.shadow_step = -g.core.shadow_step;
     g.core.shadow_offset += g.core.shadow_step;
+}
+
+void world_pass() {
+    world_t& world = g.world;
+    g.pass.objects_drawn = 0;
+    if (world.resort_objects) {
+        world.objects.sort_by_layer();
+        world.resort_objects = false;
+    }
+    sway_shadow();
+    world.draw_list.clear();
+    plat::clear(0);
+
+    const pass_context c{plat::clock_ms(), world.offset_x, world.offset_y,
+                         static_cast<double>(g.settings.engine_internal_screen_w),
+                         static_cast<double>(g.settings.engine_internal_screen_h)};
+    // While the loop runs, `remove` is set only on the object being visited, so the marked ones
+    // are collected as they go by, which spares a second walk over the whole list.
+    std::vector<object_ref> marked;
+    object_list_t& list = world.objects;
+    std::vector<uintptr_t>& hints = g.pass.visit_order;
+    std::vector<uintptr_t>& order = g.pass.next_visit_order;
+    order.clear();
+    size_t visited = 0;
+    for (bool more = list.first(); more; more = list.next()) {
+        if (visited + prefetch_distance < hints.size()) prefetch_record(hints[visited + prefetch_distance]);
+        ++visited;
+        const object_ref ref = list.current_ref();
+        if (visit(ref, c) == visit_result::deleted) continue;  // the cursor stands before it
+        // Records created meanwhile follow it in the list and are visited next.
+        make_current(ref);
+        order.push_back(reinterpret_cast<uintptr_t>(&*ref));
+        if (ref->remove != 0) marked.push_back(ref);
+    }
+    hints.swap(order);
+    for (const object_ref ref : marked) {
+        make_current(ref);
+        unload_object();
+    }
+
+    drip_experience();
+    if (g.player.bars_dirty) {
+        update_bars();
+        g.player.bars_dirty = 0;
+    }
+}
+
+bool unload_object() {
+    world_t& world = g.world;
+    map_object* current = world.objects.current();
+    if (!current) return false;
+    map_object& o = *current;
+    for (plat::sound* s : {&o.sound_path, &o.sound_on_collision_path, &o.sound_on_random_path, &o.sound_on_rotate_path,
+                           &o.sound_on_remove_path, &o.sound_on_move_path, &o.sound_on_create_path,
+                           &o.create_child_sound}) {
+        if (*s == 0) continue;
+        plat::stop_sound(*s);
+        plat::free_sound(*s);
+        // Handles are reused, so a kept number could later free another object's sound.
+        *s = 0;
+    }
+    for (plat::sprite* s : {&o.sprite, &o.health_bar_sprite, &o.health_bar_back_sprite, &o.price_tag_sprite,
+                            &o.danger_sprite}) {
+        plat::free_sprite(*s);
+        *s = 0;
+    }
+    for (plat::sprite* set : {o.frames_left, o.frames_right, o.frames_up, o.frames_down, o.frames_default})
+        for (int k = 0; k < frame_slots; ++k) {
+            plat::free_sprite(set[k]);
+            set[k] = 0;
+        }
+    // The flags that say a freed picture is usable go with it.
+    o.sprite_loaded = 0;
+    o.health_bar_loaded = 0;
+    o.price_tag_loaded = 0;
+    o.danger_loaded = 0;
+    o.has_frames_left = o.has_frames_right = o.has_frames_up = o.has_frames_down = o.has_frames_default = 0;
+    o.definition_loaded = 0;
+    o.spawned = 0;
+    o.children_created = 0;
+    if (o.do_not_save != 0 || o.life_time != 0) {
+        world.objects.remove_current(world.draw_list);
+        return true;
+    }
+    return false;
+}
+
+void draw_animated() {
+    map_object* current = g.world.objects.current();
+    if (!current) return;
+    map_object& o = *current;
+    const int32_t now = plat::clock_ms();
+    uint8_t& advance = g.pass.frame_advance;
+    // At exactly the deadline the flag keeps what the last animated object left in it.
+    if (now < o.next_frame_at) {
+        advance = 0;
+    } else if (now > o.next_frame_at) {
+        advance = 1;
+        o.next_frame_at = static_cast<int32_t>(static_cast<uint32_t>(now) + static_cast<uint32_t>(o.frame_interval));
+    }
+
+    if (advance == 0) {
+        const frame_set set = frame_set_of(o, o.anim_direction);
+        const plat::sprite frame = set.current ? frame_at(set, *set.current) : 0;
+        if (plat::sprite_valid(frame)) draw_frame(o, frame);
+        return;
+    }
+    const bool moving = o.direction >= dir_up && o.direction <= dir_right;
+    if (moving || (o.direction == dir_none && o.anim_direction == dir_none && o.has_frames_default == 1)) {
+        const frame_set set = frame_set_of(o, o.direction);
+        int8_t& index = *set.current;
+        if (index < set.last && set.loaded == 1) {
+            if (roll(o.random_anim_start) == 0) ++index;
+        } else {
+            index = 0;
+        }
+        draw_frame(o, frame_at(set, index));
+    } else if (o.direction == dir_none) {
+        // Standing still: the first frame of the way it last faced.
+        const frame_set set = frame_set_of(o, o.anim_direction);
+        if (!set.current) return;
+        *set.current = 0;
+        draw_frame(o, frame_at(set, 0));
+    }
+}
+
+int64_t price_of(const map_object& o) {
+    double factor = 1;
+    if (o.internal_name.view() == "#LOOT_CRATE_ATTACK_UP") factor = g.player.axe;
+    else if (o.internal_name.view() == "#LOOT_CRATE_POWER_UP") factor = g.player.hp_max;
+    else if (o.internal_name.view() == "#LOOT_CRATE_SHIELD_UP") factor = g.player.shield_max;
+    return round_even(static_cast<double>(o.need_gold) * factor);
 }
 
 }  // namespace velmoor

@@ -1,4 +1,4 @@
-// Keyboard and game controller input.
+// Keyboard and game controller input (only the controller detection is built yet).
 #include "simulation/input.h"
 
 #include "core/globals.h"
@@ -6,6 +6,10 @@
 
 namespace velmoor {
 
-void detect_controller() { plat::controller_init(); }
+void detect_controller() { g.frame.input.controller_connected = plat::controller_init() > 0 ? 1 : 0; }
+
+int read_input(input_device, input_mode) { return action_nothing; }
+
+void check_idle() {}
 
 }  // namespace velmoor

@@ -5,7 +5,23 @@
 
 namespace velmoor {
 
+// State of the input devices.
+struct input_t {
+    uint8_t controller_connected = 0;  // the last detection found a controller
+};
+
+enum class input_device { keyboard, controller };
+// Acting mode carries the action out; query mode only reports it (dialogs read input that way).
+enum class input_mode { act, query };
+
+// Action code meaning "no input".
+constexpr int action_nothing = 20;
+
 // Initialises the controller facility and records whether a controller is connected.
 void detect_controller();
+// Reads one device and returns its action code (action_nothing when there is none).
+int read_input(input_device device, input_mode mode);
+// Shows the player standing once no input came for a while.
+void check_idle();
 
 }  // namespace velmoor

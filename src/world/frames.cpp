@@ -41,7 +41,8 @@ const frame_folder folders[] = {
 int load_frame_set(map_object& o, const frame_folder& folder, const std::string& base, float base_angle) {
     plat::sprite(&set)[frame_slots] = o.*folder.frames;
     const std::string prefix = base + folder.name;
-    const std::string suffix = "." + o.type.str();
+    std::string suffix = ".";
+    suffix += o.type.view();
     // A set has 24 slots: a 25th file is simply not loaded, and the set still counts as present.
     int n = 0;
     for (; n < frame_slots; ++n) {

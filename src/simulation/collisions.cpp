@@ -1,0 +1,26 @@
+// Contacts between objects (only the see-through rules are built yet).
+#include "simulation/collisions.h"
+
+#include "core/globals.h"
+#include "platform/platform.h"
+#include "player/world_pass.h"
+
+namespace velmoor {
+
+void restore_intensity() {
+    map_object* o = g.world.objects.current();
+    if (o && o->collision_transparency != 0) o->intensity = o->base_intensity;
+}
+
+void touch_check() {
+    map_object* o = g.world.objects.current();
+    if (!o) return;
+    const snapshot_t& s = g.snapshot;
+    if (!plat::sprite_valid(s.player_sprite)) return;
+    if (plat::sprites_overlap(s.player_sprite, screen_px(s.player_screen_x), screen_px(s.player_screen_y), o->sprite,
+                              screen_px(static_cast<double>(o->x) + g.world.offset_x),
+                              screen_px(static_cast<double>(o->y) + g.world.offset_y)))
+        o->intensity = static_cast<float>(o->collision_transparency);
+}
+
+}  // namespace velmoor

@@ -1,0 +1,662 @@
+// The world pass: visibility, blinking, life time and fading, resources following the view, the
+// draw list, gates, animation, interface pictures, prices and what ends up on screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/globals.h"
+#include "platform/platform.h"
+#include "platform/platform_test_util.h"
+#include "player/world_pass.h"
+#include "test_support.h"
+#include "world/random.h"
+
+using namespace velmoor;
+
+namespace {
+
+constexpr int view_w = 64;
+constexpr int view_h = 48;
+
+struct rgb_colour {
+    int r, g, b;
+};
+constexpr rgb_colour red{255, 0, 0};
+constexpr rgb_colour green{0, 255, 0};
+constexpr rgb_colour blue{0, 0, 255};
+constexpr rgb_colour white{255, 255, 255};
+constexpr rgb_colour black{0, 0, 0};
+
+// Definition text from key and value pairs; keys without "#" get the "." a key line needs.
+std::string definition(std::initializer_list<std::pair<std::string, std::string>> pairs) {
+    std::string text;
+    for (const auto& [key, value] : pairs)
+        text += (key.find('#') == std::string::npos ? key + "." : key) + "\r\n" + value + "\r\n";
+    return text;
+}
+
+// A record starts at intensity 0, so a definition that is to be seen says how opaque it is.
+std::string opaque(std::initializer_list<std::pair<std::string, std::string>> pairs) {
+    return definition({{"object_transparency", "0"}}) + definition(pairs);
+}
+
+class WorldPass : public ::testing::Test {
+protected:
+    test_support::temp_dir dir;
+
+    void SetUp() override {
+        reset_engine_state();
+        plat::init_options options;
+        options.backend = plat::backend_kind::headless;
+        ASSERT_TRUE(plat::init(options)) << plat::last_error();
+        ASSERT_TRUE(plat::open_screen(view_w, view_h, 0, 0, false, "world pass"));
+        g.core.base_dir = dir.dir();
+        g.settings.graphic_path = dir.dir();
+        g.settings.anim_path = "anim/";
+        g.settings.engine_internal_screen_w = view_w;
+        g.settings.engine_internal_screen_h = view_h;
+        g.settings.gfx_place_holder = dir / "placeholder.png";
+        picture("placeholder", 4, 4, white);
+        // An 8 x 8 red tile that takes part in the updates, and a white ground over the whole view.
+        picture("red", 8, 8, red);
+        write("tile.def", opaque({{"object_file#", "red"}, {"object_type#", "png"}, {"object_use_indexer", "1"}}));
+        picture("white", view_w, view_h, white);
+        write("ground.def", opaque({{"object_file#", "white"}, {"object_type#", "png"}}));
+        random_seed(1);
+    }
+    void TearDown() override {
+        g.world.objects.clear();
+        g.world.draw_list.clear();
+        plat::shutdown();
+        reset_engine_state();
+    }
+
+    void write(const std::string& name, const std::string& text) { dir.write(name, text); }
+    void picture(const std::string& name, int w, int h, rgb_colour c) {
+        std::filesystem::create_directories(std::filesystem::path(dir / (name + ".png")).parent_path());
+        ASSERT_TRUE(plat_test::write_solid_png(dir / (name + ".png"), w, h, static_cast<uint8_t>(c.r),
+                                               static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b)));
+    }
+
+    // A record as a world file places it, appended at the end of the list.
+    map_object& place(const std::string& source, int64_t x, int64_t y, float w = 8, float h = 8) {
+        object_list_t& list = g.world.objects;
+        if (!list.empty()) list.select(std::prev(list.items().end()));
+        map_object& o = list.add_after_current();
+        o.source = dir / source;
+        o.x = x;
+        o.y = y;
+        o.w = w;
+        o.h = h;
+        return o;
+    }
+    // One main-loop pass: the clock moves on (0 ms on the first), the world is drawn and shown.
+    void pass() {
+        plat::begin_pass();
+        world_pass();
+        plat::flip();
+    }
+    plat_test::rgba_picture screen() { return plat_test::screenshot(dir / "screen.png"); }
+
+    bool listed(const map_object* o) const {
+        for (const map_object& record : g.world.objects.items())
+            if (&record == o) return true;
+        return false;
+    }
+    std::vector<const map_object*> draw_list() const {
+        std::vector<const map_object*> refs;
+        for (object_ref ref : g.world.draw_list) refs.push_back(&*ref);
+        return refs;
+    }
+};
+
+void expect_colour(const plat_test::rgba_picture& pic, int x, int y, rgb_colour c, int tolerance = 2) {
+    SCOPED_TRACE("pixel " + std::to_string(x) + "," + std::to_string(y));
+    EXPECT_NEAR(pic.at(x, y, 0), c.r, tolerance);
+    EXPECT_NEAR(pic.at(x, y, 1), c.g, tolerance);
+    EXPECT_NEAR(pic.at(x, y, 2), c.b, tolerance);
+}
+
+// Handles in use, to see that releasing frees them.
+int live_sprites() {
+    int count = 0;
+    for (plat::sprite s = 1; s < 1024; ++s) count += plat::sprite_valid(s);
+    return count;
+}
+
+// ----- visibility -----
+
+struct view_case {
+    const char* what;
+    int64_t x, y;
+    float offset_x, offset_y;
+    flag area_no_limit, is_active, shown;
+    flag in_view, in_view_strict;
+};
+
+TEST_F(WorldPass, VisibilityHasAOnePixelMarginAroundTheView) {
+    const view_case cases[] = {
+        {"right edge exactly at -1", -9, 10, 0, 0, 0, 1, 1, 0, 0},
+        {"right edge one pixel further right", -8, 10, 0, 0, 0, 1, 1, 1, 1},
+        {"right edge half a pixel into the margin", -9, 10, 0.5f, 0, 0, 1, 1, 1, 1},
+        {"left edge at the view width + 1", view_w + 1, 10, 0, 0, 0, 1, 1, 0, 0},
+        {"left edge at the view width", view_w, 10, 0, 0, 0, 1, 1, 1, 1},
+        {"bottom edge exactly at -1", 10, -9, 0, 0, 0, 1, 1, 0, 0},
+        {"bottom edge one pixel lower", 10, -8, 0, 0, 0, 1, 1, 1, 1},
+        {"top edge at the view height + 1", 10, view_h + 1, 0, 0, 0, 1, 1, 0, 0},
+        {"top edge at the view height", 10, view_h, 0, 0, 0, 1, 1, 1, 1},
+        {"far away, scrolled into view", 5000, -3000, -4990, 3010, 0, 1, 1, 1, 1},
+        {"on the map origin, scrolled away", 0, 0, -100, 0, 0, 1, 1, 0, 0},
+        {"unlimited area far away", 5000, 5000, 0, 0, 1, 1, 1, 1, 0},
+        {"unlimited area on screen", 10, 10, 0, 0, 1, 1, 1, 1, 1},
+        {"inactive on screen", 10, 10, 0, 0, 0, 0, 1, 0, 0},
+        {"blinked out on screen", 10, 10, 0, 0, 0, 1, 0, 0, 0},
+        {"inactive with unlimited area", 10, 10, 0, 0, 1, 0, 1, 0, 0},
+    };
+    for (const view_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.world.objects.clear();
+        g.world.offset_x = c.offset_x;
+        g.world.offset_y = c.offset_y;
+        map_object& o = place("missing.def", c.x, c.y);
+        o.area_no_limit = c.area_no_limit;
+        o.is_active = c.is_active;
+        o.shown = c.shown;
+        // Flags of an earlier pass must not survive.
+        o.in_view = o.in_view_strict = 1;
+        pass();
+        EXPECT_EQ(o.in_view, c.in_view);
+        EXPECT_EQ(o.in_view_strict, c.in_view_strict);
+        EXPECT_EQ(g.pass.objects_drawn, c.in_view);
+    }
+}
+
+TEST_F(WorldPass, BlinkingTogglesOncePerPeriodAndHidesTheObject) {
+    map_object& blinker = place("tile.def", 10, 10);
+    blinker.blink_timer = 40;
+    map_object& steady = place("tile.def", 30, 10);
+    // The clock reads 0, 16, 32, ... ms; a toggle needs the clock past the deadline.
+    const flag shown_after[] = {1, 0, 0, 0, 1, 1, 1, 0};
+    for (size_t k = 0; k < std::size(shown_after); ++k) {
+        SCOPED_TRACE("pass " + std::to_string(k + 1));
+        pass();
+        EXPECT_EQ(blinker.shown, shown_after[k]);
+        EXPECT_EQ(blinker.in_view, shown_after[k]);
+        EXPECT_EQ(steady.shown, 1);
+        const std::vector<const map_object*> expected =
+            shown_after[k] ? std::vector<const map_object*>{&blinker, &steady} : std::vector<const map_object*>{&steady};
+        EXPECT_EQ(draw_list(), expected);
+    }
+    // A blinked-out object keeps what it loaded.
+    EXPECT_EQ(blinker.definition_loaded, 1);
+    expect_colour(screen(), 12, 12, black);
+}
+
+// ----- life time, removal and fading -----
+
+struct removal_case {
+    const char* what;
+    flag do_not_save;
+    int32_t life_time, life_end_at;
+    flag remove;
+    bool stays;
+};
+
+TEST_F(WorldPass, ExpiredAndMarkedObjectsAreRemovedUnlessSaved) {
+    const removal_case cases[] = {
+        {"life time over", 0, 100, 10, 0, false},
+        {"life time over, not saved", 1, 100, 10, 0, false},
+        {"life time still running", 0, 100, 1000, 0, true},
+        {"marked for removal, saved", 0, 0, 0, 1, true},
+        {"marked for removal, not saved", 1, 0, 0, 1, false},
+        {"not saved, not marked", 1, 0, 0, 0, true},
+    };
+    for (const removal_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        map_object& keep = place("tile.def", 40, 10);
+        map_object& o = place("tile.def", 10, 10);
+        o.do_not_save = c.do_not_save;
+        o.life_time = c.life_time;
+        o.life_end_at = c.life_end_at;
+        o.remove = c.remove;
+        pass();  // clock 0: no life time is over yet
+        pass();  // clock 16
+        EXPECT_EQ(listed(&o), c.stays);
+        // The draw list never refers to a removed record.
+        const std::vector<const map_object*> expected =
+            c.stays ? std::vector<const map_object*>{&keep, &o} : std::vector<const map_object*>{&keep};
+        EXPECT_EQ(draw_list(), expected);
+        if (c.stays && c.remove) {
+            // Released instead: no resources, defined again while it stays in view.
+            EXPECT_EQ(o.definition_loaded, 0);
+            EXPECT_EQ(o.sprite, 0);
+        }
+        EXPECT_EQ(keep.definition_loaded, 1);
+    }
+}
+
+TEST_F(WorldPass, FadingOutRemovesTheObjectOnceItIsBelowOne) {
+    map_object& o = place("missing.def", 10, 10);
+    o.remove_on_fade_out = 1;
+    o.fade_out = 100;
+    o.intensity = 250;
+    o.do_not_save = 1;
+    pass();
+    EXPECT_FLOAT_EQ(o.intensity, 150);
+    pass();
+    EXPECT_FLOAT_EQ(o.intensity, 50);
+    EXPECT_EQ(o.remove, 0);
+    pass();
+    EXPECT_TRUE(g.world.objects.empty());
+    EXPECT_TRUE(g.world.draw_list.empty());
+}
+
+TEST_F(WorldPass, ScreenTextsAreDefinedAnywhereAndFadeWhileAStepIsDue) {
+    write("text.def", definition({{"object_file#", "red"}, {"object_type#", "png"}, {"object_transparency", "135"}}));
+    map_object& text = place("text.def", 5000, 5000);
+    text.is_screen_text = 1;
+    text.fade_out_per_frame = 30;
+    text.fade_out_per_tick = 20;
+    pass();  // clock 0: the step deadline 0 has not passed
+    EXPECT_EQ(text.definition_loaded, 1);
+    EXPECT_FLOAT_EQ(text.intensity, 120);
+    g.frame.next_step_at = 16;  // a step ran this pass
+    pass();
+    EXPECT_FLOAT_EQ(text.intensity, 120);
+    pass();  // clock 32: due
+    EXPECT_FLOAT_EQ(text.intensity, 70);
+    pass();
+    EXPECT_FLOAT_EQ(text.intensity, 20);
+    EXPECT_EQ(text.is_active, 1);
+    pass();
+    EXPECT_FLOAT_EQ(text.intensity, 0);
+    EXPECT_EQ(text.is_active, 0);
+    EXPECT_TRUE(g.world.draw_list.empty());
+}
+
+// ----- resources and the draw list -----
+
+TEST_F(WorldPass, DrawListHoldsTheInViewObjectsThatAskForUpdatesInListOrder) {
+    map_object& in_view = place("missing.def", 10, 10);
+    map_object& no_indexer = place("missing.def", 20, 10);
+    map_object& off_view = place("missing.def", 500, 10);
+    map_object& inactive = place("missing.def", 30, 10);
+    map_object& unlimited = place("missing.def", 900, 900);
+    map_object& blinked_out = place("missing.def", 40, 10);
+    for (map_object* o : {&in_view, &off_view, &inactive, &unlimited, &blinked_out}) o->use_indexer = 1;
+    no_indexer.use_indexer = 0;
+    inactive.is_active = 0;
+    unlimited.area_no_limit = 1;
+    blinked_out.shown = 0;
+    pass();
+    EXPECT_EQ(draw_list(), (std::vector<const map_object*>{&in_view, &unlimited}));
+    EXPECT_EQ(g.pass.objects_drawn, 3);
+    // Rebuilt, not appended to, on the next pass.
+    g.world.offset_x = -60;
+    pass();
+    EXPECT_EQ(draw_list(), (std::vector<const map_object*>{&unlimited}));
+}
+
+TEST_F(WorldPass, ObjectsLeavingTheViewAreReleasedAndDefinedAgainLater) {
+    map_object& saved = place("tile.def", 10, 10);
+    map_object& not_saved = place("tile.def", 20, 10);
+    map_object& spawned = place("tile.def", 30, 10);
+    map_object& inactive = place("tile.def", 40, 10);
+    pass();
+    for (map_object* o : {&saved, &not_saved, &spawned, &inactive}) {
+        EXPECT_EQ(o->definition_loaded, 1);
+        EXPECT_TRUE(plat::sprite_valid(o->sprite));
+    }
+    const int sprites_in_view = live_sprites();
+    const plat::sprite old_handle = saved.sprite;
+    not_saved.do_not_save = 1;
+    spawned.spawned = 1;
+    inactive.is_active = 0;
+
+    g.world.offset_x = -200;
+    pass();
+    EXPECT_TRUE(listed(&saved));
+    EXPECT_EQ(saved.definition_loaded, 0);
+    EXPECT_EQ(saved.sprite, 0);
+    EXPECT_FALSE(plat::sprite_valid(old_handle));
+    EXPECT_EQ(saved.x, 10);
+    EXPECT_FALSE(listed(&not_saved));
+    EXPECT_TRUE(listed(&spawned));
+    EXPECT_EQ(spawned.is_active, 0);
+    EXPECT_EQ(spawned.definition_loaded, 0);
+    // Inactive objects keep what they loaded.
+    EXPECT_EQ(inactive.definition_loaded, 1);
+    EXPECT_EQ(live_sprites(), sprites_in_view - 3);
+    EXPECT_TRUE(g.world.draw_list.empty());
+
+    g.world.offset_x = 0;
+    pass();
+    EXPECT_EQ(saved.definition_loaded, 1);
+    EXPECT_TRUE(plat::sprite_valid(saved.sprite));
+    EXPECT_EQ(spawned.definition_loaded, 0);  // spawned objects end when they leave the view
+    expect_colour(screen(), 12, 12, red);
+}
+
+TEST_F(WorldPass, ReleasingAnObjectThatWasNeverDefinedChangesNothing) {
+    map_object& o = place("tile.def", 5000, 10);
+    g.world.objects.select(g.world.objects.items().begin());
+    EXPECT_FALSE(unload_object());
+    EXPECT_TRUE(listed(&o));
+    EXPECT_EQ(o.x, 5000);
+    EXPECT_EQ(o.definition_loaded, 0);
+    EXPECT_EQ(o.is_active, 1);
+}
+
+TEST_F(WorldPass, ObjectsMarkedByTheStepAreRemovedWithTheirDrawListEntries) {
+    map_object& faded = place("tile.def", 10, 10);
+    map_object& other = place("tile.def", 20, 10);
+    pass();
+    ASSERT_EQ(draw_list(), (std::vector<const map_object*>{&faded, &other}));
+    // As the simulation step leaves an object that faded away.
+    faded.is_active = 0;
+    faded.remove = 1;
+    faded.do_not_save = 1;
+    pass();
+    EXPECT_FALSE(listed(&faded));
+    EXPECT_EQ(draw_list(), (std::vector<const map_object*>{&other}));
+}
+
+// ----- gates and walls -----
+
+TEST_F(WorldPass, AKeyUseSwitchesTheFirstGateInViewOnly) {
+    map_object& first = place("missing.def", 10, 10);
+    map_object& second = place("missing.def", 20, 10);
+    map_object& loot_switch = place("missing.def", 30, 10);
+    first.internal_name = second.internal_name = "#GATE_A";
+    loot_switch.internal_name = "#LOOT_SWITCH";
+    pass();  // the gate step reads the flags of the pass before
+    g.world.gate_state = "#GATE_A";
+    pass();
+    EXPECT_EQ(first.is_active, 0);
+    EXPECT_EQ(second.is_active, 1);
+    EXPECT_EQ(g.world.gate_state, "NOGATE");
+    // The open gate is no longer in view, so a second use finds the other one.
+    g.world.gate_state = "#GATE_A";
+    pass();
+    EXPECT_EQ(first.is_active, 0);
+    EXPECT_EQ(second.is_active, 0);
+
+    g.world.gate_state = "#LOOT_SWITCH";
+    pass();
+    EXPECT_EQ(loot_switch.collision, 1);
+    EXPECT_EQ(loot_switch.is_active, 1);
+    EXPECT_EQ(g.world.gate_state, "NOGATE");
+}
+
+TEST_F(WorldPass, WallsFollowTheWallMode) {
+    write("wall.def", opaque({{"object_file#", "red"}, {"object_type#", "png"}, {"object_internal_name", "#WALL"}}));
+    map_object& wall = place("wall.def", 10, 10);
+    pass();
+    EXPECT_EQ(wall.do_not_show, 1);
+    expect_colour(screen(), 12, 12, black);
+    g.pass.wall_mode = 1;
+    wall.intensity = 10;
+    pass();
+    EXPECT_EQ(wall.do_not_show, 0);
+    EXPECT_FLOAT_EQ(wall.intensity, 255);
+    expect_colour(screen(), 12, 12, red);
+}
+
+// ----- drawing -----
+
+TEST_F(WorldPass, AnObjectIsDrawnAtItsMapPositionPlusTheOffsetRounded) {
+    place("tile.def", 10, 5);
+    g.world.offset_x = 3.4f;  // 13.4 -> 13
+    g.world.offset_y = 4.6f;  // 9.6 -> 10
+    pass();
+    const plat_test::rgba_picture pic = screen();
+    expect_colour(pic, 13, 10, red);
+    expect_colour(pic, 20, 17, red);
+    expect_colour(pic, 12, 10, black);
+    expect_colour(pic, 13, 9, black);
+    expect_colour(pic, 21, 17, black);
+    expect_colour(pic, 13, 18, black);
+}
+
+TEST_F(WorldPass, AShadowIsDrawnAtItsOffsetWithItsIntensity) {
+    write("shaded.def", opaque({{"object_file#", "red"},
+                                    {"object_type#", "png"},
+                                    {"object_use_shadow", "1"},
+                                    {"object_shadow_intense", "128"},
+                                    {"object_shadow_offset_x", "4"},
+                                    {"object_shadow_offset_y", "6"}}));
+    place("ground.def", 0, 0, view_w, view_h);
+    map_object& o = place("shaded.def", 10, 10);
+    o.layer = 1;
+    pass();
+    const plat_test::rgba_picture pic = screen();
+    // Object over 10..17, shadow over 14..21 x 16..23 (the sway of 0.1 rounds away).
+    expect_colour(pic, 12, 12, red);
+    expect_colour(pic, 16, 17, red);  // the object covers its own shadow
+    const int shaded = 255 - 128;
+    expect_colour(pic, 19, 20, {shaded, shaded, shaded}, 3);
+    expect_colour(pic, 21, 23, {shaded, shaded, shaded}, 3);
+    expect_colour(pic, 22, 20, white);
+    expect_colour(pic, 19, 24, white);
+    expect_colour(pic, 13, 20, white);
+
+    // A coloured shadow is the picture tinted with the colour.
+    o.shadow_color = 255 * 65536;  // blue
+    o.shadow_intense = 255;
+    pass();
+    expect_colour(screen(), 19, 20, black);  // red tinted blue has no light left
+}
+
+struct hidden_case {
+    const char* what;
+    void (*hide)(map_object&);
+};
+
+TEST_F(WorldPass, HiddenObjectsAreNotDrawn) {
+    const hidden_case cases[] = {
+        {"do not show", [](map_object& o) { o.do_not_show = 1; }},
+        {"inactive", [](map_object& o) { o.is_active = 0; }},
+        {"blinked out", [](map_object& o) { o.shown = 0; }},
+        {"scrolled out", [](map_object& o) { o.x = -50; }},
+    };
+    for (const hidden_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.world.objects.clear();
+        map_object& o = place("tile.def", 10, 10);
+        pass();
+        expect_colour(screen(), 12, 12, red);
+        c.hide(o);
+        pass();
+        expect_colour(screen(), 12, 12, black);
+    }
+}
+
+TEST_F(WorldPass, FullScreenPicturesCoverTheViewWhileActive) {
+    map_object& o = place("ground.def", 5000, 5000);
+    o.full_screen = 1;
+    pass();
+    EXPECT_EQ(o.definition_loaded, 1);
+    expect_colour(screen(), 1, 1, white);
+    expect_colour(screen(), view_w - 1, view_h - 1, white);
+    EXPECT_TRUE(g.world.draw_list.empty());
+    o.is_active = 0;
+    pass();
+    expect_colour(screen(), 1, 1, black);
+}
+
+TEST_F(WorldPass, AnimatedObjectsStepThroughTheFramesOfTheirDirection) {
+    picture("anim/#BAT/LEFT/0", 4, 4, red);
+    picture("anim/#BAT/LEFT/1", 4, 4, green);
+    picture("anim/#BAT/DEFAULT/0", 4, 4, blue);
+    write("bat.def", opaque({{"object_internal_name", "#BAT"},
+                                 {"object_file#", "red"},
+                                 {"object_type#", "png"},
+                                 {"object_is_anim", "1"}}));
+    map_object& bat = place("bat.def", 10, 10);
+    pass();  // defined: standing, default set, 500 ms per frame
+    ASSERT_EQ(bat.has_frames_left, 1);
+    EXPECT_EQ(bat.direction, dir_none);
+    expect_colour(screen(), 11, 11, blue);
+
+    bat.direction = bat.anim_direction = dir_left;
+    bat.frame_interval = 20;
+    bat.next_frame_at = plat::clock_ms() + 20;
+    // Clock 16: before the deadline (33..36 after), so the current frame stays.
+    const struct {
+        int index;
+        rgb_colour colour;
+    } frames[] = {{0, red}, {1, green}, {0, red}, {1, green}};
+    for (size_t k = 0; k < std::size(frames); ++k) {
+        SCOPED_TRACE("pass " + std::to_string(k));
+        pass();
+        if (k > 0) pass();  // 32 ms per pair of passes: one frame step each
+        EXPECT_EQ(bat.frame_left, frames[k].index);
+        expect_colour(screen(), 11, 11, frames[k].colour);
+    }
+
+    // Moving up without UP frames shows nothing on a frame step, then the facing frame between.
+    bat.direction = dir_up;
+    bat.next_frame_at = plat::clock_ms();  // clock 16 ms later is past it
+    pass();
+    expect_colour(screen(), 11, 11, black);
+    bat.next_frame_at = plat::clock_ms() + 1000;
+    pass();
+    expect_colour(screen(), 11, 11, green);
+}
+
+// ----- interface pictures -----
+
+TEST_F(WorldPass, InterfaceSettingsLoadTheFightSymbolAndTheQuestMarker) {
+    picture("gui/fight", 6, 4, blue);
+    picture("gui/quest", 8, 10, green);
+    write("interface.ini", "  INTERFACE_GFX_PATH \r\n" + dir.dir() + "gui/\r\nFIGHTING\r\n fight.png \r\n"
+                           "UNKNOWN_KEY\r\nits value\r\nINTERFACE_TRANSPARENCY\r\n200\r\n"
+                           "QUEST_OBJECT\r\nquest.png\r\nQUEST_OBJECT_TRANSPARENCY\r\n$40\r\n");
+    g.settings.interface_sfx_ini = dir / "interface.ini";
+    read_interface_settings();
+    const world_pass_t& p = g.pass;
+    ASSERT_EQ(p.interface_elements.size(), 1u);
+    EXPECT_EQ(p.interface_elements[0].name, "#FIGHT");
+    EXPECT_EQ(p.interface_elements[0].path, "fight.png");
+    EXPECT_TRUE(plat::sprite_valid(p.interface_elements[0].sprite));
+    EXPECT_FLOAT_EQ(p.interface_elements[0].half_width, 3);
+    EXPECT_FLOAT_EQ(p.interface_elements[0].half_height, 2);
+    EXPECT_EQ(p.interface_transparency, 200);
+    EXPECT_EQ(p.quest_object_loaded, 1);
+    EXPECT_FLOAT_EQ(p.quest_object_w, 8);
+    EXPECT_FLOAT_EQ(p.quest_object_h, 10);
+    EXPECT_EQ(p.quest_object_transparency, 64);
+
+    reset_engine_state();
+    g.settings.interface_sfx_ini = dir / "missing.ini";
+    read_interface_settings();
+    EXPECT_TRUE(g.pass.interface_elements.empty());
+    EXPECT_EQ(g.pass.quest_object_loaded, 0);
+}
+
+TEST_F(WorldPass, TheFightSymbolTurnsCentredOnThePlayerDuringAFight) {
+    picture("gui/fight", 16, 16, blue);
+    write("interface.ini", "INTERFACE_GFX_PATH\r\n" + dir.dir() + "gui/\r\nFIGHTING\r\nfight.png\r\n"
+                           "INTERFACE_TRANSPARENCY\r\n255\r\n");
+    g.settings.interface_sfx_ini = dir / "interface.ini";
+    read_interface_settings();
+    map_object& player = place("tile.def", 20, 20);
+    player.is_player = 1;
+    pass();
+    expect_colour(screen(), 23, 23, red);
+
+    g.player.fight_symbol = "#FIGHT";
+    g.player.fight_symbol_on = 1;
+    g.pass.fight_symbol_tick = 1;
+    pass();
+    const plat::sprite symbol = g.pass.interface_elements[0].sprite;
+    EXPECT_FLOAT_EQ(plat::sprite_angle(symbol), 6);
+    EXPECT_EQ(g.pass.fight_symbol_tick, 0);
+    // Centred on the player, 20 - 8 + 8 / 2 = 16 .. 31, and under it. Turned by 6 degrees, the
+    // square still covers the middles of its edges.
+    const plat_test::rgba_picture pic = screen();
+    expect_colour(pic, 17, 24, blue);
+    expect_colour(pic, 24, 17, blue);
+    expect_colour(pic, 30, 24, blue);
+    expect_colour(pic, 23, 23, red);
+    expect_colour(pic, 24, 14, black);
+    pass();  // no step in between: no further turn
+    EXPECT_FLOAT_EQ(plat::sprite_angle(symbol), 6);
+}
+
+TEST_F(WorldPass, QuestObjectsCarryAMarkerUntilTheQuestIsDone) {
+    picture("gui/quest", 16, 16, green);
+    write("interface.ini", "INTERFACE_GFX_PATH\r\n" + dir.dir() + "gui/\r\nQUEST_OBJECT\r\nquest.png\r\n"
+                           "QUEST_OBJECT_TRANSPARENCY\r\n255\r\n");
+    g.settings.interface_sfx_ini = dir / "interface.ini";
+    read_interface_settings();
+    map_object& o = place("tile.def", 10, 10);
+    o.add_to_quest = 1;
+    g.world.quest_system_active = 1;
+    g.player.quests_total = 2;
+    pass();
+    // 16 / 8 = 2 pixels above and left of the object, and under it.
+    const plat_test::rgba_picture pic = screen();
+    expect_colour(pic, 8, 8, green);
+    expect_colour(pic, 23, 23, green);
+    expect_colour(pic, 12, 12, red);
+    expect_colour(pic, 7, 8, black);
+
+    g.player.quests_done_shown = 2;
+    pass();
+    expect_colour(screen(), 8, 8, black);
+}
+
+struct price_case {
+    const char* name;
+    int64_t need_gold;
+    float axe, hp_max, shield_max;
+    int64_t price;
+};
+
+TEST_F(WorldPass, PricesScaleWithThePlayerValueTheCrateRaises) {
+    const price_case cases[] = {
+        {"#LOOT_CRATE_ATTACK_UP", 10, 3, 50, 70, 30},
+        {"#LOOT_CRATE_POWER_UP", 10, 3, 12.5f, 70, 125},
+        {"#LOOT_CRATE_SHIELD_UP", 4, 3, 50, 2.5f, 10},
+        {"#LOOT_CRATE", 10, 3, 50, 70, 10},
+        {"#LOOT_CRATE_ATTACK_UP", 3, 2.5f, 50, 70, 8},   // 7.5 rounds to even
+        {"#LOOT_CRATE_ATTACK_UP", 5, 2.5f, 50, 70, 12},  // 12.5 rounds to even
+    };
+    for (const price_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        map_object o;
+        o.internal_name = c.name;
+        o.need_gold = c.need_gold;
+        g.player.axe = c.axe;
+        g.player.hp_max = c.hp_max;
+        g.player.shield_max = c.shield_max;
+        EXPECT_EQ(price_of(o), c.price);
+    }
+}
+
+TEST_F(WorldPass, APriceTagStandsOnTopOfItsObject) {
+    picture("tag", 6, 4, green);
+    write("crate.def", opaque({{"object_file#", "red"},
+                                   {"object_type#", "png"},
+                                   {"object_use_price_tag", "tag.png"},
+                                   {"object_need_gold", "5"}}));
+    place("crate.def", 10, 20);
+    pass();
+    const plat_test::rgba_picture pic = screen();
+    expect_colour(pic, 10, 16, green);
+    expect_colour(pic, 15, 19, green);
+    expect_colour(pic, 10, 20, red);
+    expect_colour(pic, 10, 15, black);
+}
+
+}  // namespace
