@@ -23,6 +23,21 @@ struct map_object {
     int8_t layer = 0;                     // drawing layer; the list is sorted by it
     int64_t x = 0;                        // map position of the top-left corner
     int64_t y = 0;
+    // Fields every world pass reads for every object share the first cache line with the position.
+    float w = 0;                          // width in pixels
+    float h = 0;                          // height in pixels
+    int32_t blink_timer = 0;              // blink period in ms (0 = none)
+    flag full_screen = 0;                 // drawn over the whole screen at (0, 0)
+    flag is_active = 1;                   // takes part in the world
+    flag shown = 1;                       // blink phase; only shown objects are tested for view
+    flag in_view = 0;                     // in the visible area this pass (area_no_limit counts)
+    flag in_view_strict = 0;              // in the visible area by position alone
+    flag is_screen_text = 0;              // screen text object
+    flag area_no_limit = 0;               // always counts as in view
+    flag definition_loaded = 0;           // definition applied and main sprite loaded
+    flag spawned = 0;                     // created at run time as a shot or dropped item
+    flag remove = 0;                      // remove at the end of the world pass
+    // The rest in definition order.
     compact_text source;                  // definition file path: GRAPHIC_PATH + OBJECTSOURCE:
     compact_text file;                    // graphic file of the main sprite
     plat::sprite frames_left[frame_slots] = {};     // animation frames from LEFT/
@@ -33,9 +48,6 @@ struct map_object {
     plat::sprite sprite = 0;                    // the main sprite (or the placeholder)
     flag sprite_loaded = 0;               // the main sprite came from `file`
     compact_text type;                    // graphic file extension, also for frames
-    float w = 0;                          // width in pixels
-    float h = 0;                          // height in pixels
-    flag full_screen = 0;                 // drawn over the whole screen at (0, 0)
     flag collision = 0;                   // takes part in collisions
     float intensity = 0;                  // current drawing intensity 0..255
     float base_intensity = 0;             // intensity as defined, for restoring
@@ -62,7 +74,6 @@ struct map_object {
     flag use_shadow = 0;                  // draw a shadow
     int32_t shadow_intense = 0;           // shadow intensity 0..255
     flag do_not_show = 0;                 // not drawn
-    flag is_active = 1;                   // takes part in the world
     flag is_player = 0;                   // this object is the player
     float auto_move_x = 0;                // constant movement per step
     float auto_move_y = 0;
@@ -94,8 +105,6 @@ struct map_object {
     sound sound_on_create_path = 0;       // played when the definition has been applied
     int32_t collision_transparency = 0;   // intensity while the player's sprite overlaps it
     flag touch_collision = 0;             // overlap with the player sets that intensity
-    flag in_view = 0;                     // in the visible area this pass (area_no_limit counts)
-    flag in_view_strict = 0;              // in the visible area by position alone
     flag collision_tractor_object = 0;    // stored only
     float autotransport_x = 0;            // stored only
     float autotransport_y = 0;            // stored only
@@ -108,21 +117,16 @@ struct map_object {
     compact_text alternative_random_gfx_ai2;
     compact_text alternative_random_gfx_ai3;
     flag change_on_collision = 0;         // replaced by the alternative on collision
-    int32_t blink_timer = 0;              // blink period in ms (0 = none)
     int32_t next_blink_at = 0;            // clock of the next blink toggle
-    flag shown = 1;                       // blink phase; only shown objects are tested for view
     int32_t life_time = 0;                // lifetime in ms (0 = unlimited)
     int32_t life_end_at = 0;              // clock at which the lifetime ends
     int32_t change_on_random = 0;         // range of the roll that replaces it by its alternative
     flag has_alternative = 0;             // an alternative object is defined
-    flag definition_loaded = 0;           // definition applied and main sprite loaded
     flag add_to_quest = 0;                // counts for the quest system
     flag do_not_save = 0;                 // left out when the world is written
-    flag is_screen_text = 0;              // screen text object
     float fade_out_per_frame = 0;         // intensity lost per world pass
     flag fading = 0;                      // fade_out_per_frame is positive
     int32_t does_attack = 0;              // 1 if the object attacks
-    flag spawned = 0;                     // created at run time as a shot or dropped item
     int32_t random_flee = 0;              // roll range; 1 makes it take the player's direction
     int32_t random_anim_start = 0;        // roll range; a frame step advances only on 0
     float hp = 0;                         // hit points
@@ -142,7 +146,6 @@ struct map_object {
     int32_t create_child_random = 0;      // range of the spawn roll
     sound create_child_sound = 0;         // played when a child is spawned
     int32_t create_child_sound_volume = 0;  // its volume; 0 means 50
-    flag remove = 0;                      // remove at the end of the world pass
     compact_text child_source;            // definition of the child being spawned
     float random_size_on_start = 0;       // random scale in percent applied once
     compact_text weapon_create_paths_ai42;  // definition of the weapon shot this object fires
@@ -154,7 +157,6 @@ struct map_object {
     compact_text use_default_direction;   // "#UP", "#DOWN", "#LEFT" or "#RIGHT"
     float fade_out = 0;                   // intensity lost per pass while remove_on_fade_out
     flag remove_on_fade_out = 0;          // removed when faded out
-    flag area_no_limit = 0;               // always counts as in view
     compact_text npc_text_path;           // NPC text file
     flag npc_show_text_on_collision = 0;  // show the NPC text when the player touches it
     compact_text npc_internal_name;       // NPC name used in text file names

@@ -38,12 +38,12 @@ void object_list_t::remove_current(draw_list_t& draw_list) {
 
 long object_list_t::current_index() const {
     if (cursor_ == items_.end()) return -1;
-    return static_cast<long>(std::distance(items_.begin(), std::list<map_object>::const_iterator(cursor_)));
+    return static_cast<long>(std::distance(items_.begin(), std::list<map_object, record_allocator<map_object>>::const_iterator(cursor_)));
 }
 
 void object_list_t::sort_by_layer() {
     // Layers are 8-bit, so a bucket pass by splicing nodes is stable, linear and moves no record.
-    std::array<std::list<map_object>, 256> buckets;
+    std::array<std::list<map_object, record_allocator<map_object>>, 256> buckets;
     while (!items_.empty()) {
         auto node = items_.begin();
         buckets[static_cast<uint8_t>(node->layer + 128)].splice(

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "world/map_object.h"
+#include "world/record_pool.h"
 
 namespace velmoor {
 
-using object_ref = std::list<map_object>::iterator;
+using object_ref = std::list<map_object, record_allocator<map_object>>::iterator;
 
 // References to records of the object list that the last world pass found in view.
 using draw_list_t = std::vector<object_ref>;
@@ -53,11 +54,11 @@ public:
     void sort_by_layer();
     void clear();
 
-    std::list<map_object>& items() { return items_; }
-    const std::list<map_object>& items() const { return items_; }
+    std::list<map_object, record_allocator<map_object>>& items() { return items_; }
+    const std::list<map_object, record_allocator<map_object>>& items() const { return items_; }
 
 private:
-    std::list<map_object> items_;
+    std::list<map_object, record_allocator<map_object>> items_;
     object_ref cursor_ = items_.end();
 };
 

@@ -295,7 +295,7 @@ void unload_world() {
     world.world_song = 0;
     world.draw_list.clear();
     // Each record is freed and dropped in one pass, while its memory is still in the processor cache.
-    std::list<map_object>& records = world.objects.items();
+    auto& records = world.objects.items();
     while (!records.empty()) {
         // Records are large and the pass is bound by memory; fetching the next record while this
         // one is freed halves the time of unloading a 100 000-object world.
