@@ -180,7 +180,11 @@ bool directory_exists(const std::string& path) {
     return ::stat(native_path(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::vector<std::string> list_directory(const std::string& dir, const std::string& pattern) {
+namespace {
+
+// Names in dir that match pattern and whose kind the test accepts, sorted.
+std::vector<std::string> list_matching(const std::string& dir, const std::string& pattern,
+                                       bool (*accept)(mode_t)) {
     std::vector<std::string> names;
     const std::string folder = with_trailing_slash(native_path(dir.empty() ? "." : dir));
     DIR* d = ::opendir(folder.c_str());
@@ -192,11 +196,22 @@ std::vector<std::string> list_directory(const std::string& dir, const std::strin
         const std::string name = entry->d_name;
         if (!name_matches(name, pattern)) continue;
         struct stat st;
-        if (::stat((folder + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+        if (name == "." || name == "..") continue;
+        if (::stat((folder + name).c_str(), &st) == 0 && accept(st.st_mode)) names.push_back(name);
     }
     ::closedir(d);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+}  // namespace
+
+std::vector<std::string> list_directory(const std::string& dir, const std::string& pattern) {
+    return list_matching(dir, pattern, [](mode_t mode) { return S_ISREG(mode); });
+}
+
+std::vector<std::string> list_folders(const std::string& dir, const std::string& pattern) {
+    return list_matching(dir, pattern, [](mode_t mode) { return S_ISDIR(mode); });
 }
 
 bool create_directory(const std::string& path) {

@@ -249,6 +249,8 @@ bool directory_exists(const std::string& path);
 // Names (not paths) of the regular files in dir whose name matches pattern ('*' any run, '?' one
 // character), sorted by name. Empty when the folder cannot be listed.
 std::vector<std::string> list_directory(const std::string& dir, const std::string& pattern);
+// Names of the folders in dir that match pattern ("." and ".." left out), sorted.
+std::vector<std::string> list_folders(const std::string& dir, const std::string& pattern);
 bool create_directory(const std::string& path);  // one level only
 bool delete_file(const std::string& path);
 // Current working directory and user profile directory, each with a trailing '/'.

@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <iterator>
 #include <list>
 #include <string_view>
@@ -99,40 +98,6 @@ int32_t rounded_view_size(double value) {
 // that sizes or offsets beyond any integer range cannot overflow.
 std::string rounded_text(float value) {
     return format_number(std::nearbyint(static_cast<double>(value)));
-}
-
-// '*' matches any run of characters, '?' exactly one; the same rule as plat::list_directory.
-bool name_matches(std::string_view name, std::string_view pattern) {
-    size_t n = 0, p = 0;
-    size_t star = std::string_view::npos, star_n = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            star_n = n;
-        } else if (star != std::string_view::npos) {
-            p = star + 1;
-            n = ++star_n;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
-}
-
-// plat::list_directory reports regular files only; a folder matching the pattern is looked for
-// here, since it only switches the debug overlay on.
-bool matching_folder_exists(const std::string& dir, const std::string& pattern) {
-    std::error_code error;
-    std::filesystem::directory_iterator it(plat::native_path(dir.empty() ? "." : dir), error);
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        std::error_code type_error;
-        if (it->is_directory(type_error) && name_matches(it->path().filename().string(), pattern)) return true;
-    }
-    return false;
 }
 
 void free_sprite_if_valid(plat::sprite s) {
@@ -247,7 +212,8 @@ void build_world_list() {
     list.clear();
     for (const std::string& name : plat::list_directory(g.settings.world_source, g.settings.world_map))
         list.push_back({name, 1});
-    if (matching_folder_exists(g.settings.world_source, g.settings.world_map)) g.settings.show_debug = 1;
+    // A folder that matches the pattern is no world; it switches the debug overlay on.
+    if (!plat::list_folders(g.settings.world_source, g.settings.world_map).empty()) g.settings.show_debug = 1;
     g.core.world_list_current = list.empty() ? -1 : 0;
 }
 
