@@ -25,6 +25,7 @@ struct picture {
     SDL_Surface* surface = nullptr;     // pixels as loaded (ARGB, or XRGB for opaque pictures)
     SDL_Texture* texture = nullptr;     // made for g.renderer on first draw; null until then
     bool with_alpha = false;            // drawn with its alpha channel
+    bool translucent = false;           // some pixel is not fully opaque (with_alpha only)
     ~picture();
 };
 

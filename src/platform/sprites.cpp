@@ -80,6 +80,21 @@ sprite load_sprite(const std::string& path, bool with_alpha) {
     auto pic = std::make_shared<picture>();
     pic->surface = converted;
     pic->with_alpha = with_alpha;
+    // Opaque pictures (ground tiles, most screens) can be copied without blending, which is much
+    // cheaper for a software renderer; finding out costs one pass over the pixels at load.
+    if (with_alpha) {
+        SDL_LockSurface(converted);
+        for (int y = 0; y < converted->h && !pic->translucent; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(converted->pixels) +
+                                                              static_cast<size_t>(y) * converted->pitch);
+            for (int x = 0; x < converted->w; ++x)
+                if ((row[x] >> 24) != 0xFF) {
+                    pic->translucent = true;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(converted);
+    }
     sprite_slot slot;
     slot.w = static_cast<float>(converted->w);
     slot.h = static_cast<float>(converted->h);
@@ -144,11 +159,13 @@ void draw_sprite(sprite s, int x, int y, int intensity, uint32_t tint) {
     unpack_colour(tint, r, gr, b);
     SDL_SetTextureColorMod(texture, r, gr, b);
     SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(intensity));
-    SDL_SetTextureBlendMode(texture, slot->pic->with_alpha || intensity < 255 ? SDL_BLENDMODE_BLEND
-                                                                              : SDL_BLENDMODE_NONE);
+    // Rotation leaves transparent corners, so rotated pictures always blend.
+    const bool rotated = std::fmod(slot->angle, 360.0f) != 0.0f;
+    const bool blend = slot->pic->translucent || intensity < 255 || rotated;
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(texture, g.bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     const SDL_Rect dst{x, y, w, h};
-    if (std::fmod(slot->angle, 360.0f) == 0.0f)
+    if (!rotated)
         SDL_RenderCopy(g.renderer, texture, nullptr, &dst);
     else
         SDL_RenderCopyEx(g.renderer, texture, nullptr, &dst, slot->angle, nullptr, SDL_FLIP_NONE);

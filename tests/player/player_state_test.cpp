@@ -42,8 +42,11 @@ protected:
     }
     void TearDown() override { plat::shutdown(); }
     plat::sound sound(int ms = 250) {
-        dir.write("s" + std::to_string(++sounds) + ".wav", plat_test::wav_bytes(ms));
-        return plat::load_sound(dir / ("s" + std::to_string(sounds) + ".wav"), false);
+        std::string name = "s";
+        name += std::to_string(++sounds);
+        name += ".wav";
+        dir.write(name, plat_test::wav_bytes(ms));
+        return plat::load_sound(dir / name, false);
     }
     static bool playing(plat::sound s) { return plat::sound_state(s) == plat::sound_status::playing; }
     test_support::temp_dir dir;
