@@ -142,6 +142,12 @@ bool is_headless() {
     return g.options.backend == backend_kind::headless;
 }
 
+bool start_headless(int w, int h) {
+    init_options options;
+    options.backend = backend_kind::headless;
+    return init(options) && open_screen(w, h, 0, 0, false, "headless");
+}
+
 const std::string& last_error() {
     return g.last_error;
 }

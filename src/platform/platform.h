@@ -28,6 +28,9 @@ struct init_options {
 // failure. A script that cannot be read or has a malformed line is a failure, with the reason in
 // last_error().
 bool init(const init_options& options);
+// The headless backend with a w x h drawing surface and no script, as tests and benchmarks use
+// it. False when either step fails (the reason is in last_error()).
+bool start_headless(int w, int h);
 // Releases every sprite, sound, font, window and device. Safe to call more than once.
 void shutdown();
 // Remembers the command line for restart_program (call once from main; without it the arguments

@@ -38,10 +38,7 @@ class PlatformText : public ::testing::Test {
 protected:
     scratch_dir dir;
     void SetUp() override {
-        plat::init_options options;
-        options.backend = plat::backend_kind::headless;
-        ASSERT_TRUE(plat::init(options));
-        ASSERT_TRUE(plat::open_screen(80, 30, 0, 0, false, "t"));
+        ASSERT_TRUE(plat::start_headless(80, 30)) << plat::last_error();
     }
     void TearDown() override { plat::shutdown(); }
     // Number of pixels in the frame whose channel c is above 100.

@@ -53,10 +53,7 @@ protected:
 
     void SetUp() override {
         reset_engine_state();
-        plat::init_options options;
-        options.backend = plat::backend_kind::headless;
-        ASSERT_TRUE(plat::init(options)) << plat::last_error();
-        ASSERT_TRUE(plat::open_screen(view_w, view_h, 0, 0, false, "world pass"));
+        ASSERT_TRUE(plat::start_headless(view_w, view_h)) << plat::last_error();
         g.core.base_dir = dir.dir();
         g.settings.graphic_path = dir.dir();
         g.settings.anim_path = "anim/";

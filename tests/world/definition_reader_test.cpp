@@ -101,10 +101,7 @@ protected:
 
     void SetUp() override {
         reset_engine_state();
-        plat::init_options options;
-        options.backend = plat::backend_kind::headless;
-        ASSERT_TRUE(plat::init(options)) << plat::last_error();
-        ASSERT_TRUE(plat::open_screen(64, 48, 0, 0, false, "definitions"));
+        ASSERT_TRUE(plat::start_headless(64, 48)) << plat::last_error();
         configure();
     }
     void TearDown() override {

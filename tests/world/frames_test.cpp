@@ -37,10 +37,7 @@ protected:
 
     void SetUp() override {
         reset_engine_state();
-        plat::init_options options;
-        options.backend = plat::backend_kind::headless;
-        ASSERT_TRUE(plat::init(options)) << plat::last_error();
-        ASSERT_TRUE(plat::open_screen(64, 48, 0, 0, false, "frames"));
+        ASSERT_TRUE(plat::start_headless(64, 48)) << plat::last_error();
         g.core.base_dir = dir.dir();
         g.settings.anim_path = "anim/";
         g.settings.gfx_place_holder = dir / "placeholder.png";
