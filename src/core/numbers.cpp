@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace velmoor {
 
@@ -75,6 +76,15 @@ std::string format_number(double value) {
     }
     if (text == "-0") text = "0";
     return text;
+}
+
+int64_t round_even(double value) {
+    if (std::isnan(value)) return 0;
+    const double rounded = std::nearbyint(value);  // default rounding mode: ties to even
+    constexpr double limit = 9223372036854775808.0;  // 2^63
+    if (rounded >= limit) return std::numeric_limits<int64_t>::max();
+    if (rounded <= -limit) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(rounded);
 }
 
 std::string trim_spaces(std::string_view text) {

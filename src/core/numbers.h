@@ -20,6 +20,10 @@ double parse_float(std::string_view text);
 // removed ("2.5", "3"); infinities and NaN as "+Infinity", "-Infinity", "NaN".
 std::string format_number(double value);
 
+// Nearest integer, ties to even (the rounding of every size and position the engine derives);
+// NaN gives 0 and values beyond 64 bits are held at the ends of the range.
+int64_t round_even(double value);
+
 // Leading and trailing space characters removed (tabs stay).
 std::string trim_spaces(std::string_view text);
 

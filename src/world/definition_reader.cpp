@@ -49,14 +49,6 @@ double definition_float(std::string_view text) {
     return parse_float(text);
 }
 
-int64_t round_even(double value) {
-    if (std::isnan(value)) return 0;
-    const double rounded = std::nearbyint(value);  // default rounding mode: ties to even
-    constexpr double limit = 9223372036854775808.0;  // 2^63
-    if (rounded >= limit) return std::numeric_limits<int64_t>::max();
-    if (rounded <= -limit) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(rounded);
-}
 
 uint64_t random_upto_rounded(double range) {
     const int64_t max = round_even(range);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/numbers.h"
 #include "world/map_object.h"
 
 namespace velmoor {
@@ -31,8 +32,6 @@ int64_t definition_integer(std::string_view text);
 // The engine's float syntax after leading spaces and tabs; the whole value "+Infinity",
 // "-Infinity" or "NaN" (any case) gives that value.
 double definition_float(std::string_view text);
-// Nearest integer, ties to even; NaN gives 0 and values beyond 64 bits the nearest limit.
-int64_t round_even(double value);
 // A random whole number from 0 to round(range); a range below 0 draws from 0 to 0.
 uint64_t random_upto_rounded(double range);
 

@@ -88,9 +88,9 @@ std::string_view without_trailing_spaces(std::string_view line) {
 // Nearest integer, ties to even; values beyond the 32-bit range are held at its ends, since
 // converting them would be undefined.
 int32_t rounded_view_size(double value) {
-    const double r = std::nearbyint(value);
-    if (r <= static_cast<double>(INT32_MIN)) return INT32_MIN;
-    if (r >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    const int64_t r = round_even(value);
+    if (r <= INT32_MIN) return INT32_MIN;
+    if (r >= INT32_MAX) return INT32_MAX;
     return static_cast<int32_t>(r);
 }
 

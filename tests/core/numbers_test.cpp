@@ -49,3 +49,11 @@ TEST(Numbers, TrimRemovesSpacesButNotTabs) {
     EXPECT_EQ(trim_spaces("\tVSYNC\t"), "\tVSYNC\t");
     EXPECT_EQ(trim_spaces("   "), "");
 }
+
+TEST(Numbers, RoundEvenTiesToEvenAndStaysInRange) {
+    struct { double value; int64_t expected; } cases[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {800.6, 801}, {7.49, 7},
+        {std::nan(""), 0}, {1e300, INT64_MAX}, {-1e300, INT64_MIN},
+    };
+    for (const auto& c : cases) EXPECT_EQ(round_even(c.value), c.expected) << c.value;
+}
