@@ -29,6 +29,14 @@ json dump_settings(const settings_t& s) {
     };
 }
 
+json dump_player(const player_t& p) {
+    return {
+        {"hp", p.hp}, {"hp_max", p.hp_max}, {"level", p.level}, {"axe", p.axe},
+        {"shield", p.shield}, {"shield_max", p.shield_max}, {"xp", p.xp}, {"xp_needed", p.xp_needed},
+        {"gold", p.gold}, {"in_fight", p.in_fight}, {"continue_available", p.continue_available},
+    };
+}
+
 json dump_object(const map_object& o) {
     return {
         {"source", o.source.str()}, {"internal_name", o.internal_name.str()}, {"file", o.file.str()},
@@ -59,9 +67,12 @@ bool write_state_dump(const std::string& path) {
         {"loaded_world_entry", g.core.loaded_world_entry},
         {"settings", dump_settings(g.settings)},
         {"scramble_key", g.core.scramble_key},
-        {"player", {{"shield", g.player.shield}}},
+        {"player", dump_player(g.player)},
         {"quests", {{"quest_system_active", g.world.quest_system_active},
-                    {"quest_xp_reward", g.world.quest_xp_reward}}},
+                    {"quest_xp_reward", g.world.quest_xp_reward},
+                    {"quests_remaining", g.player.quests_remaining},
+                    {"quests_done", g.player.quests_done},
+                    {"quests_total", g.player.quests_total}}},
         {"inventory", json::array()},
         {"offset_x", g.world.offset_x},
         {"offset_y", g.world.offset_y},
