@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/command_line.h"
 #include "core/engine.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     }
     // Output and script paths stay relative to where the program was started.
     std::string start_dir = plat::current_directory();
-    for (std::string* path : {&options.input_script, &options.dump_path, &options.screenshot_path})
+    for (std::string* path : {&options.data_dir, &options.input_script, &options.dump_path, &options.screenshot_path})
         if (!path->empty() && (*path)[0] != '/') *path = start_dir + *path;
     // The engine reads its data relative to the working directory.
     std::string data_dir = options.data_dir;
@@ -32,7 +33,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmoor: cannot enter the data directory %s\n%s\n", data_dir.c_str(), usage_text());
         return 2;
     }
-    plat::set_program_arguments(argc, argv);
+    // A restarted game starts in the data directory, so it gets the absolute paths.
+    std::vector<std::string> restart = restart_arguments(argc, argv, options);
+    std::vector<char*> restart_argv;
+    for (std::string& a : restart) restart_argv.push_back(a.data());
+    plat::set_program_arguments(static_cast<int>(restart_argv.size()), restart_argv.data());
     plat::init_options init;
     init.backend = options.headless ? plat::backend_kind::headless : plat::backend_kind::sdl;
     init.windowed = options.windowed;

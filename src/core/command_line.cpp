@@ -12,6 +12,24 @@ const char* usage_text() {
            "[--screenshot FILE] [--windowed] [--world NAME]";
 }
 
+std::vector<std::string> restart_arguments(int argc, const char* const* argv, const command_line& options) {
+    std::vector<std::string> out;
+    for (int i = 0; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        out.emplace_back(arg);
+        const std::string* value = nullptr;
+        if (arg == "--data") value = &options.data_dir;
+        else if (arg == "--input") value = &options.input_script;
+        else if (arg == "--dump") value = &options.dump_path;
+        else if (arg == "--screenshot") value = &options.screenshot_path;
+        if (value && i + 1 < argc) {
+            out.push_back(*value);
+            ++i;
+        }
+    }
+    return out;
+}
+
 bool parse_command_line(int argc, const char* const* argv, command_line& out, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -21,5 +22,8 @@ struct command_line {
 // Parses argv; false with a reason in error on a bad argument.
 bool parse_command_line(int argc, const char* const* argv, command_line& out, std::string& error);
 const char* usage_text();
+// The arguments of a restarted run: argv with the values of the path options replaced by those in
+// options (made absolute by the caller), since the new process starts in the data directory.
+std::vector<std::string> restart_arguments(int argc, const char* const* argv, const command_line& options);
 
 }  // namespace velmoor

@@ -57,13 +57,18 @@ float make_scramble_key() {
 }
 
 void read_key_file() {
+    const std::string key_path = g.settings.engine_snap_shot + key_name;
     plat::line_reader reader;
-    if (reader.open(g.settings.engine_snap_shot + key_name)) {
+    if (reader.open(key_path)) {
         float key = static_cast<float>(parse_float(reader.read_line()));
         if (usable_key(key)) {
             g.core.scramble_key = key;
             return;
         }
+    } else if (plat::file_exists(key_path)) {
+        // There but unreadable (permissions, a lock): replacing it would lose every save for good.
+        std::fprintf(stderr, "data: the key file %s cannot be read\n", key_path.c_str());
+        return;
     }
     if (usable_key(g.core.scramble_key)) return;
     // Without a usable key every saved value would become 0 and reading would divide by zero:

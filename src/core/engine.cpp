@@ -158,7 +158,8 @@ void run_engine() {
         if (!plat::run_guarded(main_loop_pass, code)) report_fault(code, "engine.cpp", running_line);
 }
 
-void load_world(const std::string& name) {
+// The name is a copy: it is usually next_world itself, which the steps of a load may change.
+void load_world(std::string name) {
     g.core.error_count = 0;
     g.core.errors_detected = 0;
     g.core.current_world = name;
@@ -220,7 +221,8 @@ void end_program() {
         std::fprintf(stderr, "velmoor: cannot write the screenshot %s\n", g.run.screenshot_path.c_str());
     if (!g.run.dump_path.empty() && !write_state_dump(g.run.dump_path))
         std::fprintf(stderr, "velmoor: cannot write the dump %s\n", g.run.dump_path.c_str());
-    unload_world();
+    // The platform releases every sprite, sound and device; walking the world here would only risk
+    // a second fault after a caught one.
     plat::shutdown();
     std::fflush(nullptr);
     std::_Exit(0);

@@ -12,7 +12,7 @@ void start_up();
 // One pass of the main loop.
 void main_loop_pass();
 // Unloads the current world and loads the named one.
-void load_world(const std::string& name);
+void load_world(std::string name);
 void update_hud_visibility();
 void seed_random();
 // Shows the loading picture next to the health bar and flips at once.

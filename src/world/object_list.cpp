@@ -9,12 +9,15 @@ namespace velmoor {
 
 map_object& object_list_t::add_after_current() {
     auto where = cursor_ == items_.end() ? items_.begin() : std::next(cursor_);
+    const long before = cursor_ == items_.end() ? -1 : index_;
     cursor_ = items_.emplace(where);
+    index_ = before == unknown_index ? unknown_index : before + 1;
     return *cursor_;
 }
 
 bool object_list_t::first() {
     cursor_ = items_.begin();
+    index_ = cursor_ == items_.end() ? -1 : 0;
     return cursor_ != items_.end();
 }
 
@@ -23,6 +26,7 @@ bool object_list_t::next() {
     auto following = std::next(cursor_);
     if (following == items_.end()) return false;
     cursor_ = following;
+    if (index_ != unknown_index) ++index_;
     return true;
 }
 
@@ -33,12 +37,15 @@ void object_list_t::remove_current(draw_list_t& draw_list) {
     object_ref doomed = cursor_;
     draw_list.erase(std::remove(draw_list.begin(), draw_list.end(), doomed), draw_list.end());
     cursor_ = doomed == items_.begin() ? items_.end() : std::prev(doomed);
+    if (cursor_ == items_.end()) index_ = -1;
+    else if (index_ != unknown_index) --index_;
     items_.erase(doomed);
 }
 
 long object_list_t::current_index() const {
     if (cursor_ == items_.end()) return -1;
-    return static_cast<long>(std::distance(items_.begin(), std::list<map_object, record_allocator<map_object>>::const_iterator(cursor_)));
+    if (index_ != unknown_index) return index_;
+    return index_ = static_cast<long>(std::distance(items_.begin(), std::list<map_object, record_allocator<map_object>>::const_iterator(cursor_)));
 }
 
 void object_list_t::sort_by_layer() {
@@ -50,11 +57,13 @@ void object_list_t::sort_by_layer() {
             buckets[static_cast<uint8_t>(node->layer + 128)].end(), items_, node);
     }
     for (auto& bucket : buckets) items_.splice(items_.end(), bucket);
+    if (cursor_ != items_.end()) index_ = unknown_index;
 }
 
 void object_list_t::clear() {
     items_.clear();
     cursor_ = items_.end();
+    index_ = -1;
 }
 
 }  // namespace velmoor

@@ -27,7 +27,9 @@ public:
     object_list_t& operator=(object_list_t&& other) noexcept {
         items_ = std::move(other.items_);
         cursor_ = items_.end();
+        index_ = -1;
         other.cursor_ = other.items_.end();
+        other.index_ = -1;
         return *this;
     }
     // Adds a record directly after the current element (at the front when there is none) and
@@ -42,7 +44,10 @@ public:
     map_object* current();
     object_ref current_ref() { return cursor_; }
     bool has_current() const { return cursor_ != items_.end(); }
-    void select(object_ref ref) { cursor_ = ref; }
+    void select(object_ref ref) {
+        cursor_ = ref;
+        index_ = unknown_index;
+    }
     // Removes the current record and drops every reference to it from draw_list. The previous
     // element becomes current (or "before the first"), so a next() loop goes on correctly.
     void remove_current(draw_list_t& draw_list);
@@ -58,8 +63,12 @@ public:
     const std::list<map_object, record_allocator<map_object>>& items() const { return items_; }
 
 private:
+    static constexpr long unknown_index = -2;
     std::list<map_object, record_allocator<map_object>> items_;
     object_ref cursor_ = items_.end();
+    // Position of the cursor, kept along with it so that the engine log need not walk the list
+    // for every entry; unknown_index after a jump or a sort, counted again on demand.
+    mutable long index_ = -1;
 };
 
 }  // namespace velmoor

@@ -1,6 +1,7 @@
 // The object list: creation defaults, cursor semantics and the stable layer sort.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "world/object_list.h"
@@ -97,4 +98,38 @@ TEST(ObjectList, EmptyListOperationsAreHarmless) {
 TEST(ObjectList, PlacedRecordStaysSmall) {
     // A world may place 100 000 records; the record plus its list node stays within 2 KiB.
     EXPECT_LE(sizeof(map_object) + 2 * sizeof(void*), 2048u);
+}
+
+TEST(ObjectList, KeptIndexAgreesWithTheListAfterEveryOperation) {
+    object_list_t list;
+    draw_list_t draw;
+    auto counted = [&list]() -> long {
+        if (!list.has_current()) return -1;
+        long n = 0;
+        for (auto it = list.items().begin(); it != list.current_ref(); ++it) ++n;
+        return n;
+    };
+    // Each step changes the cursor one way; after each the kept index must match a fresh count.
+    const std::vector<std::function<void()>> steps = {
+        [&] { list.add_after_current().layer = 3; },
+        [&] { list.add_after_current().layer = 1; },
+        [&] { list.first(); },
+        [&] { list.add_after_current().layer = 2; },  // in the middle
+        [&] { list.next(); },
+        [&] { list.next(); },
+        [&] { list.next(); },                         // off the end: stays on the last
+        [&] { list.remove_current(draw); },
+        [&] { list.sort_by_layer(); },
+        [&] { list.select(std::next(list.items().begin())); },
+        [&] { list.add_after_current().layer = 9; },
+        [&] { list.first(); list.remove_current(draw); },  // cursor before the first
+        [&] { list.add_after_current().layer = 0; },  // at the front
+        [&] { list.next(); },
+        [&] { list.clear(); },
+        [&] { list.add_after_current(); },
+    };
+    for (size_t k = 0; k < steps.size(); ++k) {
+        steps[k]();
+        EXPECT_EQ(list.current_index(), counted()) << "after step " << k;
+    }
 }
