@@ -46,9 +46,7 @@ void BM_DefineCachedObject(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("velmoor-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "gfx");
     reset_engine_state();
-    plat::init_options options;
-    options.backend = plat::backend_kind::headless;
-    if (!plat::init(options) || !plat::open_screen(64, 48, 0, 0, false, "bench")) {
+    if (!plat::start_headless(64, 48)) {
         state.SkipWithError("the headless platform did not start");
         return;
     }

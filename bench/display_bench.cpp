@@ -26,10 +26,7 @@ public:
     hud_scene() {
         dir_ = std::filesystem::temp_directory_path() / ("velmoor-hud-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_ / "hud");
-        plat::init_options options;
-        options.backend = plat::backend_kind::headless;
-        plat::init(options);
-        plat::open_screen(1280, 720, 0, 0, false, "bench");
+        plat::start_headless(1280, 720);
         plat::begin_pass();
         reset_engine_state();
         g.core.base_dir = dir_.string() + "/";

@@ -1,6 +1,8 @@
 // Benchmarks of world map files: reading and writing a 100 000-object world, and unloading one.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,29 +21,12 @@ namespace {
 
 constexpr int world_objects = 100000;
 
-// A scratch folder for the generated files, removed at exit.
-struct scratch {
-    std::filesystem::path path;
-    scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmoor-bench-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-        std::filesystem::create_directories(path / "snap");
-    }
-    ~scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string dir() const { return path.string() + "/"; }
-};
-
-scratch& folder() {
-    static scratch s;
-    return s;
-}
+using bench_support::folder;
 
 void prepare_settings() {
     reset_engine_state();
     g.settings.world_source = folder().dir();
+    std::filesystem::create_directories(folder().path / "snap");
     g.settings.engine_snap_shot = folder().dir() + "snap/";
     g.settings.graphic_path = "data/gfx/";
     g.settings.engine_internal_screen_w = 1280;
@@ -106,9 +91,7 @@ BENCHMARK(BM_WriteWorldFileHundredThousand)->Unit(benchmark::kMillisecond);
 
 // Unloading a world in which 1 000 of the 100 000 records hold a sprite and a sound.
 static void BM_UnloadWorldHundredThousand(benchmark::State& state) {
-    plat::init_options options;
-    options.backend = plat::backend_kind::headless;
-    if (!plat::init(options) || !plat::open_screen(64, 64, 0, 0, false, "bench")) {
+    if (!plat::start_headless(64, 64)) {
         state.SkipWithError("the headless backend did not start");
         return;
     }

@@ -1,6 +1,8 @@
 // Benchmarks of the world pass over a 100 000-object world and of the simulation step.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -24,29 +26,10 @@ constexpr int tile = 64;
 constexpr int view_w = 1280;
 constexpr int view_h = 720;
 
-// A scratch folder for the generated files, removed at exit.
-struct scratch {
-    std::filesystem::path path;
-    scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmoor-bench-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string dir() const { return path.string() + "/"; }
-};
-
-scratch& folder() {
-    static scratch s;
-    return s;
-}
+using bench_support::folder;
 
 bool start_headless(benchmark::State& state) {
-    plat::init_options options;
-    options.backend = plat::backend_kind::headless;
-    if (plat::init(options) && plat::open_screen(view_w, view_h, 0, 0, false, "bench")) return true;
+    if (plat::start_headless(view_w, view_h)) return true;
     state.SkipWithError("the headless backend did not start");
     return false;
 }
