@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "core/engine.h"
-#include "core/globals.h"
+#include "engine/engine.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "world/object_list.h"
 #include "world/random.h"

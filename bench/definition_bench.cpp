@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "world/definition_reader.h"
 #include "world/frames.h"
@@ -50,9 +50,9 @@ void BM_DefineCachedObject(benchmark::State& state) {
         state.SkipWithError("the headless platform did not start");
         return;
     }
-    g.core.base_dir = dir.string() + "/";
-    g.settings.graphic_path = g.core.base_dir + "gfx/";
-    g.settings.gfx_place_holder = g.core.base_dir + "gfx/tree.png";
+    g.run.base_dir = dir.string() + "/";
+    g.settings.graphic_path = g.run.base_dir + "gfx/";
+    g.settings.gfx_place_holder = g.run.base_dir + "gfx/tree.png";
     g.settings.use_virtual_buffer = 1;
     g.settings.virtual_buffer_max_objects = 100;
     plat::write_png_rgba((dir / "gfx/tree.png").string(), 32, 48, std::vector<uint8_t>(32 * 48 * 4, 200));

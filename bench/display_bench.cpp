@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "core/player_core_file.h"
 #include "platform/platform.h"
+#include "player/player.h"
 #include "presentation/display.h"
 #include "presentation/hud.h"
 #include "presentation/screen_message.h"
@@ -29,9 +30,9 @@ public:
         plat::start_headless(1280, 720);
         plat::begin_pass();
         reset_engine_state();
-        g.core.base_dir = dir_.string() + "/";
-        g.core.loaded_world_entry = "0.worldmap";
-        g.settings.engine_internal_screen_h = 720;
+        g.run.base_dir = dir_.string() + "/";
+        g.run.loaded_world_entry = "0.worldmap";
+        g.run.engine_internal_screen_h = 720;
         g.settings.show_version_info = 1;
         for (const char* name : {"health_bar", "health_bar_back", "xp_bar", "xp_bar_back", "quest_bar",
                                  "quest_bar_back", "shield_bar", "health_symbol"})
@@ -55,22 +56,22 @@ public:
         plat::load_font(3, "DejaVu Sans", 14);
         plat::load_font(4, "DejaVu Sans Mono", 20);
         plat::load_font(5, "DejaVu Sans", 18);
-        g.world.quest_system_active = 1;
-        g.player.quests_total = 5;
-        g.player.quests_done_shown = 2;
+        g.world.switches.quest_system_active = 1;
+        g.world.switches.quests_total = 5;
+        g.world.switches.quests_done_shown = 2;
         g.player.hp = 7;
         g.player.shield = 4;
         g.player.xp = 30;
         g.player.shield_recharge_at = 1 << 30;  // keep the numbers, and so the text images, steady
-        g.player_core.xp_multiplier.multiplier = 3;  // the label stays put (rise 0)
-        g.player_core.xp_multiplier.label_x = 600;
-        g.player_core.xp_multiplier.label_y = 300;
+        g.fight.xp_multiplier.multiplier = 3;  // the label stays put (rise 0)
+        g.fight.xp_multiplier.label_x = 600;
+        g.fight.xp_multiplier.label_y = 300;
         g.snapshot.player_screen_x = 640;
         g.snapshot.player_screen_y = 360;
         g.display.screen_message.duration_ms = 1 << 30;
         raise_screen_message("Schild: -2", "Shield: -2", false);
-        g.core.game_state = state_playing;
-        g.core.world_ready = 1;
+        g.run.game_state = state_playing;
+        g.run.world_ready = 1;
         update_bars();
     }
     ~hud_scene() {
@@ -109,7 +110,7 @@ BENCHMARK(BM_FinishFramePlaying)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_FinishFrameWithoutHud(benchmark::State& state) {
     hud_scene scene;
     plat::keep_presented_frames(false);
-    g.core.game_state = state_npc_text;
+    g.run.game_state = state_npc_text;
     for (auto _ : state) finish_frame();
     plat::keep_presented_frames(true);
 }

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "world/world_file.h"
 
@@ -29,8 +29,8 @@ void prepare_settings() {
     std::filesystem::create_directories(folder().path / "snap");
     g.settings.engine_snap_shot = folder().dir() + "snap/";
     g.settings.graphic_path = "data/gfx/";
-    g.settings.engine_internal_screen_w = 1280;
-    g.settings.engine_internal_screen_h = 720;
+    g.run.engine_internal_screen_w = 1280;
+    g.run.engine_internal_screen_h = 720;
 }
 
 // Places a world of varied records, like a large tile map with some full-screen layers.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "player/world_pass.h"
 #include "simulation/frame_update.h"
@@ -40,8 +40,8 @@ void place_world() {
     reset_engine_state();
     g.settings.graphic_path = folder().dir();
     g.settings.gfx_place_holder = folder().dir() + "tile.png";
-    g.settings.engine_internal_screen_w = view_w;
-    g.settings.engine_internal_screen_h = view_h;
+    g.run.engine_internal_screen_w = view_w;
+    g.run.engine_internal_screen_h = view_h;
     std::vector<uint8_t> rgba(static_cast<size_t>(tile * tile * 4));
     for (size_t k = 0; k < rgba.size(); ++k) rgba[k] = static_cast<uint8_t>(k % 4 == 3 ? 255 : k * 7);
     plat::write_png_rgba(folder().dir() + "tile.png", tile, tile, rgba);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/command_line.h"
-#include "core/engine.h"
-#include "core/globals.h"
+#include "engine/engine.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 
 #ifndef VELMOOR_BUNDLED_DATA
@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     plat::keep_presented_frames(!options.screenshot_path.empty());
-    g.run.frames = options.frames;
-    g.run.dump_path = options.dump_path;
-    g.run.screenshot_path = options.screenshot_path;
-    g.run.start_world = options.start_world;
+    g.options.frames = options.frames;
+    g.options.dump_path = options.dump_path;
+    g.options.screenshot_path = options.screenshot_path;
+    g.options.start_world = options.start_world;
     run_engine();
 }

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "core/data_directory.h"
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "core/numbers.h"
 #include "platform/platform.h"
 
@@ -57,23 +57,23 @@ const std::unordered_map<std::string_view, rule>& rules() {
         {"ANIM_PATH", [](const std::string& v) { s().anim_path = v; }},
         {"GRAPHIC_FILES", [](const std::string& v) { s().graphic_files = v; }},
         {"WORLD_MAP", [](const std::string& v) { s().world_map = v; }},
-        {"WORLD_SOURCE", [](const std::string& v) { s().world_source = g.core.base_dir + v; }},
+        {"WORLD_SOURCE", [](const std::string& v) { s().world_source = g.run.base_dir + v; }},
         {"NPC_TEXT_MAXIMUM_ALTERNATIVE", [](const std::string& v) { s().npc_text_maximum_alternative = flag_value(v); }},
-        {"SOUNDPATH", [](const std::string& v) { s().soundpath = g.core.base_dir + v; }},
+        {"SOUNDPATH", [](const std::string& v) { s().soundpath = g.run.base_dir + v; }},
         {"ENGINE_INTERNAL_SCREEN_W", [](const std::string& v) {
-             s().engine_internal_screen_w = int32_value(v);
-             s().engine_internal_screen_w_f = static_cast<float>(s().engine_internal_screen_w);
+             g.run.engine_internal_screen_w = int32_value(v);
+             s().engine_internal_screen_w_f = static_cast<float>(g.run.engine_internal_screen_w);
          }},
         {"ENGINE_INTERNAL_SCREEN_H", [](const std::string& v) {
-             s().engine_internal_screen_h = int32_value(v);
-             s().engine_internal_screen_h_f = static_cast<float>(s().engine_internal_screen_h);
+             g.run.engine_internal_screen_h = int32_value(v);
+             s().engine_internal_screen_h_f = static_cast<float>(g.run.engine_internal_screen_h);
          }},
         {"AI_GFX_PATH", [](const std::string& v) { s().ai_gfx_path = v; }},
         {"GFX_PLACE_HOLDER", [](const std::string& v) { s().gfx_place_holder = v; }},
         {"SHOW_ENEMY_HP", [](const std::string& v) { s().show_enemy_hp = flag_value(v) < 1 ? 0 : 1; }},
         {"QUALITY", [](const std::string& v) { s().quality = v == "BEST" ? 1 : 0; }},
         {"SILENT_ERROR", [](const std::string& v) { s().silent_error = v == "YES" ? 1 : 0; }},
-        {"SHOW_DEBUG", [](const std::string& v) { s().show_debug = v == "YES" ? 1 : 0; }},
+        {"SHOW_DEBUG", [](const std::string& v) { g.run.show_debug = v == "YES" ? 1 : 0; }},
         {"QUESTDONELIST", [](const std::string& v) { s().questdonelist = v; }},
         {"CONTROLLER_ONLY_MODE", [](const std::string& v) { s().controller_only_mode = flag_value(v); }},
         {"BOOTSCREEN", [](const std::string& v) { s().bootscreen = v; }},
@@ -81,7 +81,7 @@ const std::unordered_map<std::string_view, rule>& rules() {
         {"GFXLOAD", [](const std::string& v) { s().gfxload = v; }},
         {"ENTRYPOINT", [](const std::string& v) {
              s().entrypoint = v;
-             g.core.next_world = v;
+             g.run.next_world = v;
          }},
         {"PLAYER_WIN_WORLD", [](const std::string& v) { s().player_win_world = v; }},
         {"GLOBAL_SOUND_VOLUME", [](const std::string& v) { s().global_sound_volume = int32_value(v); }},
@@ -90,9 +90,9 @@ const std::unordered_map<std::string_view, rule>& rules() {
              if (per_second > 0) s().ticks = static_cast<int32_t>(1000 / per_second);
          }},
         {"GFXPAUSE", [](const std::string& v) { s().gfxpause = v; }},
-        {"QUESTSYSTEM", [](const std::string& v) { s().questsystem = g.core.base_dir + v; }},
-        {"QUESTLOGIC", [](const std::string& v) { s().questlogic = g.core.base_dir + v; }},
-        {"INFO_TEXT", [](const std::string& v) { s().info_text = g.core.base_dir + v; }},
+        {"QUESTSYSTEM", [](const std::string& v) { s().questsystem = g.run.base_dir + v; }},
+        {"QUESTLOGIC", [](const std::string& v) { s().questlogic = g.run.base_dir + v; }},
+        {"INFO_TEXT", [](const std::string& v) { s().info_text = g.run.base_dir + v; }},
         {"GFXQUIT", [](const std::string& v) { s().gfxquit = v; }},
         {"GFXCONTINUE", [](const std::string& v) { s().gfxcontinue = v; }},
         {"DIALOG_BANNER", [](const std::string& v) { s().dialog_banner = v; }},
@@ -101,8 +101,8 @@ const std::unordered_map<std::string_view, rule>& rules() {
         {"TEXT_WINDOW_POP_UP_SND", [](const std::string& v) { load_streamed(s().text_window_pop_up_snd, v); }},
         {"TEXT_FIELD_INTENSY", [](const std::string& v) { s().text_field_intensy = int32_value(v); }},
         {"FULLSCREEN", [](const std::string& v) { s().fullscreen = v == "NO" ? 0 : 1; }},
-        {"PLAYER_SFX_INI", [](const std::string& v) { s().player_sfx_ini = g.core.base_dir + v; }},
-        {"INTERFACE_SFX_INI", [](const std::string& v) { s().interface_sfx_ini = g.core.base_dir + v; }},
+        {"PLAYER_SFX_INI", [](const std::string& v) { s().player_sfx_ini = g.run.base_dir + v; }},
+        {"INTERFACE_SFX_INI", [](const std::string& v) { s().interface_sfx_ini = g.run.base_dir + v; }},
         {"ENGINE_SNAP_SHOT", [](const std::string& v) { set_up_data_directory(v); }},
         {"USE_VIRTUAL_BUFFER", [](const std::string& v) { s().use_virtual_buffer = flag_value(v); }},
         {"VIRTUAL_BUFFER_MAX_OBJECTS", [](const std::string& v) {
@@ -112,8 +112,8 @@ const std::unordered_map<std::string_view, rule>& rules() {
         {"GLOBAL_ENGINE_EFFECTS", [](const std::string& v) { s().global_engine_effects = v; }},
         {"USE_MAP_EXTENDER", [](const std::string& v) { s().use_map_extender = flag_value(v); }},
         {"OBJECT_LIMIT", [](const std::string& v) {
-             s().object_limit = int32_value(v);
-             s().object_limit_base = s().object_limit;
+             s().object_limit_base = int32_value(v);
+             g.run.object_limit = s().object_limit_base;
          }},
         {"OBJECT_LIMIT_OVERIDE", [](const std::string& v) { s().object_limit_overide = int32_value(v); }},
         {"BUTTERFLYEFFECT", [](const std::string& v) { s().butterflyeffect = parse_int(v); }},
@@ -123,7 +123,7 @@ const std::unordered_map<std::string_view, rule>& rules() {
              // Seconds; compared before multiplying so that absurd numbers cannot overflow.
              int64_t seconds = parse_int(v);
              s().player_save_pause = (seconds > 30 || seconds < 0) ? 10000 : static_cast<int32_t>(seconds * 1000);
-             s().next_rest_time = plat::clock_ms() + s().player_save_pause;
+             g.run.next_rest_time = plat::clock_ms() + s().player_save_pause;
          }},
         {"PAUSE_ON_RANDOM_ACTION", [](const std::string& v) { s().pause_on_random_action = int32_value(v); }},
         {"SHOW_DONATION_REQUEST", [](const std::string& v) { if (parse_int(v) == 0) s().show_donation_request = 0; }},
@@ -165,9 +165,6 @@ void read_effects_file() {
         else if (line == "SHADOW_SYSTEM_MAXIMUM") target = &s().shadow_system_maximum;
         if (target) *target = float_value(file.read_line());
     }
-    // The world pass sways the shadow from these values.
-    g.core.shadow_offset = s().shadow_system_start;
-    g.core.shadow_step = s().shadow_system_step;
 }
 
 }  // namespace velmoor

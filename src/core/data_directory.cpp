@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "core/numbers.h"
 #include "platform/platform.h"
 #include "world/random.h"
@@ -26,14 +26,14 @@ bool write_key_file() {
     if (!writer.close()) return false;
     plat::line_reader reader;
     if (!reader.open(g.settings.engine_snap_shot + key_name)) return false;
-    g.core.scramble_key = static_cast<float>(parse_float(reader.read_line()));
+    g.run.scramble_key = static_cast<float>(parse_float(reader.read_line()));
     return true;
 }
 
 }  // namespace
 
 void set_up_data_directory(const std::string& value) {
-    g.settings.engine_snap_shot = g.core.home_dir + value;
+    g.settings.engine_snap_shot = g.run.home_dir + value;
     if (plat::directory_exists(g.settings.engine_snap_shot)) return;
     create_data_directory();
 }
@@ -41,8 +41,8 @@ void set_up_data_directory(const std::string& value) {
 void create_data_directory() {
     // A fresh Linux account may not have its profile data folder yet; only that folder is made
     // beforehand, the data directory itself is still one level.
-    if (!g.core.home_dir.empty() && !plat::directory_exists(g.core.home_dir))
-        plat::create_directory(g.core.home_dir);
+    if (!g.run.home_dir.empty() && !plat::directory_exists(g.run.home_dir))
+        plat::create_directory(g.run.home_dir);
     plat::create_directory(g.settings.engine_snap_shot);
     plat::line_writer marker;
     if (!marker.create(g.settings.engine_snap_shot + marker_name) || !marker.close()) {
@@ -62,7 +62,7 @@ void read_key_file() {
     if (reader.open(key_path)) {
         float key = static_cast<float>(parse_float(reader.read_line()));
         if (usable_key(key)) {
-            g.core.scramble_key = key;
+            g.run.scramble_key = key;
             return;
         }
     } else if (plat::file_exists(key_path)) {
@@ -70,7 +70,7 @@ void read_key_file() {
         std::fprintf(stderr, "data: the key file %s cannot be read\n", key_path.c_str());
         return;
     }
-    if (usable_key(g.core.scramble_key)) return;
+    if (usable_key(g.run.scramble_key)) return;
     // Without a usable key every saved value would become 0 and reading would divide by zero:
     // start a new key instead. Older saves become unreadable, which they already were.
     if (!g.settings.engine_snap_shot.empty() && plat::directory_exists(g.settings.engine_snap_shot)) {
@@ -78,21 +78,21 @@ void read_key_file() {
                      g.settings.engine_snap_shot.c_str());
         write_key_file();
     }
-    if (!usable_key(g.core.scramble_key)) g.core.scramble_key = 0;
+    if (!usable_key(g.run.scramble_key)) g.run.scramble_key = 0;
 }
 
-bool scrambling_available() { return usable_key(g.core.scramble_key); }
+bool scrambling_available() { return usable_key(g.run.scramble_key); }
 
 std::string scramble_value(const std::string& text) {
     float value = static_cast<float>(parse_float(text));
-    float product = value * g.core.scramble_key;
+    float product = value * g.run.scramble_key;
     product = product * scramble_constant;
     return format_number(product);
 }
 
 float unscramble_value(float value) {
     if (!scrambling_available()) return 0;
-    float result = value / g.core.scramble_key;
+    float result = value / g.run.scramble_key;
     return result / scramble_constant;
 }
 

@@ -1,6 +1,7 @@
 // The number rules every reader shares: integer and float parsing, and the engine's number text.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +24,21 @@ std::string format_number(double value);
 // Nearest integer, ties to even (the rounding of every size and position the engine derives);
 // NaN gives 0 and values beyond 64 bits are held at the ends of the range.
 int64_t round_even(double value);
+
+// Screen coordinate of a map coordinate plus the scroll offset, rounded as everything is drawn.
+inline int screen_px(double position) { return static_cast<int>(std::nearbyint(position)); }
+
+// A size in whole pixels, ties to even; a size that is no number (a bar of a maximum of 0) is 0.
+inline float whole_pixels(float size) {
+    return std::isfinite(size) ? static_cast<float>(std::nearbyint(static_cast<double>(size))) : 0.0f;
+}
+
+// Float intensities become the 0..255 the platform draws with.
+inline int draw_intensity(double intensity) {
+    if (!(intensity > 0)) return 0;
+    if (intensity >= 255) return 255;
+    return static_cast<int>(std::nearbyint(intensity));
+}
 
 // Leading and trailing space characters removed (tabs stay).
 std::string trim_spaces(std::string_view text);

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <variant>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "core/numbers.h"
 
 namespace velmoor {
@@ -40,7 +40,6 @@ struct key_entry {
 // g is a static object and reset_engine_state assigns to it, so these addresses stay valid.
 const std::unordered_map<std::string_view, key_entry>& key_table() {
     player_core_t& p = g.player_core;
-    xp_multiplier_t& m = g.player_core.xp_multiplier;
     using k = value_kind;
     static const std::unordered_map<std::string_view, key_entry> table = {
         {"PLAYER_CORE", {k::folder, &p.player_core}},
@@ -77,8 +76,8 @@ const std::unordered_map<std::string_view, key_entry>& key_table() {
         {"PLAYER_XP_BAR_BACK_OFFSET_Y", {k::real, &p.player_xp_bar_back_offset_y}},
         {"PLAYER_XP_BAR_BACK_HEIGHT", {k::real, &p.player_xp_bar_back_height}},
         {"PLAYER_XP_BAR_BACK_WIDTH", {k::real, &p.player_xp_bar_back_width}},
-        // Shares its storage with the player's xp_needed, which the save file then overwrites.
-        {"PLAYER_START_XP", {k::real, &g.player.xp_needed}},
+        // Start-up hands it to the player's xp_needed, which the save file then overwrites.
+        {"PLAYER_START_XP", {k::real, &p.player_start_xp}},
         {"PLAYER_QUEST_BAR_WIDTH", {k::real, &p.player_quest_bar_width}},
         {"PLAYER_QUEST_BAR_HEIGHT", {k::real, &p.player_quest_bar_height}},
         {"PLAYER_QUEST_BAR_BACK", {k::picture, &p.player_quest_bar_back}},
@@ -97,12 +96,12 @@ const std::unordered_map<std::string_view, key_entry>& key_table() {
         {"PLAYER_DEFENCE_TIMER", {k::integer, &p.player_defence_timer}},
         {"PLAYER_SHIELD_BAR_WIDTH", {k::integer, &p.player_shield_bar_width}},
         {"PLAYER_SHIELD_BAR_HEIGHT", {k::integer, &p.player_shield_bar_height}},
-        {"XP_MULTIPLICATOR_START_VALUE", {k::real, &m.multiplier}},
-        {"XP_MULTIPLICATOR_VALUE_ADD", {k::real, &m.value_add}},
-        {"XP_MULTIPLICATOR_VALUE_REDUCE", {k::real, &m.value_reduce}},
-        {"XP_MULTIPLICATOR_TIMER", {k::integer, &m.timer}},
-        {"XP_MULTIPLICATOR_MOVE_Y", {k::real, &m.move_y}},
-        {"XP_MULTIPLICATOR_MOVE_MAX", {k::real, &m.move_max}},
+        {"XP_MULTIPLICATOR_START_VALUE", {k::real, &p.xp_multiplicator_start_value}},
+        {"XP_MULTIPLICATOR_VALUE_ADD", {k::real, &p.xp_multiplicator_value_add}},
+        {"XP_MULTIPLICATOR_VALUE_REDUCE", {k::real, &p.xp_multiplicator_value_reduce}},
+        {"XP_MULTIPLICATOR_TIMER", {k::integer, &p.xp_multiplicator_timer}},
+        {"XP_MULTIPLICATOR_MOVE_Y", {k::real, &p.xp_multiplicator_move_y}},
+        {"XP_MULTIPLICATOR_MOVE_MAX", {k::real, &p.xp_multiplicator_move_max}},
         {"XP_MULTIPLICATOR_FONT", {k::text, &p.xp_multiplicator_font}},
         {"XP_MULTIPLICATOR_FONT_SIZE", {k::real, &p.xp_multiplicator_font_size}},
         {"PLAYER_AXE_HIT_ENEMY_SOUND", {k::sound, &p.player_axe_hit_enemy_sound}},
@@ -135,7 +134,7 @@ const std::unordered_map<std::string_view, key_entry>& key_table() {
 void apply_value(const key_entry& entry, const std::string& value) {
     switch (entry.kind) {
     case value_kind::folder:
-        *std::get<std::string*>(entry.field) = g.core.base_dir + trim_spaces(value);
+        *std::get<std::string*>(entry.field) = g.run.base_dir + trim_spaces(value);
         break;
     case value_kind::picture:
         *std::get<std::string*>(entry.field) = g.player_core.player_core + trim_spaces(value);
@@ -182,13 +181,10 @@ bool reload(plat::sprite& handle, const std::string& path) {
     return plat::sprite_valid(handle);
 }
 
-// Sizes are rounded to whole pixels; a size that is no number gives 0, which is not drawn.
-float whole(float size) { return std::isfinite(size) ? std::round(size) : 0.0f; }
-
 // Loads a bar picture zoomed to its full size; false when it did not load.
 bool load_bar(plat::sprite& handle, const std::string& path, float w, float h) {
     if (!reload(handle, path)) return false;
-    plat::zoom_sprite(handle, whole(w), whole(h));
+    plat::zoom_sprite(handle, whole_pixels(w), whole_pixels(h));
     return true;
 }
 
@@ -202,16 +198,13 @@ void apply_player_setting(plat::line_reader& file, const std::string& key_line) 
     apply_value(found->second, file.read_line());  // "" when the key is the last line
 }
 
-void read_player_core_file(const std::string& path) {
+bool read_player_core_file(const std::string& path) {
     plat::line_reader file;
-    if (!file.open(path)) {
-        g.player.hp = 10;
-        g.player.hp_max = 10;
-        return;
-    }
+    if (!file.open(path)) return false;
     while (!file.eof()) apply_player_setting(file, file.read_line());
     file.close();
     load_player_pictures();
+    return true;
 }
 
 void load_player_pictures() {

@@ -5,6 +5,9 @@ namespace velmoor {
 
 void load_inventory_snapshot();
 void write_inventory_snapshot();
+// Puts the items read from the snapshot back into the world at the player's map position, once,
+// so that the player picks them up again; called for the player object every step.
+void respawn_inventory_items(float x, float y);
 // Draws the inventory strip (banner, item pictures, gold, names, topper); the HUD calls it each
 // frame in the playing state.
 void draw_inventory();

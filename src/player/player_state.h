@@ -1,12 +1,15 @@
-// The player's fight state, shield and levels.
+// State of the player subsystem: the player record, the world pass and the inventory.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/platform.h"
 
 namespace velmoor {
 
-// The player record's run-time part: hit points, experience, shield, gold, fight and quests.
+// The player record's run-time part: hit points, experience, shield, gold, and fight.
 // Start values are those of a new game; the save file replaces them at start-up.
 struct player_t {
     float hp = 10;                          // hit points
@@ -30,34 +33,56 @@ struct player_t {
     float shield_ratio = 0;
     float xp_ratio = 0;
     uint8_t bars_dirty = 0;                 // HUD bars must be re-zoomed
-    int64_t quests_remaining = 0;           // quest points still to earn in this world
-    int32_t quests_done = 0;                // quest points earned in this world
-    float quests_done_shown = 0;            // copy of quests_done for the bar and the HUD text
-    float quests_total = 0;                 // quest total shown by the quest bar
     float quest_ratio = 0;                  // last fraction used to size the quest bar
-    std::string alternative_object;         // the player object's alternative definition
-    uint8_t continue_available = 0;         // 9 when a saved game can be continued
 };
 
-// Player event numbers of play_player_event_sound.
-enum player_event : int {
-    event_all_gems = 0,
-    event_nothing = 1,
-    event_level_up = 2,
-    event_win = 3,
-    event_pick_up = 4,
+// A picture of the interface settings file that is drawn on objects (the fight symbol).
+struct interface_element {
+    std::string path;       // file name as given, below the interface folder
+    plat::sprite sprite = 0;
+    float half_width = 0;   // half the picture's size, to centre it
+    float half_height = 0;
+    std::string name;       // "#FIGHT"
 };
 
-// One step of shield recharge (0.1 per displayed frame once the defence time has passed).
-void recharge_shield();
-// Moves one point of pending experience onto the bar; the world pass runs it before update_bars.
-void drip_experience();
-// Sizes the health, shield, XP and quest bars to their fractions, applies a pending level-up
-// and detects death outside the intro world.
-void update_bars();
-// Plays the player's sound for an event number (nothing for unknown numbers or missing sounds).
-void play_player_event_sound(int event);
-void update_fight_timers();
-void end_fight();
+// State of the world pass and the interface pictures it draws.
+struct world_pass_t {
+    int32_t objects_drawn = 0;        // objects found in view by the last pass
+    uint8_t fight_symbol_tick = 0;    // set by each simulation step; turns the fight symbol once
+    uint8_t wall_mode = 0;            // "#WALL" objects: 1 shown opaque, 0 hidden (invisible walls)
+    uint8_t frame_advance = 0;        // animation clock: the frame shown steps on (kept between objects)
+    float sway = 0.1f;                // swaying shadow offset
+    float sway_step = 0;              // its change per pass; turns at 0 and at SHADOW_SYSTEM_MAXIMUM
+    // Interface settings file.
+    std::string interface_gfx_path;   // folder prefix of the interface pictures
+    std::vector<interface_element> interface_elements;
+    int32_t fight_element = -1;       // element the last lookup found (-1 none)
+    int32_t interface_transparency = 0;  // intensity of the fight symbol
+    plat::sprite quest_object = 0;    // the quest marker picture
+    uint8_t quest_object_loaded = 0;
+    float quest_object_w = 0;
+    float quest_object_h = 0;
+    int32_t quest_object_transparency = 0;  // intensity of the quest marker
+    std::vector<uintptr_t> visit_order;       // record addresses of the last pass in its order: fetch hints
+    std::vector<uintptr_t> next_visit_order;  // the same, being gathered by this pass
+};
+
+// One carried item.
+struct inventory_item {
+    std::string name;                 // the object's ingame name
+    plat::sprite picture = 0;         // banner picture, 80 % of its size
+    std::string picture_path;         // PLAYER_CORE + the object's inventory picture path
+    int32_t heal = 0;                 // hit points it restores (> 0 heals)
+    int32_t poison = 0;
+    int32_t power_up = 0;
+    int32_t armor_up = 0;
+    std::string definition;           // definition file the object was created from
+};
+
+// The inventory: what the player carries, in picking order.
+struct inventory_t {
+    std::vector<inventory_item> items;      // the carried items
+    uint8_t respawn_inventory_pending = 1;  // the snapshot's items still have to be put back
+};
 
 }  // namespace velmoor

@@ -5,8 +5,6 @@
 
 namespace velmoor {
 
-// True when the data directory holds a snapshot of exactly this name; sets loaded_from_snapshot.
-bool saved_world_exists(const std::string& name);
 void read_compass();
 void write_compass();
 // Loads the player save file; without one the player gets new-game values.

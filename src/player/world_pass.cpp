@@ -7,14 +7,19 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "core/numbers.h"
 #include "platform/platform.h"
-#include "player/player_state.h"
-#include "presentation/sound_system.h"
+#include "player/gates.h"
+#include "player/interface_settings.h"
+#include "player/player.h"
+#include "player/prices.h"
+#include "player/quests.h"
+#include "world/object_sound.h"
 #include "simulation/collisions.h"
 #include "world/alternatives.h"
 #include "world/definition_reader.h"
+#include "world/frames.h"
 #include "world/random.h"
 
 namespace velmoor {
@@ -59,13 +64,6 @@ struct pass_context {
     double view_w, view_h;
 };
 
-// Float intensities become the 0..255 the platform draws with.
-int draw_intensity(double intensity) {
-    if (!(intensity > 0)) return 0;
-    if (intensity >= 255) return 255;
-    return static_cast<int>(std::nearbyint(intensity));
-}
-
 // Shadow colours are packed RGB; the top byte must stay clear of the platform's "no tint".
 uint32_t tint_of(int32_t colour) { return static_cast<uint32_t>(colour) & 0xFFFFFF; }
 
@@ -87,63 +85,10 @@ void define_lazily(map_object& o, int32_t now) {
     read_object_definition(define_current);
 }
 
-// The first object in view that the player's key names switches: a loot switch flips its
-// collision, a gate opens when it stands and closes when it is open.
-void switch_gate(map_object& o) {
-    std::string& gate_key = g.world.gate_state;
-    if (o.internal_name.view() == "#LOOT_SWITCH") {
-        o.collision = static_cast<flag>(1 - o.collision);
-    } else if (o.is_active == 1) {
-        play_object_sound(sound_event_remove);
-        o.is_active = 0;
-    } else if (o.is_active == 0) {
-        play_object_sound(sound_event_remove);  // silent: the object is still inactive
-        o.is_active = 1;
-    } else {
-        play_object_sound(sound_event_create);  // silent for the same reason
-        o.is_active = 0;
-    }
-    gate_key = no_gate;
-}
-
-// The interface element named by the player's fight symbol; an unknown name keeps the last one.
-const interface_element* fight_symbol() {
-    world_pass_t& pass = g.pass;
-    const std::vector<interface_element>& elements = pass.interface_elements;
-    for (size_t k = 0; k < elements.size(); ++k)
-        if (elements[k].name == g.player.fight_symbol) {
-            pass.fight_element = static_cast<int32_t>(k);
-            break;
-        }
-    if (pass.fight_element < 0 || pass.fight_element >= static_cast<int32_t>(elements.size())) return nullptr;
-    return &elements[static_cast<size_t>(pass.fight_element)];
-}
-
-void draw_fight_symbol(const map_object& o, double sx, double sy) {
-    const interface_element* symbol = fight_symbol();
-    if (!symbol) return;
-    world_pass_t& pass = g.pass;
-    if (pass.fight_symbol_tick) {
-        plat::rotate_sprite_by(symbol->sprite, 6);
-        pass.fight_symbol_tick = 0;
-    }
-    plat::draw_sprite(symbol->sprite, screen_px(sx - symbol->half_width + o.w / 2),
-                      screen_px(sy - symbol->half_height + o.h / 2), draw_intensity(pass.interface_transparency));
-}
-
-// Quest objects carry a marker slightly above and left of them until the world's quest is done.
-void draw_quest_marker(const map_object& o, double sx, double sy) {
-    const world_pass_t& pass = g.pass;
-    if (g.player.quests_done_shown >= g.player.quests_total) return;
-    if (o.add_to_quest == 0 || g.world.quest_system_active != 1 || pass.quest_object_loaded != 1) return;
-    plat::draw_sprite(pass.quest_object, screen_px(sx - pass.quest_object_w / 8),
-                      screen_px(sy - pass.quest_object_h / 8), draw_intensity(pass.quest_object_transparency));
-}
-
 // A still picture's shadow sways along each axis it is offset on; without offsets there is none.
 void draw_still_shadow(const map_object& o, double sx, double sy) {
     if (o.shadow_offset_x == 0 && o.shadow_offset_y == 0) return;
-    const double sway = g.core.shadow_offset;
+    const double sway = g.pass.sway;
     const double x = sx + o.shadow_offset_x + (o.shadow_offset_x != 0 ? sway : 0);
     const double y = sy + o.shadow_offset_y + (o.shadow_offset_y != 0 ? sway : 0);
     plat::draw_sprite(o.sprite, screen_px(x), screen_px(y), draw_intensity(o.shadow_intense), tint_of(o.shadow_color));
@@ -264,7 +209,7 @@ visit_result visit_placed(object_ref ref, const pass_context& c) {
 visit_result visit(object_ref ref, const pass_context& c) {
     map_object& o = *ref;
     // The key's gate reacts only when it was in view in the last pass.
-    if (o.in_view == 1 && !o.internal_name.empty() && o.internal_name == g.world.gate_state) switch_gate(o);
+    if (o.in_view == 1 && !o.internal_name.empty() && o.internal_name == g.world.switches.gate_key) switch_gate(o);
     // Only blinkers keep a deadline: renewing it on every record would write to all of them.
     if (o.blink_timer > 0 && c.now > o.next_blink_at) {
         o.next_blink_at = static_cast<int32_t>(static_cast<uint32_t>(c.now) + static_cast<uint32_t>(o.blink_timer));
@@ -299,14 +244,9 @@ struct frame_set {
 };
 
 frame_set frame_set_of(map_object& o, int32_t direction) {
-    switch (direction) {
-    case dir_left: return {o.frames_left, &o.frame_left, o.last_frame_left, o.has_frames_left};
-    case dir_right: return {o.frames_right, &o.frame_right, o.last_frame_right, o.has_frames_right};
-    case dir_up: return {o.frames_up, &o.frame_up, o.last_frame_up, o.has_frames_up};
-    case dir_down: return {o.frames_down, &o.frame_down, o.last_frame_down, o.has_frames_down};
-    case dir_none: return {o.frames_default, &o.frame_default, o.last_frame_default, o.has_frames_default};
-    default: return {};
-    }
+    const frame_folder* folder = frame_folder_of(direction);
+    if (!folder) return {};
+    return {o.*folder->frames, &(o.*folder->current), o.*folder->last, o.*folder->present};
 }
 
 plat::sprite frame_at(const frame_set& set, int index) {
@@ -319,7 +259,7 @@ void draw_frame(const map_object& o, plat::sprite frame) {
     const double sx = static_cast<double>(o.x) + g.world.offset_x;
     const double sy = static_cast<double>(o.y) + g.world.offset_y;
     if (o.use_shadow != 0) {
-        const double sway = g.core.shadow_offset;
+        const double sway = g.pass.sway;
         plat::draw_sprite(frame, screen_px(sx + o.shadow_offset_x + sway), screen_px(sy + o.shadow_offset_y + sway),
                           draw_intensity(o.shadow_intense), tint_of(o.shadow_color));
     }
@@ -328,46 +268,11 @@ void draw_frame(const map_object& o, plat::sprite frame) {
 
 }  // namespace
 
-void read_interface_settings() {
-    plat::line_reader file;
-    if (!file.open(g.settings.interface_sfx_ini)) return;
-    world_pass_t& pass = g.pass;
-    while (!file.eof()) {
-        const std::string key = trim_spaces(file.read_line());
-        const std::string value = trim_spaces(file.read_line());
-        if (key == "INTERFACE_GFX_PATH") {
-            pass.interface_gfx_path = value;
-        } else if (key == "FIGHTING") {
-            interface_element element;
-            element.path = value;
-            element.name = "#FIGHT";
-            element.sprite = plat::load_sprite(pass.interface_gfx_path + value, true);
-            if (element.sprite) {
-                element.half_width = static_cast<float>(plat::sprite_width(element.sprite)) / 2;
-                element.half_height = static_cast<float>(plat::sprite_height(element.sprite)) / 2;
-            }
-            pass.interface_elements.push_back(std::move(element));
-            // A name lookup that finds nothing keeps the element added last.
-            pass.fight_element = static_cast<int32_t>(pass.interface_elements.size()) - 1;
-        } else if (key == "INTERFACE_TRANSPARENCY") {
-            pass.interface_transparency = static_cast<int32_t>(parse_int(value));
-        } else if (key == "QUEST_OBJECT") {
-            plat::free_sprite(pass.quest_object);
-            pass.quest_object = plat::load_sprite(pass.interface_gfx_path + value, true);
-            pass.quest_object_loaded = pass.quest_object ? 1 : 0;
-            pass.quest_object_w = static_cast<float>(plat::sprite_width(pass.quest_object));
-            pass.quest_object_h = static_cast<float>(plat::sprite_height(pass.quest_object));
-        } else if (key == "QUEST_OBJECT_TRANSPARENCY") {
-            pass.quest_object_transparency = static_cast<int32_t>(parse_int(value));
-        }
-    }
-}
-
 void sway_shadow() {
     // Both tests run, in this order, so the step turns at either end of the swing.
-    if (g.core.shadow_offset < 0) g.core.shadow_step = -g.core.shadow_step;
-    if (g.core.shadow_offset > g.settings.shadow_system_maximum) g.core.shadow_step = -g.core.shadow_step;
-    g.core.shadow_offset += g.core.shadow_step;
+    if (g.pass.sway < 0) g.pass.sway_step = -g.pass.sway_step;
+    if (g.pass.sway > g.settings.shadow_system_maximum) g.pass.sway_step = -g.pass.sway_step;
+    g.pass.sway += g.pass.sway_step;
 }
 
 void world_pass() {
@@ -382,8 +287,8 @@ void world_pass() {
     plat::clear(0);
 
     const pass_context c{plat::clock_ms(), world.offset_x, world.offset_y,
-                         static_cast<double>(g.settings.engine_internal_screen_w),
-                         static_cast<double>(g.settings.engine_internal_screen_h)};
+                         static_cast<double>(g.run.engine_internal_screen_w),
+                         static_cast<double>(g.run.engine_internal_screen_h)};
     // While the loop runs, `remove` is set only on the object being visited, so the marked ones
     // are collected as they go by, which spares a second walk over the whole list.
     std::vector<object_ref> marked;
@@ -420,31 +325,7 @@ bool unload_object() {
     map_object* current = world.objects.current();
     if (!current) return false;
     map_object& o = *current;
-    for (plat::sound* s : {&o.sound_path, &o.sound_on_collision_path, &o.sound_on_random_path, &o.sound_on_rotate_path,
-                           &o.sound_on_remove_path, &o.sound_on_move_path, &o.sound_on_create_path,
-                           &o.create_child_sound}) {
-        if (*s == 0) continue;
-        plat::stop_sound(*s);
-        plat::free_sound(*s);
-        // Handles are reused, so a kept number could later free another object's sound.
-        *s = 0;
-    }
-    for (plat::sprite* s : {&o.sprite, &o.health_bar_sprite, &o.health_bar_back_sprite, &o.price_tag_sprite,
-                            &o.danger_sprite}) {
-        plat::free_sprite(*s);
-        *s = 0;
-    }
-    for (plat::sprite* set : {o.frames_left, o.frames_right, o.frames_up, o.frames_down, o.frames_default})
-        for (int k = 0; k < frame_slots; ++k) {
-            plat::free_sprite(set[k]);
-            set[k] = 0;
-        }
-    // The flags that say a freed picture is usable go with it.
-    o.sprite_loaded = 0;
-    o.health_bar_loaded = 0;
-    o.price_tag_loaded = 0;
-    o.danger_loaded = 0;
-    o.has_frames_left = o.has_frames_right = o.has_frames_up = o.has_frames_down = o.has_frames_default = 0;
+    release_handles(o);
     o.definition_loaded = 0;
     o.spawned = 0;
     o.children_created = 0;
@@ -492,14 +373,6 @@ void draw_animated() {
         *set.current = 0;
         draw_frame(o, frame_at(set, 0));
     }
-}
-
-int64_t price_of(const map_object& o) {
-    double factor = 1;
-    if (o.internal_name.view() == "#LOOT_CRATE_ATTACK_UP") factor = g.player.axe;
-    else if (o.internal_name.view() == "#LOOT_CRATE_POWER_UP") factor = g.player.hp_max;
-    else if (o.internal_name.view() == "#LOOT_CRATE_SHIELD_UP") factor = g.player.shield_max;
-    return round_even(static_cast<double>(o.need_gold) * factor);
 }
 
 }  // namespace velmoor

@@ -2,7 +2,7 @@
 #include "presentation/display.h"
 
 #include "core/debug_overlay.h"
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "player/world_pass.h"
 #include "presentation/dialogs.h"
@@ -26,32 +26,32 @@ void open_game_screen(int x, int y) {
 
 void display_frame() {
     // While a world is being built the previous picture stays: no clear and no flip.
-    if (g.core.world_ready == 0) return;
+    if (g.run.world_ready == 0) return;
     world_pass();
     finish_frame();
-    if (g.core.game_state == state_end_screen) end_screen_step();
+    if (g.run.game_state == state_end_screen) end_screen_step();
 }
 
 void finish_frame() {
     // Each modal dialog runs its own loop until it leaves its state, so every test reads the
     // state afresh.
-    if (g.core.game_state == state_pause_question && g.core.pause_graphic_loaded) {
+    if (g.run.game_state == state_pause_question && g.run.pause_graphic_loaded) {
         plat::draw_sprite(g.screens.pause, 0, 0, 240);
         plat::flip();
         pause_dialog();
     }
-    if (g.core.game_state == state_game_over) {
+    if (g.run.game_state == state_game_over) {
         plat::draw_sprite(g.screens.game_over, 0, 0, 240);
         plat::flip();
         game_over_dialog();
     }
-    if (g.core.game_state == state_controller_lost) {
+    if (g.run.game_state == state_controller_lost) {
         plat::draw_sprite(g.screens.no_controller, 0, 0, 255);
         plat::flip();
         controller_lost_dialog();
     }
-    if (g.settings.show_debug) draw_debug_overlay();
-    if (g.core.game_state == state_playing) draw_hud();
+    if (g.run.show_debug) draw_debug_overlay();
+    if (g.run.game_state == state_playing) draw_hud();
     draw_npc_text_window();
     plat::flip();
     count_frames();

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/globals.h"
+#include "core/numbers.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "player/inventory.h"
-#include "player/player_state.h"
+#include "player/player.h"
 #include "presentation/display.h"
 #include "presentation/screen_message.h"
 
@@ -21,8 +22,9 @@ constexpr uint32_t white = 0xFFFFFF;
 constexpr uint32_t shadow_colour = rgb(50, 25, 0);
 constexpr uint32_t label_colour = rgb(255, 255, 0);
 
-// Screen coordinates are rounded to the nearest pixel; a value that is no number draws at 0.
-int px(float v) { return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 0; }
+// Screen coordinates are rounded to the nearest pixel, ties to even as everything is drawn; a
+// value that is no number draws at 0.
+int px(float v) { return std::isfinite(v) ? screen_px(v) : 0; }
 
 // A HUD number: rounded half away from zero and written without decimals. Printing through
 // %.0f keeps huge values exact where a conversion to an integer type would overflow.
@@ -45,7 +47,7 @@ void draw_bars() {
     plat::draw_sprite(c.xp_bar_sprite, px(xx), px(xy), c.player_xp_bar_transparency);
     plat::draw_sprite(c.shield_bar_sprite, px(hx), px(hy - static_cast<float>(c.player_shield_bar_height) / 2),
                       c.player_shield_bar_transparency);
-    if (g.world.quest_system_active == 1) {
+    if (g.world.switches.quest_system_active == 1) {
         plat::draw_sprite(c.quest_bar_back_sprite, px(qx), px(qy), c.player_quest_bar_back_transparency);
         plat::draw_sprite(c.quest_bar_sprite, px(qx), px(qy), c.player_quest_bar_transparency);
     }
@@ -56,7 +58,7 @@ void draw_bars() {
 
 void draw_hud() {
     recharge_shield();
-    if (g.core.hud_enabled == 0) return;
+    if (g.run.hud_enabled == 0) return;
     draw_inventory();
     if (g.player_core.player_health_bar_show == 1) draw_bars();
     draw_hud_texts();
@@ -79,20 +81,22 @@ void draw_hud_texts() {
     // Half-way along the health bar.
     const float axe_x = hx + c.player_health_bar_width - c.player_health_bar_width / 2;
     plat::draw_text(gui_font, px(axe_x), px(shield_row), " AXE:" + number(p.axe), white);
-    if (g.world.quest_system_active == 1)
+    if (g.world.switches.quest_system_active == 1)
         plat::draw_text(gui_font, px(c.player_quest_bar_position_x), px(c.player_quest_bar_position_y),
-                        "QUEST:" + number(p.quests_done_shown) + "/" + number(p.quests_total), white);
+                        "QUEST:" + number(g.world.switches.quests_done_shown) + "/" + number(g.world.switches.quests_total), white);
     if (g.settings.show_version_info == 1)
-        plat::draw_text(gui_font, 12, g.settings.engine_internal_screen_h - 18, std::string("Velmoor: ") + credits_line,
+        plat::draw_text(gui_font, 12, g.run.engine_internal_screen_h - 18, std::string("Velmoor: ") + credits_line,
                         white);
 }
 
 void draw_multiplier_label() {
-    xp_multiplier_t& m = g.player_core.xp_multiplier;
-    if (m.multiplier < 2 || m.label_risen > m.move_max) {
+    xp_multiplier_t& m = g.fight.xp_multiplier;
+    const float move_max = g.player_core.xp_multiplicator_move_max;
+    const float move_y = g.player_core.xp_multiplicator_move_y;
+    if (m.multiplier < 2 || m.label_risen > move_max) {
         // A label that rose to its end stays hidden until the next growth anchors it anew at the
         // player; drawing again from where it stopped would carry it on up the screen.
-        if (m.label_risen > m.move_max) {
+        if (m.label_risen > move_max) {
             m.label_spent = 1;
             m.label_spent_x = m.label_x;
             m.label_spent_y = m.label_y;
@@ -107,8 +111,8 @@ void draw_multiplier_label() {
     const std::string text = "XP x " + number(m.multiplier);
     plat::draw_text(multiplier_font, px(m.label_x - 1), px(m.label_y - 1), text, shadow_colour);
     plat::draw_text(multiplier_font, px(m.label_x), px(m.label_y), text, label_colour);
-    m.label_y -= m.move_y;
-    m.label_risen += m.move_y;
+    m.label_y -= move_y;
+    m.label_risen += move_y;
 }
 
 void draw_player_message(const std::string& text) {

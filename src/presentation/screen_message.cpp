@@ -1,7 +1,7 @@
 // The shared player message: raising it and choosing its language.
 #include "presentation/screen_message.h"
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 
 namespace velmoor {

@@ -1,9 +1,9 @@
 // Contacts between objects (only the see-through rules are built yet).
 #include "simulation/collisions.h"
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
-#include "player/world_pass.h"
+#include "core/numbers.h"
 
 namespace velmoor {
 

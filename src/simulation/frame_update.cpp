@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
-#include "player/player_state.h"
-#include "presentation/sound_system.h"
+#include "player/inventory.h"
+#include "player/player.h"
+#include "world/object_sound.h"
 #include "simulation/collisions.h"
 #include "simulation/fights.h"
 #include "simulation/input.h"
@@ -90,7 +91,7 @@ void object_pass() {
 
 void poll_window_event() {
     if (plat::take_window_event() != plat::window_event::left_double_click) return;
-    if (g.core.current_world != "intro.worldmap") g.core.game_state = state_pause_question;
+    if (g.run.current_world != "intro.worldmap") g.run.game_state = state_pause_question;
 }
 
 void simulation_step() {
@@ -101,8 +102,8 @@ void simulation_step() {
     // No catch-up: the next deadline counts from this step, so a slow frame slows the game.
     f.next_step_at = static_cast<int32_t>(static_cast<uint32_t>(now) + static_cast<uint32_t>(g.settings.ticks));
 
-    if (f.input.controller_connected == 0 && g.settings.controller_only_mode == 1)
-        g.core.game_state = state_controller_lost;
+    if (g.input.controller_connected == 0 && g.settings.controller_only_mode == 1)
+        g.run.game_state = state_controller_lost;
     if (g.settings.controller_only_mode == 0) {
         read_input(input_device::keyboard, input_mode::act);
         read_input(input_device::controller, input_mode::act);
@@ -111,11 +112,11 @@ void simulation_step() {
     }
     expire_multiplier();
     // The end screen still takes input, but the world stands still.
-    if (g.core.game_state == state_end_screen) return;
+    if (g.run.game_state == state_end_screen) return;
 
     object_pass();
-    g.world.offset_x += g.world.auto_scroll_x;
-    g.world.offset_y += g.world.auto_scroll_y;
+    g.world.offset_x += g.world.switches.auto_scroll_x;
+    g.world.offset_y += g.world.switches.auto_scroll_y;
 }
 
 void rotate_effects() {
@@ -134,8 +135,5 @@ void rotate_effects() {
         o.shadow_color = static_cast<int32_t>(red + green * 256 + blue * 65536);
     }
 }
-
-// Stand-in until the inventory provides it.
-void respawn_inventory_items(float, float) {}
 
 }  // namespace velmoor

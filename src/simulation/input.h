@@ -5,11 +5,6 @@
 
 namespace velmoor {
 
-// State of the input devices.
-struct input_t {
-    uint8_t controller_connected = 0;  // the last detection found a controller
-};
-
 enum class input_device { keyboard, controller };
 // Acting mode carries the action out; query mode only reports it (dialogs read input that way).
 enum class input_mode { act, query };

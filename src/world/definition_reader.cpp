@@ -8,14 +8,14 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "core/error_handler.h"
-#include "core/globals.h"
+#include "core/engine_log.h"
+#include "engine/engine_state.h"
 #include "core/numbers.h"
 #include "platform/platform.h"
-#include "presentation/sound_system.h"
 #include "world/ai_kinds.h"
 #include "world/alternatives.h"
 #include "world/frames.h"
+#include "world/object_sound.h"
 #include "world/random.h"
 
 namespace velmoor {
@@ -49,12 +49,6 @@ double definition_float(std::string_view text) {
     return parse_float(text);
 }
 
-
-uint64_t random_upto_rounded(double range) {
-    const int64_t max = round_even(range);
-    // The generator takes no negative bound; the draw still advances it.
-    return random(max > 0 ? static_cast<uint64_t>(max) : 0);
-}
 
 namespace {
 
@@ -184,8 +178,8 @@ const definition_key key_table[] = {
     {"object_full_screen", k::integer, [](m& o, const definition_value& v) {
          if (v.integer != 1) return;
          o.full_screen = 1;
-         o.w = static_cast<float>(g.settings.engine_internal_screen_w);
-         o.h = static_cast<float>(g.settings.engine_internal_screen_h);
+         o.w = static_cast<float>(g.run.engine_internal_screen_w);
+         o.h = static_cast<float>(g.run.engine_internal_screen_h);
          plat::zoom_sprite(o.sprite, o.w, o.h);
      }},
     {"object_use_random_pause", k::flag, store<&m::use_random_pause>},
@@ -263,11 +257,11 @@ const definition_key key_table[] = {
     {"object_autotransport_y", k::number, store<&m::autotransport_y>},
     {"object_is_auto_scroll_x", k::number, [](m& o, const definition_value& v) {
          o.is_auto_scroll_x = to_float(v.number);
-         if (o.is_auto_scroll_x != 0) g.world.auto_scroll_x = o.is_auto_scroll_x;
+         if (o.is_auto_scroll_x != 0) g.world.switches.auto_scroll_x = o.is_auto_scroll_x;
      }},
     {"object_is_auto_scroll_y", k::number, [](m& o, const definition_value& v) {
          o.is_auto_scroll_y = to_float(v.number);
-         if (o.is_auto_scroll_y != 0) g.world.auto_scroll_y = o.is_auto_scroll_y;
+         if (o.is_auto_scroll_y != 0) g.world.switches.auto_scroll_y = o.is_auto_scroll_y;
      }},
     {"object_create_new", k::text, store<&m::create_new>},
     {"object_sound_path", k::text, [](m& o, const definition_value& v) {
@@ -370,7 +364,7 @@ void apply_file(map_object& o, plat::line_reader& file, int mode) {
             apply_key(o, *key, file.read_line(), mode);
         o.shown = 1;
         // A continue-game object on a title world is active exactly when there is a game to continue.
-        if (g.player.continue_available == 9 && o.internal_name.view() == "#CONTINUEGAME") o.is_active = 1;
+        if (g.run.continue_available == 9 && o.internal_name.view() == "#CONTINUEGAME") o.is_active = 1;
     }
 }
 
@@ -380,7 +374,7 @@ void finish_definition(map_object& o) {
         zoom_rounded(o.sprite, o.w * o.random_size_on_start / 100, o.h * o.random_size_on_start / 100);
     if (o.weapon_timeout != 0) g.snapshot.weapon_timeout_ms = o.weapon_timeout;
     if (o.npc_show_text_on_collision != 0)
-        o.npc_text_path = g.settings.npc_txt + g.core.current_world + "." + o.npc_internal_name.str() + "." +
+        o.npc_text_path = g.settings.npc_txt + g.run.current_world + "." + o.npc_internal_name.str() + "." +
                           o.npc_text_path.str();
     if (o.loot_chance != 0)
         o.loot_pick = static_cast<int8_t>(random(o.loot_pick > 0 ? static_cast<uint64_t>(o.loot_pick) : 0));
@@ -391,7 +385,7 @@ void finish_definition(map_object& o) {
         zoom_rounded(o.health_bar_back_sprite, o.health_bar_size_w, o.health_bar_size_h);
     }
     if (o.force_own_layer != 0) o.layer = o.auto_layer = o.force_own_layer;
-    if (o.is_player != 0) g.player.alternative_object = o.alternative_gfx_ai.str();
+    if (o.is_player != 0) g.snapshot.alternative_object = o.alternative_gfx_ai.str();
     if (o.apply_spawn_offset == 1) {
         o.x = round_even(static_cast<double>(o.x) + o.spawn_offset_x);
         o.y = round_even(static_cast<double>(o.y) + o.spawn_offset_y);
@@ -403,7 +397,7 @@ void finish_definition(map_object& o) {
         o.danger_loaded = o.danger_sprite ? 1 : 0;
     }
     o.children_created = 1;
-    if (o.is_active == 1) play_object_sound(32);
+    if (o.is_active == 1) play_object_sound(sound_event_create);
 }
 
 std::string directory_of(std::string_view path) {
@@ -438,10 +432,10 @@ bool create_tested_record(int mode, plat::line_reader& file) {
     return true;
 }
 
-// Mode 6: the inventory entry's path is used whole, without the existence test.
-void create_dropped_record() {
+// Mode 6: the item's path is used whole, without the existence test.
+void create_dropped_record(const std::string& dropped_item) {
     map_object& o = g.world.objects.add_after_current();
-    o.source = inventory_current_definition_path();
+    o.source = dropped_item;
     o.x = round_even(static_cast<double>(g.snapshot.player_screen_x) - g.world.offset_x);
     o.y = round_even(static_cast<double>(g.snapshot.player_screen_y) - g.world.offset_y);
     o.layer = g.snapshot.player_layer;
@@ -474,7 +468,7 @@ std::string definition_key_of(std::string_view line) {
     return key;
 }
 
-int read_object_definition(int mode) {
+int read_object_definition(int mode, const std::string& dropped_item) {
     plat::line_reader file;
     switch (mode) {
     case define_current: {
@@ -488,7 +482,7 @@ int read_object_definition(int mode) {
     case define_weapon_shot:
         if (!create_tested_record(mode, file)) return -1;
         break;
-    case define_inventory_drop: create_dropped_record(); break;
+    case define_inventory_drop: create_dropped_record(dropped_item); break;
     default: return 0;
     }
     map_object& o = *g.world.objects.current();
@@ -507,7 +501,6 @@ int read_object_definition(int mode) {
     choose_alternative();
     if (o.is_anim != 0) load_frame_sets();
     if (mode == define_alternative || mode == define_child) g.world.resort_objects = true;
-    if (mode == define_inventory_drop) inventory_remove_current_entry();
     return 0;
 }
 

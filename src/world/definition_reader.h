@@ -22,8 +22,9 @@ constexpr int define_inventory_drop = 6;  // a new record dropped from the inven
 // already. Modes 1, 2 and 4 first test that the file opens (else -1, nothing created); they and
 // mode 6 add a record after the current one, which then stays current. Otherwise returns 0.
 // Unknown modes do nothing and return 0. Handles a record already holds are freed before a key
-// loads the same field again, so a definition can be applied any number of times.
-int read_object_definition(int mode);
+// loads the same field again, so a definition can be applied any number of times. Mode 6 takes
+// the dropped item's definition path, used whole; the inventory removes the item itself.
+int read_object_definition(int mode, const std::string& dropped_item = {});
 
 // ----- value rules -----
 
@@ -32,8 +33,6 @@ int64_t definition_integer(std::string_view text);
 // The engine's float syntax after leading spaces and tabs; the whole value "+Infinity",
 // "-Infinity" or "NaN" (any case) gives that value.
 double definition_float(std::string_view text);
-// A random whole number from 0 to round(range); a range below 0 draws from 0 to 0.
-uint64_t random_upto_rounded(double range);
 
 // ----- key table -----
 
@@ -67,12 +66,5 @@ bool is_definition_key(std::string_view key);
 // The key a key line stands for: trimmed of spaces; a line with "#" counts whole, any other only
 // up to its first "." (no "." gives "", which matches no key).
 std::string definition_key_of(std::string_view line);
-
-// ----- inventory hooks for mode 6 (provided by the inventory) -----
-
-// Definition path of the inventory's current entry, used whole.
-std::string inventory_current_definition_path();
-// Frees the current entry's sprite and removes the entry from the inventory.
-void inventory_remove_current_entry();
 
 }  // namespace velmoor

@@ -6,34 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "world/definition_reader.h"
+#include "world/random.h"
 
 namespace velmoor {
 
 namespace {
 
-// One frame folder and the record fields of its set.
-struct frame_folder {
-    const char* name;
-    plat::sprite (map_object::*frames)[frame_slots];
-    flag map_object::*present;
-    int8_t map_object::*current;
-    int8_t map_object::*last;
-    float angle;  // added to the base angle of every frame of the set
-};
-
 const frame_folder folders[] = {
-    {"LEFT/", &map_object::frames_left, &map_object::has_frames_left, &map_object::frame_left,
+    {"LEFT/", dir_left, &map_object::frames_left, &map_object::has_frames_left, &map_object::frame_left,
      &map_object::last_frame_left, 270},
-    {"RIGHT/", &map_object::frames_right, &map_object::has_frames_right, &map_object::frame_right,
+    {"RIGHT/", dir_right, &map_object::frames_right, &map_object::has_frames_right, &map_object::frame_right,
      &map_object::last_frame_right, 90},
-    {"UP/", &map_object::frames_up, &map_object::has_frames_up, &map_object::frame_up,
+    {"UP/", dir_up, &map_object::frames_up, &map_object::has_frames_up, &map_object::frame_up,
      &map_object::last_frame_up, 0},
-    {"DOWN/", &map_object::frames_down, &map_object::has_frames_down, &map_object::frame_down,
+    {"DOWN/", dir_down, &map_object::frames_down, &map_object::has_frames_down, &map_object::frame_down,
      &map_object::last_frame_down, 180},
-    {"DEFAULT/", &map_object::frames_default, &map_object::has_frames_default,
+    {"DEFAULT/", dir_none, &map_object::frames_default, &map_object::has_frames_default,
      &map_object::frame_default, &map_object::last_frame_default, 0},
 };
 
@@ -61,11 +52,54 @@ int load_frame_set(map_object& o, const frame_folder& folder, const std::string&
 
 }  // namespace
 
+std::span<const frame_folder> frame_folders() { return folders; }
+
+const frame_folder* frame_folder_of(int32_t direction) {
+    for (const frame_folder& folder : folders)
+        if (folder.direction == direction) return &folder;
+    return nullptr;
+}
+
+void release_handles(map_object& o) {
+    for (plat::sound* s : {&o.sound_path, &o.sound_on_collision_path, &o.sound_on_random_path, &o.sound_on_rotate_path,
+                           &o.sound_on_remove_path, &o.sound_on_move_path, &o.sound_on_create_path,
+                           &o.create_child_sound}) {
+        if (*s != 0 && plat::sound_valid(*s)) {
+            plat::stop_sound(*s);
+            plat::free_sound(*s);
+        }
+        // Handles are reused, so a kept number could later free another object's sound.
+        *s = 0;
+    }
+    for (plat::sprite* s : {&o.sprite, &o.health_bar_sprite, &o.health_bar_back_sprite, &o.price_tag_sprite,
+                            &o.danger_sprite}) {
+        plat::free_sprite(*s);
+        *s = 0;
+    }
+    for (const frame_folder& folder : folders) {
+        plat::sprite(&set)[frame_slots] = o.*folder.frames;
+        // Most records hold no frames at all; one test per set keeps the scan of large worlds short.
+        plat::sprite any = 0;
+        for (int k = 0; k < frame_slots; ++k) any |= set[k];
+        if (any != 0)
+            for (int k = 0; k < frame_slots; ++k) {
+                plat::free_sprite(set[k]);
+                set[k] = 0;
+            }
+        o.*folder.present = 0;
+    }
+    // The flags that say a freed picture is usable go with it.
+    o.sprite_loaded = 0;
+    o.health_bar_loaded = 0;
+    o.price_tag_loaded = 0;
+    o.danger_loaded = 0;
+}
+
 void load_frame_sets() {
     map_object* object = g.world.objects.current();
     if (!object) return;
     map_object& o = *object;
-    const std::string base = g.core.base_dir + g.settings.anim_path + o.internal_name.str() + "/";
+    const std::string base = g.run.base_dir + g.settings.anim_path + o.internal_name.str() + "/";
     // Frames of an earlier load would otherwise be lost with their handles.
     for (const frame_folder& folder : folders) {
         for (plat::sprite& frame : o.*folder.frames) {

@@ -1,7 +1,33 @@
 // Animation frame sets of map objects and the shared cache of main pictures.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
+#include "world/map_object.h"
+
 namespace velmoor {
+
+// One frame folder and the record fields of its set.
+struct frame_folder {
+    const char* name;                                 // folder below the object's animation folder
+    int32_t direction;                                // direction code whose frames it holds
+    plat::sprite (map_object::*frames)[frame_slots];  // the set's sprites
+    flag map_object::*present;                        // the set has at least one frame
+    int8_t map_object::*current;                      // index of the frame shown
+    int8_t map_object::*last;                         // index of the last loaded frame
+    float angle;                                      // added to the base angle of every frame
+};
+
+// The five frame folders: LEFT/, RIGHT/, UP/, DOWN/ and DEFAULT/ (direction none).
+std::span<const frame_folder> frame_folders();
+// The folder of a direction code; nullptr for codes without frames.
+const frame_folder* frame_folder_of(int32_t direction);
+
+// Frees every sound, sprite and frame the record holds, sets the handles to 0 and clears the flags
+// that say a picture is usable. Handles that are no longer valid are skipped, so a handle shared by
+// records that are released one after another is freed once.
+void release_handles(map_object& o);
 
 // Loads the five frame sets of the current record from base_dir + ANIM_PATH + internal_name +
 // "/" + LEFT/, RIGHT/, UP/, DOWN/, DEFAULT/ (files "<n>.<type>"), rotates them once, and sets the

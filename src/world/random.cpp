@@ -1,18 +1,17 @@
 // Lagged two-table generator: seeding, stepping and range scaling, fixed bit for bit.
 #include "world/random.h"
 
-#include <chrono>
-#include <thread>
-#include <functional>
+#include "core/numbers.h"
+#include "engine/engine_state.h"
+#include "platform/platform.h"
 
 namespace velmoor {
 namespace {
 
-thread_local random_state state;
-
 uint32_t ror(uint32_t x, unsigned n) { return (x >> n) | (x << (32 - n)); }
 
 void step(uint32_t& a, uint32_t& b) {
+    random_state& state = g.random;
     a = ror(state.b[state.i], 13) + state.b[state.j];
     b = ror(state.a[state.i], 5) + state.a[state.j];
     state.a[state.i] = a;
@@ -23,9 +22,8 @@ void step(uint32_t& a, uint32_t& b) {
 
 }  // namespace
 
-random_state& random_generator() { return state; }
-
 void random_seed(uint64_t seed) {
+    random_state& state = g.random;
     uint32_t s = static_cast<uint32_t>(seed);
     for (int k = 0; k < 17; ++k) {
         state.b[k] = 1u - s * 0x53A9B4FBu;
@@ -40,13 +38,8 @@ void random_seed(uint64_t seed) {
 }
 
 uint64_t random(uint64_t max) {
-    if (!state.seeded) {
-        // Drawn before any world load seeded it: thread identity mixed with the clock.
-        uint64_t thread_id = std::hash<std::thread::id>{}(std::this_thread::get_id());
-        uint64_t ms = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now().time_since_epoch()).count());
-        random_seed(thread_id ^ ms);
-    }
+    // Drawn before any world load seeded it: seeded from the platform clock, as a load would.
+    if (!g.random.seeded) random_seed(static_cast<uint32_t>(plat::clock_ms()));
     uint32_t a, b;
     step(a, b);
     uint64_t n = max + 1;
@@ -58,6 +51,12 @@ uint64_t random(uint64_t max) {
 uint64_t random_between(uint64_t max, uint64_t min) {
     uint64_t lo = max < min ? max : min;
     return lo + random(max - lo);
+}
+
+uint64_t random_upto_rounded(double range) {
+    const int64_t max = round_even(range);
+    // The generator takes no negative bound; the draw still advances it.
+    return random(max > 0 ? static_cast<uint64_t>(max) : 0);
 }
 
 }  // namespace velmoor

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "core/numbers.h"
 #include "platform/platform.h"
-#include "player/respawn.h"
+#include "world/definition_reader.h"
 #include "world/frames.h"
 
 namespace velmoor {
@@ -100,10 +100,6 @@ std::string rounded_text(float value) {
     return format_number(std::nearbyint(static_cast<double>(value)));
 }
 
-void free_sprite_if_valid(plat::sprite s) {
-    if (s != 0 && plat::sprite_valid(s)) plat::free_sprite(s);
-}
-
 void free_sound_if_valid(plat::sound s) {
     if (s != 0 && plat::sound_valid(s)) {
         plat::stop_sound(s);
@@ -114,11 +110,11 @@ void free_sound_if_valid(plat::sound s) {
 void load_world_song(const std::string& value) {
     world_t& world = g.world;
     // A second song line would otherwise leave the first song loaded with no owner.
-    free_sound_if_valid(world.world_song);
-    world.world_song_name = value;
+    free_sound_if_valid(world.switches.world_song);
+    world.switches.world_song_name = value;
     // Worlds without a song are written with an empty name; there is no file to try for it.
     const std::string_view song_file = file_name_part(value);
-    world.world_song = song_file.empty() ? 0 : plat::load_sound(g.settings.soundpath + std::string(song_file), true);
+    world.switches.world_song = song_file.empty() ? 0 : plat::load_sound(g.settings.soundpath + std::string(song_file), true);
 }
 
 void apply_body_key(body_action action, const std::string& value, map_object* record, std::string& scratch) {
@@ -126,29 +122,30 @@ void apply_body_key(body_action action, const std::string& value, map_object* re
     switch (action) {
     case body_action::next_element: break;  // handled by the caller
     case body_action::global_sound: load_world_song(value); return;
-    case body_action::auto_layer: world.use_auto_layer = value == "YES" ? 1 : 0; return;
+    case body_action::auto_layer: world.switches.use_auto_layer = value == "YES" ? 1 : 0; return;
     case body_action::can_pause:
-        if (value == "NO") world.map_can_pause = 0;
+        if (value == "NO") world.switches.map_can_pause = 0;
         return;
     case body_action::use_respawn:
-        if (value == "NO") world.map_no_snapshot = 1;
+        if (value == "NO") world.switches.map_no_snapshot = 1;
         return;
     case body_action::quest_system:
-        if (parse_int(value) == 1) world.quest_system_active = 1;
+        if (parse_int(value) == 1) world.switches.quest_system_active = 1;
         return;
     case body_action::fight:
-        if (value == "YES") world.map_fight = 1;
-        else if (value == "NO") world.map_fight = 0;
+        if (value == "YES") world.switches.map_fight = 1;
+        else if (value == "NO") world.switches.map_fight = 0;
         return;
     case body_action::offset_x: world.offset_x = static_cast<float>(parse_int(value)); return;
     case body_action::offset_y: world.offset_y = static_cast<float>(parse_int(value)); return;
     case body_action::questbook:
-        g.player.quests_remaining = parse_int(value);
-        g.player.quests_total = static_cast<float>(g.player.quests_remaining);
+        g.world.switches.quests_remaining = parse_int(value);
+        g.world.switches.quests_total = static_cast<float>(g.world.switches.quests_remaining);
         return;
     default: break;
     }
-    // Object keys before the first NEXTELEMENT: have no record to go to and are skipped.
+    // Object keys before the first NEXTELEMENT: have no record to go to and are skipped. Their
+    // numbers follow the rule of definition files: leading spaces and tabs are skipped.
     if (!record) return;
     switch (action) {
     case body_action::source:
@@ -156,13 +153,13 @@ void apply_body_key(body_action action, const std::string& value, map_object* re
         scratch += value;
         record->source = scratch;
         break;
-    case body_action::x: record->x = parse_int(value); break;
-    case body_action::y: record->y = parse_int(value); break;
-    case body_action::layer: record->layer = static_cast<int8_t>(parse_int(value)); break;
-    case body_action::w: record->w = static_cast<float>(parse_int(value)); break;
-    case body_action::h: record->h = static_cast<float>(parse_int(value)); break;
+    case body_action::x: record->x = definition_integer(value); break;
+    case body_action::y: record->y = definition_integer(value); break;
+    case body_action::layer: record->layer = static_cast<int8_t>(definition_integer(value)); break;
+    case body_action::w: record->w = static_cast<float>(definition_integer(value)); break;
+    case body_action::h: record->h = static_cast<float>(definition_integer(value)); break;
     case body_action::full_screen:
-        if (parse_int(value) > 0) record->full_screen = 1;
+        if (definition_integer(value) > 0) record->full_screen = 1;
         break;
     default: break;
     }
@@ -188,46 +185,27 @@ void read_body(plat::line_reader& file) {
     }
 }
 
-void free_record_resources(const map_object& o) {
-    for (plat::sound s : {o.sound_path, o.sound_on_collision_path, o.sound_on_random_path, o.sound_on_rotate_path,
-                          o.sound_on_remove_path, o.sound_on_move_path, o.sound_on_create_path,
-                          o.create_child_sound})
-        free_sound_if_valid(s);
-    for (plat::sprite s : {o.sprite, o.health_bar_back_sprite, o.health_bar_sprite, o.price_tag_sprite,
-                           o.danger_sprite})
-        free_sprite_if_valid(s);
-    for (const plat::sprite* set : {o.frames_left, o.frames_right, o.frames_up, o.frames_down, o.frames_default}) {
-        // Most records hold no frames at all; one test per set keeps the scan of large worlds short.
-        plat::sprite any = 0;
-        for (int k = 0; k < frame_slots; ++k) any |= set[k];
-        if (any != 0)
-            for (int k = 0; k < frame_slots; ++k) free_sprite_if_valid(set[k]);
-    }
-}
-
 }  // namespace
 
 void build_world_list() {
-    std::vector<world_list_entry>& list = g.core.world_list;
+    std::vector<world_list_entry>& list = g.run.world_list;
     list.clear();
     for (const std::string& name : plat::list_directory(g.settings.world_source, g.settings.world_map))
         list.push_back({name, 1});
     // A folder that matches the pattern is no world; it switches the debug overlay on.
-    if (!plat::list_folders(g.settings.world_source, g.settings.world_map).empty()) g.settings.show_debug = 1;
-    g.core.world_list_current = list.empty() ? -1 : 0;
+    if (!plat::list_folders(g.settings.world_source, g.settings.world_map).empty()) g.run.show_debug = 1;
+    g.run.world_list_current = list.empty() ? -1 : 0;
 }
 
 void read_world_file(const std::string& file_name) {
-    world_t& world = g.world;
+    // Nothing of the world before may carry over: its song name would be written into this
+    // world's snapshot and its quest counters would count here.
+    reset_world_switches();
     std::string path = g.settings.world_source + file_name;
-    world.quest_system_active = 0;
-    // The song belongs to the world being read; a world without one must not keep (and later
-    // write into its snapshot) the name of the world before it.
-    world.world_song_name.clear();
 
     // Every listed world carries flag 1; without a list entry the requested name is tested too.
-    const std::vector<world_list_entry>& list = g.core.world_list;
-    const long current = g.core.world_list_current;
+    const std::vector<world_list_entry>& list = g.run.world_list;
+    const long current = g.run.world_list_current;
     const bool listed = current >= 0 && current < static_cast<long>(list.size());
     if ((!listed || list[static_cast<size_t>(current)].listed == 1) && saved_world_exists(file_name))
         path = g.settings.engine_snap_shot + file_name;
@@ -240,25 +218,36 @@ void read_world_file(const std::string& file_name) {
             if (key == key_map_objects) {
                 file.read_line();  // the count is not needed to read the body
             } else if (key == key_view_w) {
-                g.settings.engine_internal_screen_w = rounded_view_size(parse_float(file.read_line()));
+                g.run.engine_internal_screen_w = rounded_view_size(parse_float(file.read_line()));
             } else if (key == key_view_h) {
-                g.settings.engine_internal_screen_h = rounded_view_size(parse_float(file.read_line()));
+                g.run.engine_internal_screen_h = rounded_view_size(parse_float(file.read_line()));
             } else if (key == key_world_start) {
                 read_body(file);
             }
         }
         file.close();
     }
-    load_player();
+}
+
+bool saved_world_exists(const std::string& name) {
+    g.world.switches.loaded_from_snapshot = 0;
+    for (const std::string& entry : plat::list_directory(g.settings.engine_snap_shot, "*")) {
+        if (entry == name) {
+            g.world.switches.loaded_from_snapshot = 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+void reset_world_switches() {
+    free_sound_if_valid(g.world.switches.world_song);
+    g.world.switches = {};
 }
 
 void unload_world() {
     world_t& world = g.world;
-    world.auto_scroll_x = 0;
-    world.auto_scroll_y = 0;
-    free_sound_if_valid(world.world_song);
-    // Handles are reused, so a stale number could later name another sound.
-    world.world_song = 0;
+    reset_world_switches();
     world.draw_list.clear();
     // Each record is freed and dropped in one pass, while its memory is still in the processor cache.
     auto& records = world.objects.items();
@@ -270,7 +259,7 @@ void unload_world() {
             const char* bytes = reinterpret_cast<const char*>(&*next);
             for (size_t offset = 0; offset < sizeof(map_object); offset += 64) __builtin_prefetch(bytes + offset);
         }
-        free_record_resources(records.front());
+        release_handles(records.front());
         records.pop_front();
     }
     // Nothing is allocated between the records and the cache, so a master that a record also
@@ -299,17 +288,17 @@ bool write_world_file(const std::string& path) {
     // The trailing space is stripped again by the reader's head loop.
     pair(std::string(key_map_objects) + " ", std::to_string(world.objects.size()));
     out.write_line(stars);
-    pair(key_view_w, std::to_string(g.settings.engine_internal_screen_w));
-    pair(key_view_h, std::to_string(g.settings.engine_internal_screen_h));
+    pair(key_view_w, std::to_string(g.run.engine_internal_screen_w));
+    pair(key_view_h, std::to_string(g.run.engine_internal_screen_h));
     out.write_line(std::string(key_world_start));
-    pair(key_global_sound, world.world_song_name);
+    pair(key_global_sound, world.switches.world_song_name);
     pair(key_auto_layer, "0");
     pair(key_offset_x, rounded_text(world.offset_x));
     pair(key_offset_y, rounded_text(world.offset_y));
-    pair(key_can_pause, world.map_can_pause == 0 ? "NO" : "YES");
-    pair(key_use_respawn, world.map_no_snapshot == 1 ? "NO" : "YES");
-    pair(key_fight, world.map_fight == 1 ? "YES" : world.map_fight == 0 ? "NO" : "NOT_DEFINED");
-    pair(key_quest_system, std::to_string(world.quest_system_active));
+    pair(key_can_pause, world.switches.map_can_pause == 0 ? "NO" : "YES");
+    pair(key_use_respawn, world.switches.map_no_snapshot == 1 ? "NO" : "YES");
+    pair(key_fight, world.switches.map_fight == 1 ? "YES" : world.switches.map_fight == 0 ? "NO" : "NOT_DEFINED");
+    pair(key_quest_system, std::to_string(world.switches.quest_system_active));
     for (const map_object& o : world.objects.items()) {
         if (o.do_not_save == 1) continue;
         out.write_line(std::string(key_next_element));
@@ -321,7 +310,7 @@ bool write_world_file(const std::string& path) {
         pair(key_h, rounded_text(o.h));
         if (o.full_screen != 0) pair(key_full_screen, std::to_string(o.full_screen));
     }
-    pair(key_questbook, std::to_string(g.player.quests_remaining));
+    pair(key_questbook, std::to_string(g.world.switches.quests_remaining));
     return out.close();
 }
 

@@ -9,8 +9,12 @@ namespace velmoor {
 // -1 when none). A matching folder switches the debug overlay on.
 void build_world_list();
 // Reads a world map file, or its snapshot when one exists, into placed objects and world
-// switches, then reads the player save file. A missing file leaves the world empty.
+// switches, which start from their defaults. A missing file leaves the world empty.
 void read_world_file(const std::string& file_name);
+// True when the data directory holds a snapshot of exactly this name; sets loaded_from_snapshot.
+bool saved_world_exists(const std::string& name);
+// Gives the world switches and counters their defaults; the world song is freed.
+void reset_world_switches();
 // Frees every sprite and sound of the world's objects, the world song and the sprite cache, and
 // clears the object list and the draw list. Handles shared by several records are freed once.
 void unload_world();

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "core/configuration.h"
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "test_support.h"
 
@@ -16,8 +16,8 @@ class Configuration : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_engine_state();
-        g.core.base_dir = dir.dir();
-        g.core.home_dir = dir.dir() + "home/";
+        g.run.base_dir = dir.dir();
+        g.run.home_dir = dir.dir() + "home/";
     }
     // Reads a configuration file with exactly these bytes.
     void read(const std::string& bytes) {
@@ -33,7 +33,7 @@ TEST_F(Configuration, MissingFileKeepsEveryDefault) {
     read_engine_configuration(dir / "nothing.ini");
     EXPECT_EQ(g.settings.vsync, 1);
     EXPECT_EQ(g.settings.ticks, 16);
-    EXPECT_EQ(g.settings.engine_internal_screen_w, 1);
+    EXPECT_EQ(g.run.engine_internal_screen_w, 1);
     EXPECT_EQ(g.settings.language, language_english);
     EXPECT_FLOAT_EQ(g.settings.shadow_system_start, 0.1f);
 }
@@ -72,11 +72,11 @@ TEST_F(Configuration, ValueRulesOfTheKeys) {
         {"QUALITY\nbest\n", [] { return g.settings.quality; }, 0},
         {"FULLSCREEN\nNO\n", [] { return g.settings.fullscreen; }, 0},
         {"FULLSCREEN\nMAYBE\n", [] { return g.settings.fullscreen; }, 1},
-        {"SHOW_DEBUG\nYES\n", [] { return g.settings.show_debug; }, 1},
+        {"SHOW_DEBUG\nYES\n", [] { return g.run.show_debug; }, 1},
         {"SHOW_DONATION_REQUEST\n0\n", [] { return g.settings.show_donation_request; }, 0},
         {"SHOW_DONATION_REQUEST\n2\n", [] { return g.settings.show_donation_request; }, 1},
         {"OBJECT_LIMIT\n25\n", [] { return g.settings.object_limit_base; }, 25},
-        {"ENGINE_INTERNAL_SCREEN_W\n$500\n", [] { return g.settings.engine_internal_screen_w; }, 1280},
+        {"ENGINE_INTERNAL_SCREEN_W\n$500\n", [] { return g.run.engine_internal_screen_w; }, 1280},
         {"ENGINE_INTERNAL_SCREEN_H\n%1010\n", [] { return static_cast<int64_t>(g.settings.engine_internal_screen_h_f); }, 10},
         // A blank line shifts the pairing: "" becomes a key, VSYNC its value, 0 the next key.
         {"\nVSYNC\n0\n", [] { return g.settings.vsync; }, 1},
@@ -106,7 +106,7 @@ TEST_F(Configuration, PathsJoinTheirPrefixes) {
     EXPECT_EQ(g.settings.graphic_path, "gfx/");
     EXPECT_EQ(g.settings.player_sfx_ini, dir.dir() + "ini/player.ini");
     EXPECT_EQ(g.settings.entrypoint, "town.worldmap");
-    EXPECT_EQ(g.core.next_world, "town.worldmap");
+    EXPECT_EQ(g.run.next_world, "town.worldmap");
 }
 
 TEST_F(Configuration, SoundKeysUseTheSoundPathReadSoFar) {
@@ -124,7 +124,6 @@ TEST_F(Configuration, EffectsFileTestsEveryLineAsAKey) {
     EXPECT_FLOAT_EQ(g.settings.shadow_system_start, 2.5f);
     EXPECT_FLOAT_EQ(g.settings.shadow_system_step, 0.0f);  // the key with a trailing space is unknown
     EXPECT_FLOAT_EQ(g.settings.shadow_system_maximum, 7.0f);
-    EXPECT_FLOAT_EQ(g.core.shadow_offset, 2.5f);
 }
 
 TEST_F(Configuration, BrokenFilesNeverCrash) {

@@ -5,7 +5,7 @@
 
 #include "core/configuration.h"
 #include "core/data_directory.h"
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "core/numbers.h"
 #include "test_support.h"
 
@@ -20,8 +20,8 @@ protected:
     // A fresh start of the engine with the same profile folder.
     void start() {
         reset_engine_state();
-        g.core.base_dir = dir.dir();
-        g.core.home_dir = dir.dir() + "profile/";
+        g.run.base_dir = dir.dir();
+        g.run.home_dir = dir.dir() + "profile/";
     }
     test_support::temp_dir dir;
 };
@@ -39,13 +39,13 @@ TEST_F(DataDirectory, FirstRunCreatesMarkerAndKeySecondRunReusesThem) {
     ASSERT_FALSE(key_text.empty());
     EXPECT_EQ(key_text.find_first_of("\r\n"), std::string::npos);  // one line without an end
     EXPECT_GT(parse_float(key_text), 0.0);
-    EXPECT_EQ(g.core.scramble_key, static_cast<float>(parse_float(key_text)));
+    EXPECT_EQ(g.run.scramble_key, static_cast<float>(parse_float(key_text)));
 
     start();
     apply_engine_setting("ENGINE_SNAP_SHOT", "velmoor/");
     read_key_file();
     EXPECT_EQ(read_file(data + "KEY"), key_text);
-    EXPECT_EQ(g.core.scramble_key, static_cast<float>(parse_float(key_text)));
+    EXPECT_EQ(g.run.scramble_key, static_cast<float>(parse_float(key_text)));
 }
 
 TEST_F(DataDirectory, ScramblingRoundTripsUpToFloatPrecision) {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "core/player_core_file.h"
 #include "platform/platform.h"
 #include "platform/platform_test_util.h"
@@ -22,7 +22,7 @@ protected:
         options.backend = plat::backend_kind::headless;
         ASSERT_TRUE(plat::init(options)) << plat::last_error();
         reset_engine_state();
-        g.core.base_dir = dir.dir();
+        g.run.base_dir = dir.dir();
         g.settings.soundpath = dir.dir() + "sfx/";
     }
     void TearDown() override { plat::shutdown(); }
@@ -108,10 +108,10 @@ TEST_F(PlayerCoreFile, NumberKindsAndLineLayout) {
         {"PLAYER_HEALTH_BAR_WIDTH\n  300.5\n", [] { return g.player_core.player_health_bar_width; }, 300.5},
         {"PLAYER_HEALTH_BAR_WIDTH\n3,5\n", [] { return g.player_core.player_health_bar_width; }, 3},
         {"PLAYER_DEFENCE_TIMER\n%101\n", [] { return g.player_core.player_defence_timer; }, 5},
-        {"PLAYER_START_XP\n250\n", [] { return g.player.xp_needed; }, 250},
-        {"XP_MULTIPLICATOR_START_VALUE\n3\n", [] { return g.player_core.xp_multiplier.multiplier; }, 3},
-        {"XP_MULTIPLICATOR_TIMER\n1500\n", [] { return g.player_core.xp_multiplier.timer; }, 1500},
-        {"XP_MULTIPLICATOR_MOVE_MAX\n40\n", [] { return g.player_core.xp_multiplier.move_max; }, 40},
+        {"PLAYER_START_XP\n250\n", [] { return g.player_core.player_start_xp; }, 250},
+        {"XP_MULTIPLICATOR_START_VALUE\n3\n", [] { return g.player_core.xp_multiplicator_start_value; }, 3},
+        {"XP_MULTIPLICATOR_TIMER\n1500\n", [] { return g.player_core.xp_multiplicator_timer; }, 1500},
+        {"XP_MULTIPLICATOR_MOVE_MAX\n40\n", [] { return g.player_core.xp_multiplicator_move_max; }, 40},
         // Keys: spaces trimmed, tabs and letter case matter.
         {"  PLAYER_SHIELD_BAR_WIDTH  \n40\n", shield_width, 40},
         {"\tPLAYER_SHIELD_BAR_WIDTH\n40\n", shield_width, 0},
@@ -132,7 +132,7 @@ TEST_F(PlayerCoreFile, NumberKindsAndLineLayout) {
     for (const case_t& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.file)));
         reset_engine_state();
-        g.core.base_dir = dir.dir();
+        g.run.base_dir = dir.dir();
         read(c.file);
         EXPECT_DOUBLE_EQ(c.get(), c.expected);
     }
@@ -163,7 +163,7 @@ TEST_F(PlayerCoreFile, TextFolderAndPicturePaths) {
     for (const case_t& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.file)));
         reset_engine_state();
-        g.core.base_dir = dir.dir();
+        g.run.base_dir = dir.dir();
         read(c.file);
         std::string expected = c.expected;
         for (size_t at; (at = expected.find('@')) != std::string::npos;) expected.replace(at, 1, dir.dir());
@@ -171,13 +171,10 @@ TEST_F(PlayerCoreFile, TextFolderAndPicturePaths) {
     }
 }
 
-TEST_F(PlayerCoreFile, MissingFileOnlySetsTenHitPoints) {
-    g.player.hp = 3;
-    g.player.hp_max = 4;
+// Start-up gives the player ten hit points when the file is missing.
+TEST_F(PlayerCoreFile, MissingFileIsReportedAndChangesNothing) {
     g.player_core.player_health_bar_show = 1;
-    read_player_core_file(dir / "no/such/player.ini");
-    EXPECT_EQ(g.player.hp, 10);
-    EXPECT_EQ(g.player.hp_max, 10);
+    EXPECT_FALSE(read_player_core_file(dir / "no/such/player.ini"));
     EXPECT_EQ(g.player_core.player_health_bar_show, 1);  // no picture was even tried
     EXPECT_EQ(g.player_core.health_bar_sprite, 0);
 }
@@ -249,7 +246,7 @@ TEST_F(PlayerCoreFile, MissingPicturesSwitchTheirFlagsOff) {
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.missing);
         reset_engine_state();
-        g.core.base_dir = dir.dir();
+        g.run.base_dir = dir.dir();
         std::filesystem::remove_all(dir.path() / "hud");
         for (const char* name : {"bar", "back", "xp", "xpback", "quest", "questback", "banner", "topper"})
             if (std::string(name) != c.missing) picture(std::string("hud/") + name + ".png");
@@ -289,12 +286,12 @@ TEST_F(PlayerCoreFile, SoundsOpenFromTheSoundFolder) {
 
 // The bundled demo file: every entry pairs up, so the layout values land where they belong.
 TEST_F(PlayerCoreFile, DemoFileLaysOutTheHud) {
-    g.core.base_dir = std::string(VELMOOR_SOURCE_DIR) + "/";
-    read_player_core_file(g.core.base_dir + "data/ini/player.ini");
+    g.run.base_dir = std::string(VELMOOR_SOURCE_DIR) + "/";
+    read_player_core_file(g.run.base_dir + "data/ini/player.ini");
     const player_core_t& p = g.player_core;
-    EXPECT_EQ(p.player_core, g.core.base_dir + "data/gfx/hud/");
-    EXPECT_EQ(p.player_health_bar, g.core.base_dir + "data/gfx/hud/health_bar.png");
-    EXPECT_EQ(p.player_inventory_banner_topper, g.core.base_dir + "data/gfx/hud/inventory_topper.png");
+    EXPECT_EQ(p.player_core, g.run.base_dir + "data/gfx/hud/");
+    EXPECT_EQ(p.player_health_bar, g.run.base_dir + "data/gfx/hud/health_bar.png");
+    EXPECT_EQ(p.player_inventory_banner_topper, g.run.base_dir + "data/gfx/hud/inventory_topper.png");
     EXPECT_EQ(p.player_health_bar_position_x, 80);
     EXPECT_EQ(p.player_health_bar_position_y, 30);
     EXPECT_EQ(p.player_health_bar_width, 300);

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "platform/platform_test_util.h"
-#include "player/player_state.h"
+#include "player/player.h"
 #include "test_support.h"
 
 using namespace velmoor;
@@ -24,7 +24,7 @@ protected:
         plat::begin_pass();  // clock 0
         ASSERT_TRUE(plat_test::write_solid_png(dir / "bar.png", 4, 2, 255, 0, 0));
         reset_engine_state();
-        g.core.loaded_world_entry = "0.worldmap";
+        g.run.loaded_world_entry = "0.worldmap";
         player_core_t& c = g.player_core;
         c.player_health_bar_width = 300;
         c.player_health_bar_height = 18;
@@ -66,7 +66,7 @@ TEST_F(PlayerState, BarsShrinkToTheFractionTheyShow) {
     const std::vector<case_t> cases = {
         {"full", 10, 10, 10, 10, 100, 100, 0, 0, 0, 300, 90, 200, 120},
         {"halves", 5, 10, 5, 10, 50, 100, 0, 0, 0, 150, 45, 100, 120},
-        {"rounded to whole pixels", 1, 3, 2.5f, 10, 25, 100, 0, 0, 0, 100, 23, 50, 120},
+        {"rounded to whole pixels, ties to even", 1, 3, 2.5f, 10, 25, 100, 0, 0, 0, 100, 22, 50, 120},
         {"quest active", 10, 10, 0, 10, 0, 100, 1, 1, 4, 300, 0, 0, 30},
         {"quest done beyond its total", 10, 10, 0, 10, 0, 100, 1, 3, 2, 300, 0, 0, 180},
         {"quest without total", 10, 10, 0, 10, 0, 100, 1, 0, 0, 300, 0, 0, 0},
@@ -82,10 +82,10 @@ TEST_F(PlayerState, BarsShrinkToTheFractionTheyShow) {
         p.shield_max = c.shield_max;
         p.xp = c.xp;
         p.xp_needed = c.xp_needed;
-        p.quests_done_shown = c.quests_done;
-        p.quests_total = c.quests_total;
-        g.world.quest_system_active = c.quests_active;
-        g.core.game_state = state_playing;
+        g.world.switches.quests_done_shown = c.quests_done;
+        g.world.switches.quests_total = c.quests_total;
+        g.world.switches.quest_system_active = c.quests_active;
+        g.run.game_state = state_playing;
         plat::zoom_sprite(g.player_core.quest_bar_sprite, 120, 12);
         update_bars();
         const player_core_t& core = g.player_core;
@@ -115,7 +115,7 @@ TEST_F(PlayerState, LevelUpNeedsMoreThanTheThreshold) {
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.xp);
         reset_engine_state();
-        g.core.loaded_world_entry = "0.worldmap";
+        g.run.loaded_world_entry = "0.worldmap";
         g.player.xp = c.xp;
         g.player.xp_needed = c.xp_needed;
         g.player.hp = 3;
@@ -163,12 +163,12 @@ TEST_F(PlayerState, DeathOutsideTheIntroOnly) {
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(std::string(c.world) + " " + std::to_string(c.hp));
-        g.core.game_state = state_playing;
-        g.core.loaded_world_entry = c.world;
+        g.run.game_state = state_playing;
+        g.run.loaded_world_entry = c.world;
         g.player.hp = c.hp;
         g.player.hp_max = 10;
         update_bars();
-        EXPECT_EQ(g.core.game_state, c.state);
+        EXPECT_EQ(g.run.game_state, c.state);
     }
 }
 
@@ -247,11 +247,11 @@ TEST_F(PlayerState, EventSoundsAndTheWinStopsTheWorldSong) {
     for (const case_t& e : cases) {
         SCOPED_TRACE(e.event);
         for (plat::sound s : all) plat::stop_sound(s);
-        g.world.world_song = sound(5000);
-        plat::loop_sound(g.world.world_song, 50);
+        g.world.switches.world_song = sound(5000);
+        plat::loop_sound(g.world.switches.world_song, 50);
         play_player_event_sound(e.event);
         for (int k = 0; k < 4; ++k) EXPECT_EQ(playing(all[k]), k == e.sound_index) << k;
-        EXPECT_EQ(playing(g.world.world_song), e.event != event_win);
+        EXPECT_EQ(playing(g.world.switches.world_song), e.event != event_win);
     }
     c.player_sound_on_level_up = 0;
     play_player_event_sound(event_level_up);  // a missing sound is skipped

@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "platform/platform_test_util.h"
+#include "player/interface_settings.h"
+#include "player/prices.h"
 #include "player/world_pass.h"
 #include "test_support.h"
 #include "world/random.h"
@@ -54,11 +56,11 @@ protected:
     void SetUp() override {
         reset_engine_state();
         ASSERT_TRUE(plat::start_headless(view_w, view_h)) << plat::last_error();
-        g.core.base_dir = dir.dir();
+        g.run.base_dir = dir.dir();
         g.settings.graphic_path = dir.dir();
         g.settings.anim_path = "anim/";
-        g.settings.engine_internal_screen_w = view_w;
-        g.settings.engine_internal_screen_h = view_h;
+        g.run.engine_internal_screen_w = view_w;
+        g.run.engine_internal_screen_h = view_h;
         g.settings.gfx_place_holder = dir / "placeholder.png";
         picture("placeholder", 4, 4, white);
         // An 8 x 8 red tile that takes part in the updates, and a white ground over the whole view.
@@ -376,22 +378,22 @@ TEST_F(WorldPass, AKeyUseSwitchesTheFirstGateInViewOnly) {
     first.internal_name = second.internal_name = "#GATE_A";
     loot_switch.internal_name = "#LOOT_SWITCH";
     pass();  // the gate step reads the flags of the pass before
-    g.world.gate_state = "#GATE_A";
+    g.world.switches.gate_key = "#GATE_A";
     pass();
     EXPECT_EQ(first.is_active, 0);
     EXPECT_EQ(second.is_active, 1);
-    EXPECT_EQ(g.world.gate_state, "NOGATE");
+    EXPECT_EQ(g.world.switches.gate_key, "NOGATE");
     // The open gate is no longer in view, so a second use finds the other one.
-    g.world.gate_state = "#GATE_A";
+    g.world.switches.gate_key = "#GATE_A";
     pass();
     EXPECT_EQ(first.is_active, 0);
     EXPECT_EQ(second.is_active, 0);
 
-    g.world.gate_state = "#LOOT_SWITCH";
+    g.world.switches.gate_key = "#LOOT_SWITCH";
     pass();
     EXPECT_EQ(loot_switch.collision, 1);
     EXPECT_EQ(loot_switch.is_active, 1);
-    EXPECT_EQ(g.world.gate_state, "NOGATE");
+    EXPECT_EQ(g.world.switches.gate_key, "NOGATE");
 }
 
 TEST_F(WorldPass, WallsFollowTheWallMode) {
@@ -598,8 +600,8 @@ TEST_F(WorldPass, QuestObjectsCarryAMarkerUntilTheQuestIsDone) {
     read_interface_settings();
     map_object& o = place("tile.def", 10, 10);
     o.add_to_quest = 1;
-    g.world.quest_system_active = 1;
-    g.player.quests_total = 2;
+    g.world.switches.quest_system_active = 1;
+    g.world.switches.quests_total = 2;
     pass();
     // 16 / 8 = 2 pixels above and left of the object, and under it.
     const plat_test::rgba_picture pic = screen();
@@ -608,7 +610,7 @@ TEST_F(WorldPass, QuestObjectsCarryAMarkerUntilTheQuestIsDone) {
     expect_colour(pic, 12, 12, red);
     expect_colour(pic, 7, 8, black);
 
-    g.player.quests_done_shown = 2;
+    g.world.switches.quests_done_shown = 2;
     pass();
     expect_colour(screen(), 8, 8, black);
 }

@@ -2,7 +2,7 @@
 // and the shared player message.
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "hud_fixture.h"
 #include "presentation/display.h"
 #include "presentation/screen_message.h"
@@ -63,8 +63,8 @@ TEST_F(Display, FinishFrameDrawsTheOverlayOfTheState) {
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
         plat::clear(0);
-        g.core.game_state = c.state;
-        g.core.pause_graphic_loaded = c.pause_loaded;
+        g.run.game_state = c.state;
+        g.run.pause_graphic_loaded = c.pause_loaded;
         const int32_t frames_before = g.display.fps_frames;
         finish_frame();
         const plat_test::rgba_picture pic = plat_test::screenshot(dir / "shot.png");  // finish_frame flipped
@@ -77,7 +77,7 @@ TEST_F(Display, FinishFrameDrawsTheOverlayOfTheState) {
 TEST_F(Display, NothingIsDrawnOrFlippedWhileTheWorldIsBuilt) {
     plat::clear(0x0000FF);
     plat::flip();
-    g.core.world_ready = 0;
+    g.run.world_ready = 0;
     plat::clear(0x00FF00);
     display_frame();
     const plat_test::rgba_picture pic = plat_test::screenshot(dir / "shot.png");
@@ -87,7 +87,7 @@ TEST_F(Display, NothingIsDrawnOrFlippedWhileTheWorldIsBuilt) {
 
 TEST_F(Display, AFrameIsTheWorldPassThenTheHudThenTheFlip) {
     plat::clear(0x00FF00);  // left over from before: the world pass clears it
-    g.core.world_ready = 1;
+    g.run.world_ready = 1;
     g.player.hp = 5;
     g.player.bars_dirty = 1;
     display_frame();

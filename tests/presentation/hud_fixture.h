@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "core/player_core_file.h"
 #include "platform/platform.h"
 #include "platform/platform_test_util.h"
@@ -63,10 +63,10 @@ protected:
         ASSERT_TRUE(plat::open_screen(screen_w, screen_h, 0, 0, false, "hud"));
         plat::begin_pass();  // clock 0
         velmoor::reset_engine_state();
-        velmoor::g.core.base_dir = dir.dir();
-        velmoor::g.core.loaded_world_entry = "0.worldmap";
-        velmoor::g.settings.engine_internal_screen_w = screen_w;
-        velmoor::g.settings.engine_internal_screen_h = screen_h;
+        velmoor::g.run.base_dir = dir.dir();
+        velmoor::g.run.loaded_world_entry = "0.worldmap";
+        velmoor::g.run.engine_internal_screen_w = screen_w;
+        velmoor::g.run.engine_internal_screen_h = screen_h;
         velmoor::g.snapshot.player_screen_x = 60;
         velmoor::g.snapshot.player_screen_y = 100;
         picture("health.png", red);

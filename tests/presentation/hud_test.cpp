@@ -1,9 +1,9 @@
 // The heads-up display checked by the pixels of the presented frame: bars, texts, label, message.
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "hud_fixture.h"
-#include "player/player_state.h"
+#include "player/player.h"
 #include "presentation/hud.h"
 #include "presentation/screen_message.h"
 
@@ -41,9 +41,9 @@ TEST_F(Hud, BarsShrinkToTheirFractionAfterTheBarUpdate) {
     g.player.hp = 5;
     g.player.shield = 5;
     g.player.xp = 25;
-    g.world.quest_system_active = 1;
-    g.player.quests_done_shown = 1;
-    g.player.quests_total = 5;
+    g.world.switches.quest_system_active = 1;
+    g.world.switches.quests_done_shown = 1;
+    g.world.switches.quests_total = 5;
     update_bars();
     draw_hud();
     const plat_test::rgba_picture pic = frame();
@@ -62,8 +62,8 @@ TEST_F(Hud, BarsShrinkToTheirFractionAfterTheBarUpdate) {
 
 TEST_F(Hud, NothingOfTheHudInTheIntroOrWithoutTheBarFlag) {
     load_fonts();
-    g.world.quest_system_active = 1;
-    g.player_core.xp_multiplier.multiplier = 3;
+    g.world.switches.quest_system_active = 1;
+    g.fight.xp_multiplier.multiplier = 3;
     raise_screen_message("Hallo", "Hello", false);
     struct case_t {
         const char* name;
@@ -78,9 +78,9 @@ TEST_F(Hud, NothingOfTheHudInTheIntroOrWithoutTheBarFlag) {
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
         plat::clear(0);
-        g.core.hud_enabled = c.hud_enabled;
+        g.run.hud_enabled = c.hud_enabled;
         g.player_core.player_health_bar_show = c.show;
-        g.player_core.xp_multiplier.label_risen = 0;
+        g.fight.xp_multiplier.label_risen = 0;
         draw_hud();
         const plat_test::rgba_picture pic = frame();
         // Pure bar colours; text is white, yellow or dark brown and never one of these.
@@ -125,7 +125,7 @@ TEST_F(Hud, NumberTextsFollowTheGuiTextSwitch) {
         SCOPED_TRACE(c.name);
         plat::clear(0);
         g.settings.show_gui_text = c.show_gui_text;
-        g.world.quest_system_active = c.quests;
+        g.world.switches.quest_system_active = c.quests;
         g.settings.show_version_info = c.version_info;
         draw_hud();
         const plat_test::rgba_picture pic = frame();
@@ -144,7 +144,7 @@ TEST_F(Hud, MultiplierLabelFromTwoUpAndRisingToItsMaximum) {
     load_fonts();
     g.player_core.player_health_bar_show = 0;
     g.settings.show_gui_text = 0;
-    xp_multiplier_t& m = g.player_core.xp_multiplier;
+    xp_multiplier_t& m = g.fight.xp_multiplier;
     struct case_t {
         float multiplier;
         bool shown;

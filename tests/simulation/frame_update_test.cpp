@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "platform/platform_test_util.h"
 #include "simulation/frame_update.h"
@@ -84,7 +84,7 @@ TEST_F(FrameUpdate, AStepRunsAtMostOncePerIntervalWithoutCatchingUp) {
         SCOPED_TRACE("ticks " + std::to_string(c.ticks) + ", pass " + std::to_string(c.pass_ms) + " ms");
         start(c.pass_ms);
         g.settings.ticks = c.ticks;
-        g.world.auto_scroll_x = -1;  // each step moves the world one pixel
+        g.world.switches.auto_scroll_x = -1;  // each step moves the world one pixel
         for (int k = 0; k < c.passes; ++k) pass();
         EXPECT_FLOAT_EQ(g.world.offset_x, static_cast<float>(-c.steps));
     }
@@ -93,7 +93,7 @@ TEST_F(FrameUpdate, AStepRunsAtMostOncePerIntervalWithoutCatchingUp) {
 TEST_F(FrameUpdate, ADeadlineEqualToTheClockIsNotYetReached) {
     for (int k = 0; k < 3; ++k) plat::begin_pass();
     const int32_t now = plat::clock_ms();
-    g.world.auto_scroll_y = 1;
+    g.world.switches.auto_scroll_y = 1;
     g.frame.next_step_at = now;
     simulation_step();
     EXPECT_FLOAT_EQ(g.world.offset_y, 0);
@@ -105,8 +105,8 @@ TEST_F(FrameUpdate, ADeadlineEqualToTheClockIsNotYetReached) {
 }
 
 TEST_F(FrameUpdate, AutomaticScrollingMovesTheWholeWorldEachStep) {
-    g.world.auto_scroll_x = -2;
-    g.world.auto_scroll_y = 1.5f;
+    g.world.switches.auto_scroll_x = -2;
+    g.world.switches.auto_scroll_y = 1.5f;
     g.world.offset_x = 10;
     map_object& o = in_draw_list();
     o.x = 40;
@@ -117,8 +117,8 @@ TEST_F(FrameUpdate, AutomaticScrollingMovesTheWholeWorldEachStep) {
 }
 
 TEST_F(FrameUpdate, TheEndScreenStopsTheWorldButNotTheClock) {
-    g.core.game_state = state_end_screen;
-    g.world.auto_scroll_x = -2;
+    g.run.game_state = state_end_screen;
+    g.world.switches.auto_scroll_x = -2;
     map_object& o = in_draw_list();
     o.intensity = 100;
     o.fade_out_per_tick = 10;
@@ -143,11 +143,11 @@ TEST_F(FrameUpdate, PlayingWithTheControllerOnlyNeedsAController) {
     for (const controller_case& c : cases) {
         SCOPED_TRACE("controller only " + std::to_string(c.controller_only_mode) + ", connected " +
                      std::to_string(c.connected));
-        g.core.game_state = state_playing;
+        g.run.game_state = state_playing;
         g.settings.controller_only_mode = c.controller_only_mode;
-        g.frame.input.controller_connected = c.connected;
+        g.input.controller_connected = c.connected;
         step();
-        EXPECT_EQ(g.core.game_state, c.state_after);
+        EXPECT_EQ(g.run.game_state, c.state_after);
     }
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "test_support.h"
 #include "world/definition_reader.h"
@@ -112,16 +112,16 @@ protected:
 
     // Settings and fixture files every case starts from.
     void configure() {
-        g.core.base_dir = dir.dir();
-        g.core.log_path = dir / "engine_log.txt";
-        g.core.current_world = "town.worldmap";
+        g.run.base_dir = dir.dir();
+        g.log.log_path = dir / "engine_log.txt";
+        g.run.current_world = "town.worldmap";
         g.settings.graphic_path = dir.dir() + "gfx/";
         g.settings.soundpath = dir.dir() + "snd/";
         g.settings.anim_path = "anim/";
         g.settings.npc_txt = "data/npc/";
         g.settings.gfx_place_holder = dir.dir() + "gfx/placeholder.png";
-        g.settings.engine_internal_screen_w = 64;
-        g.settings.engine_internal_screen_h = 48;
+        g.run.engine_internal_screen_w = 64;
+        g.run.engine_internal_screen_h = 48;
         write_png(dir / "gfx/tree.png", 10, 20);
         write_png(dir / "gfx/placeholder.png", 4, 4);
         write_png(dir / "gfx/bar.png", 8, 2);
@@ -143,7 +143,7 @@ protected:
         return o;
     }
     int log_lines() {
-        std::istringstream log(test_support::read_file(g.core.log_path));
+        std::istringstream log(test_support::read_file(g.log.log_path));
         int count = 0;
         for (std::string line; std::getline(log, line);) ++count;
         return count;
@@ -295,10 +295,10 @@ TEST_F(DefinitionReader, KeyActions) {
         {"no fading otherwise", lines({"object_fade_out_per_frame.", "-1"}), nullptr,
          [](const map_object& o) { EXPECT_EQ(o.fading, 0); }},
         {"auto scroll reaches the world", lines({"object_is_auto_scroll_x.", "1.5", "object_is_auto_scroll_y.", "0"}),
-         [](map_object&) { g.world.auto_scroll_y = 3; },
+         [](map_object&) { g.world.switches.auto_scroll_y = 3; },
          [](const map_object&) {
-             EXPECT_EQ(g.world.auto_scroll_x, 1.5f);
-             EXPECT_EQ(g.world.auto_scroll_y, 3);
+             EXPECT_EQ(g.world.switches.auto_scroll_x, 1.5f);
+             EXPECT_EQ(g.world.switches.auto_scroll_y, 3);
          }},
         {"loot key sets the pick", lines({"object_loot2_ai42.", "coin.txt"}), nullptr,
          [](const map_object& o) { EXPECT_EQ(o.loot_pick, 2); }},
@@ -319,7 +319,7 @@ TEST_F(DefinitionReader, KeyActions) {
              EXPECT_EQ(o.auto_layer, 5);
          }},
         {"player alternative", lines({"object_is_player.", "1", "object_alternative_gfx_ai.", "hero2.txt"}), nullptr,
-         [](const map_object&) { EXPECT_EQ(g.player.alternative_object, "hero2.txt"); }},
+         [](const map_object&) { EXPECT_EQ(g.snapshot.alternative_object, "hero2.txt"); }},
         {"shadow colour back to black", lines({"object_use_shadow.", "1"}),
          [](map_object& o) { o.shadow_color = 77; },
          [](const map_object& o) { EXPECT_EQ(o.shadow_color, 0); }},
@@ -369,7 +369,7 @@ TEST_F(DefinitionReader, KeyActions) {
         if (c.prepare) c.prepare(o);
         EXPECT_EQ(read_object_definition(define_current), 0);
         c.check(o);
-        EXPECT_EQ(g.core.error_count, 0);
+        EXPECT_EQ(g.log.error_count, 0);
     }
 }
 
@@ -511,7 +511,7 @@ TEST_F(DefinitionReader, ContinueGameObjectIsActiveWhenAGameCanContinue) {
     struct { int continue_available, active; } cases[] = {{9, 1}, {0, 0}, {1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.continue_available);
-        g.player.continue_available = static_cast<uint8_t>(c.continue_available);
+        g.run.continue_available = static_cast<uint8_t>(c.continue_available);
         map_object& o =
             place("continue.txt", lines({"object_internal_name.", "#CONTINUEGAME", "object_is_active.", "0"}));
         read_object_definition(define_current);
@@ -535,7 +535,7 @@ TEST_F(DefinitionReader, ModeZeroLeavesDefinedAndUnreadableRecordsAlone) {
     EXPECT_EQ(missing.x, 40);
     EXPECT_EQ(missing.w, 64);
     EXPECT_EQ(missing.shown, 0);
-    EXPECT_EQ(g.core.error_count, 0);
+    EXPECT_EQ(g.log.error_count, 0);
 }
 
 TEST_F(DefinitionReader, CreationModesWithMissingFileCreateNothing) {
@@ -648,27 +648,27 @@ TEST_F(DefinitionReader, SoundsLoadAndMissingOnesAreLogged) {
     };
     for (const sound_case& c : cases) {
         SCOPED_TRACE(c.key);
-        std::filesystem::remove(g.core.log_path);
-        g.core.error_count = 0;
+        std::filesystem::remove(g.log.log_path);
+        g.log.error_count = 0;
         map_object& found = place("a.txt", lines({std::string(c.key) + ".", "hit.wav"}));
         read_object_definition(define_current);
         EXPECT_TRUE(plat::sound_valid(found.*c.field));
-        EXPECT_EQ(g.core.error_count, 0);
+        EXPECT_EQ(g.log.error_count, 0);
 
         map_object& missing = place("b.txt", lines({std::string(c.key) + ".", "gone.wav"}));
         read_object_definition(define_current);
         EXPECT_EQ(missing.*c.field, 0);
-        EXPECT_EQ(g.core.error_count, c.logged ? 1 : 0);
+        EXPECT_EQ(g.log.error_count, c.logged ? 1 : 0);
         EXPECT_EQ(log_lines(), c.logged ? 11 : 0);
         if (c.logged) {
-            EXPECT_NE(test_support::read_file(g.core.log_path).find("MAP OBJECT   : " + missing.source.str()),
+            EXPECT_NE(test_support::read_file(g.log.log_path).find("MAP OBJECT   : " + missing.source.str()),
                       std::string::npos);
         }
 
         map_object& blank = place("c.txt", lines({std::string(c.key) + ".", "   "}));
         read_object_definition(define_current);
         EXPECT_EQ(blank.*c.field, 0);
-        EXPECT_EQ(g.core.error_count, c.logged ? 1 : 0);  // a blank value loads nothing
+        EXPECT_EQ(g.log.error_count, c.logged ? 1 : 0);  // a blank value loads nothing
     }
 }
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "test_support.h"
 #include "world/frames.h"
@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         reset_engine_state();
         ASSERT_TRUE(plat::start_headless(64, 48)) << plat::last_error();
-        g.core.base_dir = dir.dir();
+        g.run.base_dir = dir.dir();
         g.settings.anim_path = "anim/";
         g.settings.gfx_place_holder = dir / "placeholder.png";
         write_png(g.settings.gfx_place_holder, 4, 4);

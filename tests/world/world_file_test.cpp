@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "test_support.h"
 #include "world/world_file.h"
@@ -73,8 +73,8 @@ protected:
         g.settings.engine_snap_shot = dir.dir() + "snap/";
         g.settings.graphic_path = "data/gfx/";
         g.settings.soundpath = dir.dir() + "sound/";
-        g.settings.engine_internal_screen_w = 320;
-        g.settings.engine_internal_screen_h = 200;
+        g.run.engine_internal_screen_w = 320;
+        g.run.engine_internal_screen_h = 200;
     }
     void SetUp() override {
         for (const char* sub : {"worlds", "snap", "sound"}) std::filesystem::create_directories(dir.path() / sub);
@@ -151,16 +151,16 @@ TEST_F(WorldFileList, TakesMatchingFilesAndAMatchingFolderSwitchesDebugOn) {
         for (const std::string& f : c.folders) std::filesystem::create_directories(dir.path() / "worlds" / f);
         prepare();
         g.settings.world_map = "*.worldmap";
-        g.core.world_list.push_back({"stale.worldmap", 1});
+        g.run.world_list.push_back({"stale.worldmap", 1});
         build_world_list();
         std::vector<std::string> names;
-        for (const world_list_entry& e : g.core.world_list) {
+        for (const world_list_entry& e : g.run.world_list) {
             names.push_back(e.file_name);
             EXPECT_EQ(e.listed, 1);
         }
         EXPECT_EQ(names, c.expected);
-        EXPECT_EQ(g.core.world_list_current, c.expected.empty() ? -1 : 0);
-        EXPECT_EQ(g.settings.show_debug, c.debug);
+        EXPECT_EQ(g.run.world_list_current, c.expected.empty() ? -1 : 0);
+        EXPECT_EQ(g.run.show_debug, c.debug);
     }
 }
 
@@ -177,8 +177,8 @@ TEST_F(WorldFileRead, HeadAndBodyRules) {
          "WORLD_VIEW_W\n640\nWORLD_VIEW_H\n480\nNEXTELEMENT:\nOBJECT_X:\n5\nOFFSETX:\n9\n",
          [] {
              EXPECT_EQ(g.world.objects.size(), 0u);
-             EXPECT_EQ(g.settings.engine_internal_screen_w, 640);
-             EXPECT_EQ(g.settings.engine_internal_screen_h, 480);
+             EXPECT_EQ(g.run.engine_internal_screen_w, 640);
+             EXPECT_EQ(g.run.engine_internal_screen_h, 480);
              EXPECT_EQ(g.world.offset_x, 0);
          }},
         {"OFFSETX: in the head and WORLD_VIEW_W in the body are ignored",
@@ -186,28 +186,28 @@ TEST_F(WorldFileRead, HeadAndBodyRules) {
          [] {
              EXPECT_EQ(g.world.offset_x, 0);
              EXPECT_EQ(g.world.offset_y, -12);
-             EXPECT_EQ(g.settings.engine_internal_screen_w, 320);
+             EXPECT_EQ(g.run.engine_internal_screen_w, 320);
          }},
         {"view sizes round to the nearest, ties to even", "WORLD_VIEW_W\n800.6\nWORLD_VIEW_H\n800.5\n",
          [] {
-             EXPECT_EQ(g.settings.engine_internal_screen_w, 801);
-             EXPECT_EQ(g.settings.engine_internal_screen_h, 800);
+             EXPECT_EQ(g.run.engine_internal_screen_w, 801);
+             EXPECT_EQ(g.run.engine_internal_screen_h, 800);
          }},
         {"odd ties round up, negative ties to zero", "WORLD_VIEW_W\n801.5\nWORLD_VIEW_H\n-0.5\n",
          [] {
-             EXPECT_EQ(g.settings.engine_internal_screen_w, 802);
-             EXPECT_EQ(g.settings.engine_internal_screen_h, 0);
+             EXPECT_EQ(g.run.engine_internal_screen_w, 802);
+             EXPECT_EQ(g.run.engine_internal_screen_h, 0);
          }},
         {"view sizes beyond 32 bits are held at the range ends", "WORLD_VIEW_W\n1e300\nWORLD_VIEW_H\n-1e300\n",
          [] {
-             EXPECT_EQ(g.settings.engine_internal_screen_w, INT32_MAX);
-             EXPECT_EQ(g.settings.engine_internal_screen_h, INT32_MIN);
+             EXPECT_EQ(g.run.engine_internal_screen_w, INT32_MAX);
+             EXPECT_EQ(g.run.engine_internal_screen_h, INT32_MIN);
          }},
         {"head keys lose trailing spaces only; the count line is skipped",
          "MAP OBJECTS: \nWORLD_VIEW_W\nWORLD_VIEW_W   \n640\n WORLD_VIEW_H\n480\nWORLD_START:  \nNEXTELEMENT:\n",
          [] {
-             EXPECT_EQ(g.settings.engine_internal_screen_w, 640);
-             EXPECT_EQ(g.settings.engine_internal_screen_h, 200);
+             EXPECT_EQ(g.run.engine_internal_screen_w, 640);
+             EXPECT_EQ(g.run.engine_internal_screen_h, 200);
              EXPECT_EQ(g.world.objects.size(), 1u);
          }},
         {"body keys match exactly", "WORLD_START:\nNEXTELEMENT: \nNEXTELEMENT:\nOBJECT_X: \n5\nobject_y:\n6\n",
@@ -276,10 +276,19 @@ TEST_F(WorldFileRead, HeadAndBodyRules) {
         {"CR, LF and CR LF line ends, no final line end",
          "WORLD_VIEW_W\r640\r\nWORLD_START:\rNEXTELEMENT:\r\nOBJECT_X:\r7\nOBJECT_Y:\n8",
          [] {
-             EXPECT_EQ(g.settings.engine_internal_screen_w, 640);
+             EXPECT_EQ(g.run.engine_internal_screen_w, 640);
              ASSERT_EQ(g.world.objects.size(), 1u);
              EXPECT_EQ(records()[0]->x, 7);
              EXPECT_EQ(records()[0]->y, 8);
+         }},
+        {"numbers skip leading spaces and tabs, as in definition files",
+         "WORLD_START:\nNEXTELEMENT:\nOBJECT_X:\n\t30\nOBJECT_Y:\n \t-4\nOBJECT_W:\n\t\t12\nOBJECTLAYER:\n\t3\n",
+         [] {
+             ASSERT_EQ(g.world.objects.size(), 1u);
+             EXPECT_EQ(records()[0]->x, 30);
+             EXPECT_EQ(records()[0]->y, -4);
+             EXPECT_EQ(records()[0]->w, 12);
+             EXPECT_EQ(records()[0]->layer, 3);
          }},
         {"a key on the last line reads an empty value", "WORLD_START:\nNEXTELEMENT:\nOBJECT_X:\n9\nOBJECT_X:",
          [] {
@@ -290,28 +299,28 @@ TEST_F(WorldFileRead, HeadAndBodyRules) {
          "WORLD_START:\nUSE_AUTO_LAYER\nYES\nMAP_CAN_PAUSE\nNO\nMAP_USE_RESPAWN\nNO\nMAP_USE_QUEST_SYSTEM\n1\n"
          "MAP_FIGHT\nNO\nOFFSETX:\n-100\nOFFSETY:\n25.9\nQUESTBOOK_CHAPTERS\n5\n",
          [] {
-             EXPECT_EQ(g.world.use_auto_layer, 1);
-             EXPECT_EQ(g.world.map_can_pause, 0);
-             EXPECT_EQ(g.world.map_no_snapshot, 1);
-             EXPECT_EQ(g.world.quest_system_active, 1);
-             EXPECT_EQ(g.world.map_fight, 0);
+             EXPECT_EQ(g.world.switches.use_auto_layer, 1);
+             EXPECT_EQ(g.world.switches.map_can_pause, 0);
+             EXPECT_EQ(g.world.switches.map_no_snapshot, 1);
+             EXPECT_EQ(g.world.switches.quest_system_active, 1);
+             EXPECT_EQ(g.world.switches.map_fight, 0);
              EXPECT_EQ(g.world.offset_x, -100);
              EXPECT_EQ(g.world.offset_y, 25);  // an integer value: the fraction is not read
-             EXPECT_EQ(g.player.quests_remaining, 5);
-             EXPECT_EQ(g.player.quests_total, 5.0f);
+             EXPECT_EQ(g.world.switches.quests_remaining, 5);
+             EXPECT_EQ(g.world.switches.quests_total, 5.0f);
          }},
         {"world switch values that change nothing",
          "WORLD_START:\nUSE_AUTO_LAYER\nyes\nMAP_CAN_PAUSE\nYES\nMAP_USE_RESPAWN\nYES\nMAP_USE_QUEST_SYSTEM\n2\n"
          "MAP_FIGHT\nMAYBE\nMAP_CAN_PAUSE\nno\nMAP_USE_RESPAWN\nNO \n",
          [] {
-             EXPECT_EQ(g.world.use_auto_layer, 0);
-             EXPECT_EQ(g.world.map_can_pause, 1);
-             EXPECT_EQ(g.world.map_no_snapshot, 0);
-             EXPECT_EQ(g.world.quest_system_active, 0);
-             EXPECT_EQ(g.world.map_fight, 1);
+             EXPECT_EQ(g.world.switches.use_auto_layer, 0);
+             EXPECT_EQ(g.world.switches.map_can_pause, 1);
+             EXPECT_EQ(g.world.switches.map_no_snapshot, 0);
+             EXPECT_EQ(g.world.switches.quest_system_active, 0);
+             EXPECT_EQ(g.world.switches.map_fight, 1);
          }},
         {"MAP_FIGHT YES after NO", "WORLD_START:\nMAP_FIGHT\nNO\nMAP_FIGHT\nYES\n",
-         [] { EXPECT_EQ(g.world.map_fight, 1); }},
+         [] { EXPECT_EQ(g.world.switches.map_fight, 1); }},
     };
     for (const read_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,16 +331,23 @@ TEST_F(WorldFileRead, HeadAndBodyRules) {
     }
 }
 
-TEST_F(WorldFileRead, MissingFileLeavesAnEmptyWorldAndResetsOnlyTheQuestSwitch) {
-    g.world.quest_system_active = 1;
-    g.world.map_fight = 0;
+// Nothing of the world before carries over, not even into a world whose file is missing.
+TEST_F(WorldFileRead, MissingFileLeavesAnEmptyWorldWithDefaultSwitches) {
+    g.world.switches.quest_system_active = 1;
+    g.world.switches.map_fight = 0;
+    g.world.switches.gate_key = "#GATE";
+    g.world.switches.quests_remaining = 3;
+    g.world.switches.quest_xp_reward = 2.5f;
     g.world.offset_x = 12;
     read_world_file("nothing.worldmap");
     EXPECT_TRUE(g.world.objects.empty());
-    EXPECT_EQ(g.world.quest_system_active, 0);
-    EXPECT_EQ(g.world.map_fight, 0);
+    EXPECT_EQ(g.world.switches.quest_system_active, 0);
+    EXPECT_EQ(g.world.switches.map_fight, 1);
+    EXPECT_EQ(g.world.switches.gate_key, "NOGATE");
+    EXPECT_EQ(g.world.switches.quests_remaining, 0);
+    EXPECT_EQ(g.world.switches.quest_xp_reward, 0);
     EXPECT_EQ(g.world.offset_x, 12);
-    EXPECT_EQ(g.settings.engine_internal_screen_w, 320);
+    EXPECT_EQ(g.run.engine_internal_screen_w, 320);
 }
 
 TEST_F(WorldFileRead, SnapshotReplacesTheWorldFileWhenOneExists) {
@@ -347,7 +363,7 @@ TEST_F(WorldFileRead, SnapshotReplacesTheWorldFileWhenOneExists) {
         {"listed world without a snapshot", {{"other.worldmap", 1}, {"town.worldmap", 1}}, false, 1, 0},
         {"empty world list still tests for a snapshot", {}, true, 2, 1},
         {"an entry without the listed flag skips the test", {{"other.worldmap", 1}, {"town.worldmap", 0}}, true, 1,
-         7},
+         0},
     };
     for (const snapshot_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,12 +371,11 @@ TEST_F(WorldFileRead, SnapshotReplacesTheWorldFileWhenOneExists) {
         std::filesystem::remove(dir.path() / "snap" / "town.worldmap");
         dir.write("worlds/town.worldmap", "WORLD_START:\nNEXTELEMENT:\n");
         if (c.snapshot) dir.write("snap/town.worldmap", "WORLD_START:\nNEXTELEMENT:\nNEXTELEMENT:\n");
-        g.core.world_list = c.list;
-        g.core.world_list_current = static_cast<long>(c.list.size()) - 1;
-        g.world.loaded_from_snapshot = 7;  // shows whether the test ran
+        g.run.world_list = c.list;
+        g.run.world_list_current = static_cast<long>(c.list.size()) - 1;
         read_world_file("town.worldmap");
         EXPECT_EQ(g.world.objects.size(), c.objects);
-        EXPECT_EQ(g.world.loaded_from_snapshot, c.from_snapshot);
+        EXPECT_EQ(g.world.switches.loaded_from_snapshot, c.from_snapshot);
         unload_world();
     }
 }
@@ -368,16 +383,16 @@ TEST_F(WorldFileRead, SnapshotReplacesTheWorldFileWhenOneExists) {
 // ----- writer -----
 
 TEST_F(WorldFileWrite, WritesTheExactLayout) {
-    g.settings.engine_internal_screen_w = 640;
-    g.settings.engine_internal_screen_h = 480;
-    g.world.world_song_name = "music/town.ogg";
-    g.world.use_auto_layer = 1;
+    g.run.engine_internal_screen_w = 640;
+    g.run.engine_internal_screen_h = 480;
+    g.world.switches.world_song_name = "music/town.ogg";
+    g.world.switches.use_auto_layer = 1;
     g.world.offset_x = 10.5f;
     g.world.offset_y = -3.5f;
-    g.world.map_can_pause = 0;
-    g.world.map_no_snapshot = 1;
-    g.world.quest_system_active = 1;
-    g.player.quests_remaining = 3;
+    g.world.switches.map_can_pause = 0;
+    g.world.switches.map_no_snapshot = 1;
+    g.world.switches.quest_system_active = 1;
+    g.world.switches.quests_remaining = 3;
     add("data/gfx/sub\\tree.def", 5, 6, 2, 32.5f, 33.5f);
     add("data/gfx/coin.def", 1, 1, 2, 8, 8).do_not_save = 1;
     add("data/gfx/hero.def", -5, 9000000000LL, -1, 64, 64).full_screen = 1;
@@ -423,9 +438,9 @@ TEST_F(WorldFileWrite, WorldSwitchTexts) {
         SCOPED_TRACE(std::string(c.pause_text) + c.respawn_text + c.fight_text);
         prepare();
         add("a.def", 0, 0, 0, 1, 1);
-        g.world.map_can_pause = c.can_pause;
-        g.world.map_no_snapshot = c.no_snapshot;
-        g.world.map_fight = c.fight;
+        g.world.switches.map_can_pause = c.can_pause;
+        g.world.switches.map_no_snapshot = c.no_snapshot;
+        g.world.switches.map_fight = c.fight;
         const std::string path = dir / "snap/s.worldmap";
         ASSERT_TRUE(write_world_file(path));
         const std::vector<std::string> lines = split_crlf(read_file(path));
@@ -468,17 +483,17 @@ TEST_F(WorldFileWrite, RoundTripReproducesEveryWrittenValue) {
         {"roof.def", 100, -100, 127, 0.4f, -0.6f, 1, 0},
         {"data/gfx/ground.def", 64, 0, 0, 64, 64, 0, 0},
     };
-    g.settings.engine_internal_screen_w = 1024;
-    g.settings.engine_internal_screen_h = 600;
-    g.world.world_song_name = "music\\dungeon.ogg";
+    g.run.engine_internal_screen_w = 1024;
+    g.run.engine_internal_screen_h = 600;
+    g.world.switches.world_song_name = "music\\dungeon.ogg";
     g.world.offset_x = -320.4f;
     g.world.offset_y = 48.6f;
-    g.world.map_can_pause = 0;
-    g.world.map_no_snapshot = 1;
-    g.world.map_fight = 0;
-    g.world.quest_system_active = 1;
-    g.player.quests_remaining = 4;
-    g.player.quests_total = 9;
+    g.world.switches.map_can_pause = 0;
+    g.world.switches.map_no_snapshot = 1;
+    g.world.switches.map_fight = 0;
+    g.world.switches.quest_system_active = 1;
+    g.world.switches.quests_remaining = 4;
+    g.world.switches.quests_total = 9;
     for (const placed& p : placed_records) {
         map_object& o = add(p.source, p.x, p.y, p.layer, p.w, p.h);
         o.full_screen = p.full_screen;
@@ -489,20 +504,20 @@ TEST_F(WorldFileWrite, RoundTripReproducesEveryWrittenValue) {
     const std::string written = read_file(path);
 
     prepare();
-    g.world.map_can_pause = 1;
+    g.world.switches.map_can_pause = 1;
     read_world_file("round.worldmap");
-    EXPECT_EQ(g.settings.engine_internal_screen_w, 1024);
-    EXPECT_EQ(g.settings.engine_internal_screen_h, 600);
-    EXPECT_EQ(g.world.world_song_name, "music\\dungeon.ogg");
-    EXPECT_EQ(g.world.use_auto_layer, 0);
+    EXPECT_EQ(g.run.engine_internal_screen_w, 1024);
+    EXPECT_EQ(g.run.engine_internal_screen_h, 600);
+    EXPECT_EQ(g.world.switches.world_song_name, "music\\dungeon.ogg");
+    EXPECT_EQ(g.world.switches.use_auto_layer, 0);
     EXPECT_EQ(g.world.offset_x, -320);
     EXPECT_EQ(g.world.offset_y, 49);
-    EXPECT_EQ(g.world.map_can_pause, 0);
-    EXPECT_EQ(g.world.map_no_snapshot, 1);
-    EXPECT_EQ(g.world.map_fight, 0);
-    EXPECT_EQ(g.world.quest_system_active, 1);
-    EXPECT_EQ(g.player.quests_remaining, 4);
-    EXPECT_EQ(g.player.quests_total, 4.0f);
+    EXPECT_EQ(g.world.switches.map_can_pause, 0);
+    EXPECT_EQ(g.world.switches.map_no_snapshot, 1);
+    EXPECT_EQ(g.world.switches.map_fight, 0);
+    EXPECT_EQ(g.world.switches.quest_system_active, 1);
+    EXPECT_EQ(g.world.switches.quests_remaining, 4);
+    EXPECT_EQ(g.world.switches.quests_total, 4.0f);
 
     // Written in layer order (stable), without the do_not_save record.
     const std::vector<placed> expected = {
@@ -537,30 +552,30 @@ TEST_F(WorldFileWrite, RoundTripReproducesEveryWrittenValue) {
 
 TEST_F(WorldFileResources, WorldSongLoadsFromTheSoundFolderAndIsReleased) {
     read_text("WORLD_START:\nWORLD_GLOBAL_SOUND\nmusic\\sub/town.wav\n");
-    EXPECT_EQ(g.world.world_song_name, "music\\sub/town.wav");
-    const plat::sound song = g.world.world_song;
+    EXPECT_EQ(g.world.switches.world_song_name, "music\\sub/town.wav");
+    const plat::sound song = g.world.switches.world_song;
     EXPECT_TRUE(plat::sound_valid(song));
     plat::loop_sound(song, 50);
     unload_world();
     EXPECT_FALSE(plat::sound_valid(song));
-    EXPECT_EQ(g.world.world_song, 0);
+    EXPECT_EQ(g.world.switches.world_song, 0);
 
     // A missing song leaves no sound but keeps the name for the snapshot.
     read_text("WORLD_START:\nWORLD_GLOBAL_SOUND\nmissing.ogg\n");
-    EXPECT_EQ(g.world.world_song, 0);
-    EXPECT_EQ(g.world.world_song_name, "missing.ogg");
+    EXPECT_EQ(g.world.switches.world_song, 0);
+    EXPECT_EQ(g.world.switches.world_song_name, "missing.ogg");
     unload_world();
 
     // A world without a song does not inherit the name of the world before it.
     read_text("WORLD_START:\nNEXTELEMENT:\n");
-    EXPECT_EQ(g.world.world_song_name, "");
-    EXPECT_EQ(g.world.world_song, 0);
+    EXPECT_EQ(g.world.switches.world_song_name, "");
+    EXPECT_EQ(g.world.switches.world_song, 0);
 }
 
 TEST_F(WorldFileResources, RepeatedSongLineLeavesNoSoundBehind) {
     read_text("WORLD_START:\nWORLD_GLOBAL_SOUND\ntown.wav\nWORLD_GLOBAL_SOUND\nsub/town.wav\n");
-    EXPECT_TRUE(plat::sound_valid(g.world.world_song));
-    EXPECT_EQ(g.world.world_song_name, "sub/town.wav");
+    EXPECT_TRUE(plat::sound_valid(g.world.switches.world_song));
+    EXPECT_EQ(g.world.switches.world_song_name, "sub/town.wav");
     unload_world();
     for (plat::sound s = 1; s <= 8; ++s) EXPECT_FALSE(plat::sound_valid(s)) << s;
 }
@@ -609,9 +624,9 @@ TEST_F(WorldFileResources, UnloadFreesEveryHandleOnceAndClearsTheWorld) {
     c.frames_default[3] = master;
     c.sound_path = a.sound_path;
     c.create_child_sound = new_sound();
-    g.world.world_song = new_sound();
-    g.world.auto_scroll_x = 2;
-    g.world.auto_scroll_y = -1;
+    g.world.switches.world_song = new_sound();
+    g.world.switches.auto_scroll_x = 2;
+    g.world.switches.auto_scroll_y = -1;
     for (object_ref it = g.world.objects.items().begin(); it != g.world.objects.items().end(); ++it)
         g.world.draw_list.push_back(it);
     for (plat::sprite s : sprites) ASSERT_TRUE(plat::sprite_valid(s));
@@ -625,9 +640,9 @@ TEST_F(WorldFileResources, UnloadFreesEveryHandleOnceAndClearsTheWorld) {
     EXPECT_FALSE(g.world.objects.has_current());
     EXPECT_TRUE(g.world.draw_list.empty());
     EXPECT_TRUE(g.world.sprite_cache.empty());
-    EXPECT_EQ(g.world.world_song, 0);
-    EXPECT_EQ(g.world.auto_scroll_x, 0);
-    EXPECT_EQ(g.world.auto_scroll_y, 0);
+    EXPECT_EQ(g.world.switches.world_song, 0);
+    EXPECT_EQ(g.world.switches.auto_scroll_x, 0);
+    EXPECT_EQ(g.world.switches.auto_scroll_y, 0);
 
     // New handles reuse the freed numbers; a second unload of the empty world leaves them alone.
     const plat::sprite fresh = plat::copy_sprite(outside);

@@ -1,5 +1,5 @@
-// The one instance of the engine globals and its reset.
-#include "core/globals.h"
+// The one instance of the engine state and its reset.
+#include "engine/engine_state.h"
 
 namespace velmoor {
 

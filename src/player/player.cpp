@@ -1,20 +1,18 @@
 // The player's shield recharge, experience flow, bar sizes, levels and event sounds.
-#include "player/player_state.h"
+#include "player/player.h"
 
 #include <cmath>
 
-#include "core/globals.h"
+#include "core/numbers.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "presentation/screen_message.h"
 
 namespace velmoor {
 namespace {
 
-// Bar sizes are whole pixels; a fraction that is no number (a maximum of 0) gives an empty bar.
-float whole(float size) { return std::isfinite(size) ? std::round(size) : 0.0f; }
-
 void zoom_bar(plat::sprite bar, float full_width, float fraction, float height) {
-    plat::zoom_sprite(bar, whole(full_width * fraction), whole(height));
+    plat::zoom_sprite(bar, whole_pixels(full_width * fraction), whole_pixels(height));
 }
 
 void play_once(plat::sound s) {
@@ -67,9 +65,9 @@ void update_bars() {
              static_cast<float>(c.player_shield_bar_height));
     p.xp_ratio = p.xp / p.xp_needed;
     zoom_bar(c.xp_bar_sprite, c.player_xp_bar_width, p.xp_ratio, c.player_xp_bar_height);
-    if (p.hp < 1 && g.core.loaded_world_entry != "intro.worldmap") g.core.game_state = state_game_over;
-    if (g.world.quest_system_active == 1) {
-        p.quest_ratio = p.quests_done_shown / p.quests_total;
+    if (p.hp < 1 && g.run.loaded_world_entry != "intro.worldmap") g.run.game_state = state_game_over;
+    if (g.world.switches.quest_system_active == 1) {
+        p.quest_ratio = g.world.switches.quests_done_shown / g.world.switches.quests_total;
         zoom_bar(c.quest_bar_sprite, c.player_quest_bar_width, p.quest_ratio, c.player_quest_bar_height);
         p.bars_dirty = 1;
     }
@@ -81,7 +79,7 @@ void play_player_event_sound(int event) {
     case event_all_gems: play_once(c.player_sound_on_found_all_gems); break;
     case event_level_up: play_once(c.player_sound_on_level_up); break;
     case event_win:
-        plat::stop_sound(g.world.world_song);
+        plat::stop_sound(g.world.switches.world_song);
         play_once(c.player_sound_on_win);
         break;
     case event_pick_up: play_once(c.player_inventory_pick_up_sound); break;

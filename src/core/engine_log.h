@@ -1,4 +1,4 @@
-// The engine log and the run-time error handler.
+// The engine log: one entry per problem, on stderr and in the log file.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +20,5 @@ const char* error_message(int32_t code);
 void write_log_entry();
 // A loading problem of the current map object.
 void log_engine_error();
-// Routes run-time errors (uncaught exceptions) to handle_runtime_error.
-void install_runtime_error_handler();
-// Logs (with a world loaded), asks whether to restart, and ends the process either way.
-[[noreturn]] void handle_runtime_error();
 
 }  // namespace velmoor

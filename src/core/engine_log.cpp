@@ -1,14 +1,12 @@
-// Engine log entries and the run-time error handler with its restart question.
-#include "core/error_handler.h"
+// Engine log entries: what failed, where, and in which world and object.
+#include "core/engine_log.h"
 
 #include <cstdio>
 #include <ctime>
 #include <exception>
 
-#include "core/engine.h"
-#include "core/globals.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
-#include "player/respawn.h"
 
 namespace velmoor {
 
@@ -74,7 +72,7 @@ void write_log_entry() {
     lines[4] = "ERROR CODE   : " + std::to_string(error.code);
     lines[5] = std::string("ERROR MESSAGE: ") + error_message(error.code);
     lines[6] = "ERROR FILE   : " + error.file;
-    lines[7] = "MAP ID       : " + g.core.current_world;
+    lines[7] = "MAP ID       : " + g.run.current_world;
     map_object* object = g.world.objects.current();
     lines[8] = "MAP OBJECT   : " + (object ? object->source.str() : std::string());
     lines[9] = "MAP OBJECT ID: " + std::to_string(g.world.objects.current_index());
@@ -82,39 +80,13 @@ void write_log_entry() {
 
     for (const std::string& line : lines) std::fprintf(stderr, "log: %s\n", line.c_str());
     plat::line_writer log;
-    if (!log.append(g.core.log_path)) return;
+    if (!log.append(g.log.log_path)) return;
     for (const std::string& line : lines) log.write_line(line);
     log.close();
-    g.core.errors_detected = 1;
-    ++g.core.error_count;
+    g.log.errors_detected = 1;
+    ++g.log.error_count;
 }
 
 void log_engine_error() { write_log_entry(); }
-
-void install_runtime_error_handler() {
-    std::set_terminate([] {
-        std::fprintf(stderr, "velmoor: uncaught exception\n");
-        handle_runtime_error();
-    });
-}
-
-void handle_runtime_error() {
-    bool world_loaded = !g.world.objects.empty();
-    plat::box_answer answer;
-    if (world_loaded) {
-        write_log_entry();
-        answer = plat::message_box("ENGINE ERROR:", " Sorry this should not happen...\r      Restart Game?",
-                                   plat::box_buttons::yes_no);
-    } else {
-        answer = plat::message_box("ENGINE ERROR:",
-                                   " MISSING DATA\r  TRY RESTART? (COULD RAISE MORE ERROR MESSAGES)",
-                                   plat::box_buttons::yes_no);
-    }
-    if (answer == plat::box_answer::yes) {
-        if (world_loaded) save_world_state(g.core.current_world);
-        plat::restart_program();
-    }
-    end_program();
-}
 
 }  // namespace velmoor

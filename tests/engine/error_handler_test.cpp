@@ -6,8 +6,8 @@
 #include <sstream>
 #include <vector>
 
-#include "core/error_handler.h"
-#include "core/globals.h"
+#include "engine/error_handler.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "test_support.h"
 
@@ -49,8 +49,8 @@ protected:
         reset_engine_state();
         last_runtime_error() = captured_error{};
         std::filesystem::create_directories(dir.path() / "LOG");
-        g.core.log_path = dir / "LOG/engine_log.txt";
-        g.core.current_world = "town.worldmap";
+        g.log.log_path = dir / "LOG/engine_log.txt";
+        g.run.current_world = "town.worldmap";
     }
     test_support::temp_dir dir;
 };
@@ -81,9 +81,9 @@ TEST_F(ErrorHandler, EntryHasElevenLinesWithTheDefaultsBeforeAnyFault) {
     g.world.objects.add_after_current().source = "data/gfx/bat.def";
     write_log_entry();
     write_log_entry();
-    EXPECT_EQ(g.core.error_count, 2);
-    EXPECT_EQ(g.core.errors_detected, 1);
-    std::vector<std::string> lines = split_crlf(test_support::read_file(g.core.log_path));
+    EXPECT_EQ(g.log.error_count, 2);
+    EXPECT_EQ(g.log.errors_detected, 1);
+    std::vector<std::string> lines = split_crlf(test_support::read_file(g.log.log_path));
     ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines[0].rfind("ENGINE  -  ERROR LOG FILE --- DEBUGSYSTEM  LOGID:", 0), 0u);
     EXPECT_NE(lines[0].find("  DATE: "), std::string::npos);
@@ -102,7 +102,7 @@ TEST_F(ErrorHandler, EntryHasElevenLinesWithTheDefaultsBeforeAnyFault) {
 TEST_F(ErrorHandler, CapturedFaultIsWrittenAsASignedCode) {
     last_runtime_error() = {42, static_cast<int32_t>(0xC0000005u), "engine.cpp"};
     write_log_entry();
-    std::vector<std::string> lines = split_crlf(test_support::read_file(g.core.log_path));
+    std::vector<std::string> lines = split_crlf(test_support::read_file(g.log.log_path));
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[3], "ERROR LINE   : 42");
     EXPECT_EQ(lines[4], "ERROR CODE   : -1073741819");
@@ -111,10 +111,10 @@ TEST_F(ErrorHandler, CapturedFaultIsWrittenAsASignedCode) {
 }
 
 TEST_F(ErrorHandler, MissingLogFolderWritesAndCountsNothing) {
-    g.core.log_path = dir / "NOLOG/engine_log.txt";
+    g.log.log_path = dir / "NOLOG/engine_log.txt";
     write_log_entry();
-    EXPECT_EQ(g.core.error_count, 0);
-    EXPECT_EQ(g.core.errors_detected, 0);
+    EXPECT_EQ(g.log.error_count, 0);
+    EXPECT_EQ(g.log.errors_detected, 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "NOLOG"));
 }
 
@@ -129,5 +129,5 @@ TEST_F(ErrorHandler, AnsweringNoEndsTheProgramAfterLogging) {
     EXPECT_EXIT(run(true), testing::ExitedWithCode(0), "Sorry this should not happen");
     EXPECT_EXIT(run(false), testing::ExitedWithCode(0), "MISSING DATA");
     // Only the question with a world loaded writes to the log.
-    EXPECT_EQ(split_crlf(test_support::read_file(g.core.log_path)).size(), 11u);
+    EXPECT_EQ(split_crlf(test_support::read_file(g.log.log_path)).size(), 11u);
 }

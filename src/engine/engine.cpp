@@ -1,5 +1,5 @@
 // Start-up, the main loop, the world change and the end of the program.
-#include "core/engine.h"
+#include "engine/engine.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,13 +7,15 @@
 
 #include "core/configuration.h"
 #include "core/data_directory.h"
-#include "core/error_handler.h"
-#include "core/globals.h"
+#include "core/numbers.h"
+#include "engine/error_handler.h"
+#include "engine/engine_state.h"
 #include "core/player_core_file.h"
-#include "core/state_dump.h"
+#include "engine/state_dump.h"
 #include "platform/platform.h"
+#include "player/interface_settings.h"
 #include "player/inventory.h"
-#include "player/player_state.h"
+#include "player/player.h"
 #include "player/respawn.h"
 #include "player/world_pass.h"
 #include "presentation/display.h"
@@ -45,7 +47,7 @@ void load_fonts() {
 
 plat::sprite load_screen_picture(const std::string& setting, bool with_alpha) {
     if (setting.empty()) return 0;  // the base folder alone is no picture
-    return plat::load_sprite(g.core.base_dir + setting, with_alpha);
+    return plat::load_sprite(g.run.base_dir + setting, with_alpha);
 }
 
 void load_screen_pictures() {
@@ -74,51 +76,53 @@ void show_boot_screen() {
 }  // namespace
 
 void start_up() {
-    // 1-2: start values, directories, devices.
-    run_options_t run = g.run;  // the command line outlives the reset
+    // Start values, directories and devices; the command line outlives the reset.
+    run_options_t options = g.options;
     reset_engine_state();
-    g.run = run;
-    g.core.base_dir = plat::current_directory();
-    g.core.home_dir = plat::profile_directory();
-    g.core.keyboard_available = plat::keyboard_init() ? 1 : 0;
-    g.core.game_state = state_playing;
-    g.core.current_world = "noworld";
-    // 3-4: the lists start empty with the state; run-time errors reach the handler.
+    g.options = options;
+    g.run.base_dir = plat::current_directory();
+    g.run.home_dir = plat::profile_directory();
+    g.run.keyboard_available = plat::keyboard_init() ? 1 : 0;
     install_runtime_error_handler();
-    // 5-6: configuration, effects and key file.
-    read_engine_configuration(g.core.base_dir + "data/ini/ini.ini");
+
+    // Configuration, effects and key file.
+    read_engine_configuration(g.run.base_dir + "data/ini/ini.ini");
+    g.pass.sway = g.settings.shadow_system_start;
+    g.pass.sway_step = g.settings.shadow_system_step;
     read_key_file();
-    // 7-8: window.
+
+    // The window.
     open_game_screen(0, 0);
     plat::set_filtering(true);
-    // 9: operating-system check.
     if (g.settings.osversion != 13 && plat::os_version_code() < g.settings.osversion)
         plat::message_box("Engine Information:",
                           " Wrong OS Version detected\r          \r Starting  Engine With other OS than expected.",
                           plat::box_buttons::ok);
-    // 10: scroll margins.
-    g.core.scroll_margin_top = 200;
-    g.core.scroll_margin_bottom = 300;
-    g.core.scroll_margin_left = 300;
-    g.core.scroll_margin_right = 500;
-    // 11: player core, interface, fonts, save file, inventory.
-    read_player_core_file(g.settings.player_sfx_ini);
+
+    // The player's files, the fonts and what the player carries. The core file's start values go
+    // to the player first; the save file then overwrites them.
+    if (!read_player_core_file(g.settings.player_sfx_ini)) g.player.hp = g.player.hp_max = 10;
+    g.player.xp_needed = g.player_core.player_start_xp;
+    g.fight.xp_multiplier.multiplier = g.player_core.xp_multiplicator_start_value;
     read_interface_settings();
     load_fonts();
     load_player();
     load_inventory_snapshot();
-    // 12-14: screen pictures; the game-over picture is required.
+
+    // Screen pictures; the game-over picture is required.
     load_screen_pictures();
     if (!plat::sprite_valid(g.screens.game_over)) handle_runtime_error();
-    g.core.pause_graphic_loaded = plat::sprite_valid(g.screens.pause) ? 1 : 0;
-    g.core.loading_graphic_loaded = plat::sprite_valid(g.screens.loading) ? 1 : 0;
-    // 15: boot screen, which stays until the first world draws.
+    g.run.pause_graphic_loaded = plat::sprite_valid(g.screens.pause) ? 1 : 0;
+    g.run.loading_graphic_loaded = plat::sprite_valid(g.screens.loading) ? 1 : 0;
+    // The boot screen stays until the first world draws.
     show_boot_screen();
-    // 16-17: the first world and the world list.
-    g.core.next_world = g.run.start_world.empty() ? intro_world : g.run.start_world;
+
+    // The first world and the list of worlds.
+    g.run.next_world = g.options.start_world.empty() ? intro_world : g.options.start_world;
     build_world_list();
-    // 18: keyboard.
-    if (g.core.keyboard_available) {
+
+    // Without a keyboard the game is played with the controller alone.
+    if (g.run.keyboard_available) {
         plat::keyboard_use_layout(true);
     } else {
         g.settings.controller_only_mode = 1;
@@ -133,11 +137,11 @@ static int running_line = 0;
 
 void main_loop_pass() {
     plat::begin_pass();
-    if (g.core.next_world != g.core.current_world) RUN_STEP(load_world(g.core.next_world));
+    if (g.run.next_world != g.run.current_world) RUN_STEP(load_world(g.run.next_world));
     RUN_STEP(poll_window_event());
     RUN_STEP(simulation_step());
     RUN_STEP(display_frame());
-    if (g.run.frames >= 0 && plat::pass_number() >= static_cast<uint64_t>(g.run.frames)) end_program();
+    if (g.options.frames >= 0 && plat::pass_number() >= static_cast<uint64_t>(g.options.frames)) end_program();
 }
 
 // A hardware fault abandons the step that raised it and goes to the error handler, which logs it
@@ -153,16 +157,16 @@ static void report_fault(int32_t code, const char* file, int line) {
 void run_engine() {
     int32_t code = 0;
     if (!plat::run_guarded(start_up, code)) report_fault(code, "engine.cpp (start-up)", 0);
-    if (g.run.frames == 0) end_program();  // start-up only: the boot screen is the last frame
+    if (g.options.frames == 0) end_program();  // start-up only: the boot screen is the last frame
     for (;;)
         if (!plat::run_guarded(main_loop_pass, code)) report_fault(code, "engine.cpp", running_line);
 }
 
 // The name is a copy: it is usually next_world itself, which the steps of a load may change.
 void load_world(std::string name) {
-    g.core.error_count = 0;
-    g.core.errors_detected = 0;
-    g.core.current_world = name;
+    g.log.error_count = 0;
+    g.log.errors_detected = 0;
+    g.run.current_world = name;
     read_compass();
     detect_controller();
     show_save_indicator();
@@ -172,36 +176,31 @@ void load_world(std::string name) {
     seed_random();
     write_inventory_snapshot();
 
-    std::vector<world_list_entry>& worlds = g.core.world_list;
+    std::vector<world_list_entry>& worlds = g.run.world_list;
     if (worlds.empty()) handle_runtime_error();  // nothing at all to load
     long entry = 0;
     while (entry + 1 < static_cast<long>(worlds.size()) && worlds[entry].file_name != name) ++entry;
-    g.core.world_list_current = entry;
+    g.run.world_list_current = entry;
 
-    world_t& world = g.world;
-    world.quest_system_active = 0;
-    world.map_no_snapshot = 0;
-    world.map_can_pause = 1;
-    world.map_fight = 1;
-    world.gate_state = "NOGATE";
-    world.quest_xp_reward = 0;
-
+    // The world file starts from default switches; the player's numbers always come from the
+    // last save.
     read_world_file(worlds[entry].file_name);
-    g.core.loaded_world_entry = worlds[entry].file_name;
+    load_player();
+    g.run.loaded_world_entry = worlds[entry].file_name;
     extend_world();
     update_hud_visibility();
-    if (g.core.errors_detected == 1)
+    if (g.log.errors_detected == 1)
         plat::message_box("!ATTENTION! ****ENGINE INFORMATION*****",
-                          "*****ERRORS DETECTED******\rNOT ALL MAP ELEMENTS LOADED\rCHECK:" + g.core.log_path,
+                          "*****ERRORS DETECTED******\rNOT ALL MAP ELEMENTS LOADED\rCHECK:" + g.log.log_path,
                           plat::box_buttons::ok);
     g.player.shield = 0;
     g.player.bars_dirty = 1;
     write_compass();
     update_world_music();
-    if (g.core.current_world == g.core.end_world) g.core.game_state = state_end_screen;
+    if (g.run.current_world == g.run.end_world) g.run.game_state = state_end_screen;
 }
 
-void update_hud_visibility() { g.core.hud_enabled = g.core.loaded_world_entry == intro_world ? 0 : 1; }
+void update_hud_visibility() { g.run.hud_enabled = g.run.loaded_world_entry == intro_world ? 0 : 1; }
 
 void seed_random() {
     if (g.settings.butterflyeffect > 0) random_seed(static_cast<uint64_t>(g.settings.butterflyeffect));
@@ -209,18 +208,18 @@ void seed_random() {
 }
 
 void show_save_indicator() {
-    if (!g.core.loading_graphic_loaded) return;
+    if (!g.run.loading_graphic_loaded) return;
     float x = g.player_core.player_health_bar_position_x - static_cast<float>(plat::sprite_width(g.screens.loading)) - 8;
     float y = g.player_core.player_health_bar_position_y;
-    plat::draw_sprite(g.screens.loading, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), 200);
+    plat::draw_sprite(g.screens.loading, screen_px(x), screen_px(y), 200);
     plat::flip();
 }
 
 void end_program() {
-    if (!g.run.screenshot_path.empty() && !plat::save_screenshot(g.run.screenshot_path))
-        std::fprintf(stderr, "velmoor: cannot write the screenshot %s\n", g.run.screenshot_path.c_str());
-    if (!g.run.dump_path.empty() && !write_state_dump(g.run.dump_path))
-        std::fprintf(stderr, "velmoor: cannot write the dump %s\n", g.run.dump_path.c_str());
+    if (!g.options.screenshot_path.empty() && !plat::save_screenshot(g.options.screenshot_path))
+        std::fprintf(stderr, "velmoor: cannot write the screenshot %s\n", g.options.screenshot_path.c_str());
+    if (!g.options.dump_path.empty() && !write_state_dump(g.options.dump_path))
+        std::fprintf(stderr, "velmoor: cannot write the dump %s\n", g.options.dump_path.c_str());
     // The platform releases every sprite, sound and device; walking the world here would only risk
     // a second fault after a caught one.
     plat::shutdown();

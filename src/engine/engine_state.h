@@ -1,0 +1,42 @@
+// The one instance of the engine state. It gathers the data-only state headers of every subsystem
+// and nothing else, so that any layer may read the state without seeing a procedure above it.
+#pragma once
+
+#include "core/core_state.h"
+#include "player/player_state.h"
+#include "presentation/presentation_state.h"
+#include "simulation/simulation_state.h"
+#include "world/world_state.h"
+
+namespace velmoor {
+
+struct engine_t {
+    // Whole run: set at start-up.
+    run_options_t options;       // what the command line asked for
+    settings_t settings;         // configuration and effects file; read-only after start-up
+    player_core_t player_core;   // player core file and the pictures it names
+    screens_t screens;           // screen pictures
+    // Whole run: changed as the game goes on.
+    run_t run;                   // worlds, game state, view size and other run-long values
+    log_t log;                   // engine log and this load's error counters
+    random_state random;         // the seeded generator
+    player_t player;             // the player record
+    inventory_t inventory;       // what the player carries
+    fight_t fight;               // the fight's multiplier
+    transitions_t transitions;   // where the player came from
+    input_t input;               // input devices
+    display_t display;           // frame display, HUD and player message
+    world_pass_t pass;           // world pass and interface pictures
+    snapshot_t snapshot;         // the player object as the other objects see it
+    // One world: emptied by unload_world, switches reset at every load.
+    world_t world;               // objects, view and switches of the loaded world
+    // One simulation step.
+    frame_t frame;               // step deadline and the object pass's hand-overs
+};
+
+extern engine_t g;
+
+// Gives every engine field its start value.
+void reset_engine_state();
+
+}  // namespace velmoor

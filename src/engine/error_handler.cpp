@@ -1,0 +1,41 @@
+// The run-time error handler: logs the error and asks whether to restart the game.
+#include "engine/error_handler.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "core/engine_log.h"
+#include "engine/engine.h"
+#include "engine/engine_state.h"
+#include "platform/platform.h"
+#include "player/respawn.h"
+
+namespace velmoor {
+
+void install_runtime_error_handler() {
+    std::set_terminate([] {
+        std::fprintf(stderr, "velmoor: uncaught exception\n");
+        handle_runtime_error();
+    });
+}
+
+void handle_runtime_error() {
+    bool world_loaded = !g.world.objects.empty();
+    plat::box_answer answer;
+    if (world_loaded) {
+        write_log_entry();
+        answer = plat::message_box("ENGINE ERROR:", " Sorry this should not happen...\r      Restart Game?",
+                                   plat::box_buttons::yes_no);
+    } else {
+        answer = plat::message_box("ENGINE ERROR:",
+                                   " MISSING DATA\r  TRY RESTART? (COULD RAISE MORE ERROR MESSAGES)",
+                                   plat::box_buttons::yes_no);
+    }
+    if (answer == plat::box_answer::yes) {
+        if (world_loaded) save_world_state(g.run.current_world);
+        plat::restart_program();
+    }
+    end_program();
+}
+
+}  // namespace velmoor

@@ -1,0 +1,29 @@
+// The player's fight state, shield and levels.
+#pragma once
+
+#include "player/player_state.h"
+
+namespace velmoor {
+
+// Player event numbers of play_player_event_sound.
+enum player_event : int {
+    event_all_gems = 0,
+    event_nothing = 1,
+    event_level_up = 2,
+    event_win = 3,
+    event_pick_up = 4,
+};
+
+// One step of shield recharge (0.1 per displayed frame once the defence time has passed).
+void recharge_shield();
+// Moves one point of pending experience onto the bar; the world pass runs it before update_bars.
+void drip_experience();
+// Sizes the health, shield, XP and quest bars to their fractions, applies a pending level-up
+// and detects death outside the intro world.
+void update_bars();
+// Plays the player's sound for an event number (nothing for unknown numbers or missing sounds).
+void play_player_event_sound(int event);
+void update_fight_timers();
+void end_fight();
+
+}  // namespace velmoor

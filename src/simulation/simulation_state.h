@@ -1,0 +1,50 @@
+// State of the simulation: the step's scratch, the input devices, the fight's multiplier and the
+// world transitions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velmoor {
+
+// No draw_list entry.
+constexpr int32_t no_entry = -1;
+
+// The simulation step: its deadline and what one object pass hands from object to object.
+struct frame_t {
+    int32_t next_step_at = 0;         // clock value after which the next step may run
+    int32_t mover_entry = no_entry;   // draw_list index of the object being moved
+    int32_t weapon_entry = no_entry;  // draw_list index of the last enemy carrying a weapon (the axe)
+    int64_t attacker_attack = 0;      // attack of the enemy about to move
+    uint8_t player_collided = 0;      // the player ran into something in this object pass
+    uint8_t transport_direction = 0;  // direction a transporter forces on the player (0 = none)
+};
+
+// State of the input devices.
+struct input_t {
+    uint8_t controller_connected = 0;  // the last detection found a controller
+};
+
+// The experience multiplier of a fight streak and the floating "XP x" label that shows it.
+struct xp_multiplier_t {
+    float multiplier = 0;         // live multiplier; XP_MULTIPLICATOR_START_VALUE loads it
+    int32_t multiplier_until = 0; // clock value after which the multiplier drops to 0
+    float label_x = 0;            // label screen position, set to the player's when it grows
+    float label_y = 0;
+    float label_risen = 0;        // distance the label has risen since it was anchored
+    uint8_t label_spent = 0;      // 1 once the label rose past its maximum at the spot below
+    float label_spent_x = 0;      // where it was then; a new anchor elsewhere shows it again
+    float label_spent_y = 0;
+};
+
+// Fights: lives for the whole run.
+struct fight_t {
+    xp_multiplier_t xp_multiplier;  // the multiplier and its label
+};
+
+// World transitions: lives for the whole run.
+struct transitions_t {
+    std::string previous_world;  // the world the player came from, for the way back
+};
+
+}  // namespace velmoor
