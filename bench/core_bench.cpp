@@ -11,7 +11,7 @@
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "world/object_list.h"
-#include "world/random.h"
+#include "core/random.h"
 
 using namespace velmoor;
 

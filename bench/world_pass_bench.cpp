@@ -14,7 +14,7 @@
 #include "platform/platform.h"
 #include "player/world_pass.h"
 #include "simulation/frame_update.h"
-#include "world/random.h"
+#include "core/random.h"
 
 using namespace velmoor;
 

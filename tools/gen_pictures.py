@@ -611,6 +611,34 @@ def health_symbol():
     return c
 
 
+def fight_symbol():
+    """Two crossed axes, turned around the player while a fight lasts."""
+    S = 40
+    c = Canvas(S, S)
+    for flip in (1, -1):
+        x0, x1 = 20 - 13 * flip, 20 + 13 * flip
+        c.line(x0, 33, x1, 7, 6, INK)
+        c.line(x0, 33, x1, 7, 3.4, "#a8733e")
+        # The blade sits at the upper end of each handle, facing outwards.
+        bx = x1 - 2 * flip
+        blade = [(bx, 4), (bx + 9 * flip, 6), (bx + 11 * flip, 13), (bx + 2 * flip, 14)]
+        c.fill_polygon(blade, INK)
+        inner = [(bx + 1 * flip, 6), (bx + 8 * flip, 7.5), (bx + 9.5 * flip, 12), (bx + 2 * flip, 12.5)]
+        c.fill_polygon(inner, vgradient(5, 13, ["#f4f7fa", "#a9b4c0", "#67717e"]))
+    return c
+
+
+def quest_marker():
+    """A gold exclamation mark on a dark disc: drawn slightly above and left of quest objects."""
+    S = 28
+    c = Canvas(S, S)
+    c.fill_ellipse(14, 14, 13, 13, INK)
+    c.fill_ellipse(14, 14, 11, 11, "#2b2236")
+    c.fill_rounded_rect(11.5, 5, 5, 12, 2.4, vgradient(5, 17, ["#fff2c0", "#f3c65a", "#c98a2a"]))
+    c.fill_ellipse(14, 21, 2.7, 2.7, "#f3c65a")
+    return c
+
+
 INVENTORY_SLOTS = 8          # PLAYER_INVENTORY_MAX
 SLOT_X, SLOT_Y, SLOT_STEP = 16, 30, 48   # item offset and raster of the player core file
 
@@ -704,6 +732,8 @@ PICTURES = [
     ("gfx/hud/health_symbol.png", health_symbol),
     ("gfx/hud/inventory_banner.png", inventory_banner),
     ("gfx/hud/inventory_topper.png", inventory_topper),
+    ("gfx/hud/fight_symbol.png", fight_symbol),
+    ("gfx/hud/quest_marker.png", quest_marker),
 ] + pictures_world.pictures()
 
 

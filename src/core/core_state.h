@@ -246,6 +246,15 @@ struct log_t {
     int32_t error_count = 0;                // entries written during this world load
 };
 
+// The seeded generator's state: two lagged word tables.
+struct random_state {
+    int32_t i = 0;          // first lag index, 0..16
+    int32_t j = 10;         // second lag index, 0..16
+    uint32_t a[17] = {};    // first word table
+    uint32_t b[17] = {};    // second word table
+    bool seeded = false;    // false until the first seeding
+};
+
 // Options of the command line that change how a run ends.
 struct run_options_t {
     int64_t frames = -1;                    // end after this many passes (-1 = never)

@@ -7,7 +7,7 @@
 #include "engine/engine_state.h"
 #include "core/numbers.h"
 #include "platform/platform.h"
-#include "world/random.h"
+#include "core/random.h"
 
 namespace velmoor {
 namespace {

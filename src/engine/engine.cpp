@@ -23,7 +23,7 @@
 #include "simulation/frame_update.h"
 #include "simulation/input.h"
 #include "world/procedural.h"
-#include "world/random.h"
+#include "core/random.h"
 #include "world/world_file.h"
 
 namespace velmoor {

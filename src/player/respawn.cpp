@@ -1,4 +1,5 @@
-// Respawn marker, player save file and world snapshots (saving is not built yet).
+// Respawn marker, player save file and world snapshots (saving is not built yet: the player
+// starts every load with new-game values).
 #include "player/respawn.h"
 
 #include "engine/engine_state.h"
@@ -8,7 +9,22 @@ namespace velmoor {
 
 void read_compass() {}
 void write_compass() {}
-void load_player() {}
+// Until the save file is written, there is never one to read.
+void load_player() { reset_player(); }
+
+void reset_player() {
+    player_t& p = g.player;
+    p.hp = 10;
+    p.hp_max = 10;
+    p.xp = 0;
+    p.xp_needed = 100;
+    p.level = 0;
+    p.shield_max = 10;
+    p.axe = 10;
+    p.gold = 0;
+    p.xp_pending = 0;
+    g.world.switches.quest_xp_reward = 0;
+}
 void save_world_state(const std::string&) {}
 
 }  // namespace velmoor

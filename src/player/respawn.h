@@ -9,6 +9,8 @@ void read_compass();
 void write_compass();
 // Loads the player save file; without one the player gets new-game values.
 void load_player();
+// The new-game values of the player's saved numbers; the quest reward goes with them.
+void reset_player();
 // Saves the world being left as a snapshot, together with the player.
 void save_world_state(const std::string& world_name);
 

@@ -20,7 +20,7 @@
 #include "world/alternatives.h"
 #include "world/definition_reader.h"
 #include "world/frames.h"
-#include "world/random.h"
+#include "core/random.h"
 
 namespace velmoor {
 

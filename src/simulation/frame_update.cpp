@@ -14,7 +14,7 @@
 #include "simulation/movement.h"
 #include "world/alternatives.h"
 #include "world/definition_reader.h"
-#include "world/random.h"
+#include "core/random.h"
 
 namespace velmoor {
 
@@ -77,7 +77,8 @@ void object_pass() {
     world_t& world = g.world;
     g.frame.player_collided = 0;
     // By index and with the size read afresh: the entries stay put during a step, since records
-    // are only created (not removed) here, and nothing here follows a stale iterator.
+    // are only created here and removed by the world pass alone, which the list enforces.
+    world.objects.hold_records(true);
     for (size_t k = 0; k < world.draw_list.size(); ++k) {
         const object_ref ref = world.draw_list[k];
         make_current(ref);
@@ -85,6 +86,7 @@ void object_pass() {
         make_current(ref);
         update_enemy_health_bar();
     }
+    world.objects.hold_records(false);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "world/alternatives.h"
 #include "world/frames.h"
 #include "world/object_sound.h"
-#include "world/random.h"
+#include "core/random.h"
 
 namespace velmoor {
 

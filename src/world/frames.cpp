@@ -9,7 +9,7 @@
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "world/definition_reader.h"
-#include "world/random.h"
+#include "core/random.h"
 
 namespace velmoor {
 

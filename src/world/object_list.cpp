@@ -12,6 +12,7 @@ map_object& object_list_t::add_after_current() {
     const long before = cursor_ == items_.end() ? -1 : index_;
     cursor_ = items_.emplace(where);
     index_ = before == unknown_index ? unknown_index : before + 1;
+    positions_.clear();
     return *cursor_;
 }
 
@@ -34,12 +35,26 @@ map_object* object_list_t::current() { return cursor_ == items_.end() ? nullptr 
 
 void object_list_t::remove_current(draw_list_t& draw_list) {
     if (cursor_ == items_.end()) return;
+    if (held_) throw std::logic_error("object list: a record was removed during a simulation step");
+    positions_.clear();
     object_ref doomed = cursor_;
     draw_list.erase(std::remove(draw_list.begin(), draw_list.end(), doomed), draw_list.end());
     cursor_ = doomed == items_.begin() ? items_.end() : std::prev(doomed);
     if (cursor_ == items_.end()) index_ = -1;
     else if (index_ != unknown_index) --index_;
     items_.erase(doomed);
+}
+
+bool object_list_t::select_position(long position) {
+    if (position < 0 || position >= static_cast<long>(items_.size())) return false;
+    if (positions_.size() != items_.size()) {
+        positions_.clear();
+        positions_.reserve(items_.size());
+        for (auto it = items_.begin(); it != items_.end(); ++it) positions_.push_back(it);
+    }
+    cursor_ = positions_[static_cast<size_t>(position)];
+    index_ = position;
+    return true;
 }
 
 long object_list_t::current_index() const {
@@ -58,9 +73,12 @@ void object_list_t::sort_by_layer() {
     }
     for (auto& bucket : buckets) items_.splice(items_.end(), bucket);
     if (cursor_ != items_.end()) index_ = unknown_index;
+    positions_.clear();
 }
 
 void object_list_t::clear() {
+    if (held_ && !items_.empty()) throw std::logic_error("object list: cleared during a simulation step");
+    positions_.clear();
     items_.clear();
     cursor_ = items_.end();
     index_ = -1;

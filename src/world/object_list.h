@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <list>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
         index_ = -1;
         other.cursor_ = other.items_.end();
         other.index_ = -1;
+        positions_.clear();
+        other.positions_.clear();
         return *this;
     }
     // Adds a record directly after the current element (at the front when there is none) and
@@ -53,6 +56,15 @@ public:
     void remove_current(draw_list_t& draw_list);
     // Position of the current element counted from 0 (-1 when none).
     long current_index() const;
+    // Makes the record at a list position (counted from 0) current; false, with the cursor left
+    // where it was, when there is none. Positions are indexed once per change of the list, so
+    // re-selecting a remembered position costs no walk.
+    bool select_position(long position);
+    // Draw-list entries must stay valid while a simulation step walks them: during a step records
+    // may be added but never removed. While held, remove_current and clear throw std::logic_error
+    // (which reaches the run-time error handler) instead of leaving a dangling entry behind.
+    void hold_records(bool held) { held_ = held; }
+    bool records_held() const { return held_; }
     size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
     // Stable sort by layer, comparing layers as signed 8-bit numbers.
@@ -69,6 +81,9 @@ private:
     // Position of the cursor, kept along with it so that the engine log need not walk the list
     // for every entry; unknown_index after a jump or a sort, counted again on demand.
     mutable long index_ = -1;
+    // Records by position, built on the first lookup after a change; empty while out of date.
+    std::vector<object_ref> positions_;
+    bool held_ = false;  // records may not be removed (a simulation step is running)
 };
 
 }  // namespace velmoor

@@ -1,5 +1,5 @@
 // State of the world content: the loaded world's objects, its switches, the player object's
-// snapshot that other objects read, and the random generator.
+// snapshot that other objects read.
 #pragma once
 
 #include <cstdint>
@@ -66,15 +66,6 @@ struct snapshot_t {
     std::string alternative_object;         // the player object's alternative definition
     int32_t weapon_timeout_ms = 0;          // cooldown of the last weapon definition read
     int32_t shot_delay_until = 0;           // the player stays still until this clock value
-};
-
-// The seeded generator's state: two lagged word tables.
-struct random_state {
-    int32_t i = 0;          // first lag index, 0..16
-    int32_t j = 10;         // second lag index, 0..16
-    uint32_t a[17] = {};    // first word table
-    uint32_t b[17] = {};    // second word table
-    bool seeded = false;    // false until the first seeding
 };
 
 }  // namespace velmoor

@@ -18,7 +18,7 @@
 #include "player/prices.h"
 #include "player/world_pass.h"
 #include "test_support.h"
-#include "world/random.h"
+#include "core/random.h"
 
 using namespace velmoor;
 

@@ -10,7 +10,7 @@
 #include "platform/platform_test_util.h"
 #include "simulation/frame_update.h"
 #include "test_support.h"
-#include "world/random.h"
+#include "core/random.h"
 
 using namespace velmoor;
 

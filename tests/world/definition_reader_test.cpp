@@ -16,7 +16,7 @@
 #include "platform/platform.h"
 #include "test_support.h"
 #include "world/definition_reader.h"
-#include "world/random.h"
+#include "core/random.h"
 
 using namespace velmoor;
 

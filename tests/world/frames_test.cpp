@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 #include "test_support.h"
 #include "world/frames.h"
-#include "world/random.h"
+#include "core/random.h"
 
 using namespace velmoor;
 

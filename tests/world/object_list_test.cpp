@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "world/object_list.h"
@@ -132,4 +133,48 @@ TEST(ObjectList, KeptIndexAgreesWithTheListAfterEveryOperation) {
         steps[k]();
         EXPECT_EQ(list.current_index(), counted()) << "after step " << k;
     }
+}
+
+// Positions follow every change of the list: insertion, removal and the layer sort.
+TEST(ObjectList, SelectsByPositionAfterEveryKindOfChange) {
+    object_list_t list;
+    draw_list_t draw;
+    fill(list, {3, 1, 2});
+    ASSERT_TRUE(list.select_position(1));
+    EXPECT_EQ(list.current()->x, 1);
+    EXPECT_EQ(list.current_index(), 1);
+    list.add_after_current().x = 9;  // now 0, 1, 9, 2
+    ASSERT_TRUE(list.select_position(2));
+    EXPECT_EQ(list.current()->x, 9);
+    list.remove_current(draw);  // now 0, 1, 2
+    ASSERT_TRUE(list.select_position(2));
+    EXPECT_EQ(list.current()->x, 2);
+    list.sort_by_layer();  // layers 1, 2, 3: x 1, 2, 0
+    ASSERT_TRUE(list.select_position(0));
+    EXPECT_EQ(list.current()->x, 1);
+    EXPECT_TRUE(list.next());
+    EXPECT_EQ(list.current()->x, 2);
+    // Out of range leaves the cursor where it was.
+    EXPECT_FALSE(list.select_position(3));
+    EXPECT_FALSE(list.select_position(-1));
+    EXPECT_EQ(list.current()->x, 2);
+}
+
+// While a step walks the draw list, records can be added but a removal is refused loudly
+// instead of leaving a dangling draw-list entry.
+TEST(ObjectList, HeldRecordsCanBeAddedButNotRemoved) {
+    object_list_t list;
+    draw_list_t draw;
+    fill(list, {0, 0});
+    draw.push_back(list.current_ref());
+    list.hold_records(true);
+    list.add_after_current();
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_THROW(list.remove_current(draw), std::logic_error);
+    EXPECT_THROW(list.clear(), std::logic_error);
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(draw.size(), 1u);
+    list.hold_records(false);
+    list.remove_current(draw);
+    EXPECT_EQ(list.size(), 2u);
 }

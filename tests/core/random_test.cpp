@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "world/random.h"
+#include "core/random.h"
 
 using namespace velmoor;
 

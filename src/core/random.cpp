@@ -1,5 +1,5 @@
 // Lagged two-table generator: seeding, stepping and range scaling, fixed bit for bit.
-#include "world/random.h"
+#include "core/random.h"
 
 #include "core/numbers.h"
 #include "engine/engine_state.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "world/world_state.h"
+#include "core/core_state.h"
 
 namespace velmoor {
 
