@@ -8,6 +8,7 @@
 #include "core/command_line.h"
 #include "engine/engine.h"
 #include "engine/engine_state.h"
+#include "engine/key_listing.h"
 #include "platform/platform.h"
 
 #ifndef VELMOOR_BUNDLED_DATA
@@ -21,6 +22,12 @@ int main(int argc, char** argv) {
     if (!parse_command_line(argc, argv, options, error)) {
         std::fprintf(stderr, "velmoor: %s\n%s\n", error.c_str(), usage_text());
         return 2;
+    }
+    // The listing needs neither data nor a window.
+    if (options.list_keys) {
+        const std::string listing = key_listing();
+        std::fwrite(listing.data(), 1, listing.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     // Output and script paths stay relative to where the program was started.
     std::string start_dir = plat::current_directory();

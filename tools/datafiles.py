@@ -5,8 +5,10 @@ that the tools read a file exactly the way the engine will.
 """
 
 import os
+import glob
 import re
 import struct
+import subprocess
 
 _LINE_ENDS = re.compile(r"\r\n|\n|\r")
 
@@ -29,66 +31,71 @@ def definition_key(line):
     return s.split(".", 1)[0] if "." in s else ""
 
 
-DEFINITION_KEYS = None
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def velmoor_binary():
+    """The engine binary whose key tables the tools read.
+
+    $VELMOOR_BINARY when set; else build/test/velmoor or build/release/velmoor below the repository;
+    else the most recently built build/*/velmoor.
+    """
+    given = os.environ.get("VELMOOR_BINARY")
+    if given:
+        return given
+    for rel in ("build/test/velmoor", "build/release/velmoor"):
+        path = os.path.join(ROOT, rel)
+        if os.access(path, os.X_OK):
+            return path
+    built = [p for p in glob.glob(os.path.join(ROOT, "build", "*", "velmoor")) if os.access(p, os.X_OK)]
+    if built:
+        return max(built, key=os.path.getmtime)
+    raise FileNotFoundError("no velmoor binary found: build one, or set VELMOOR_BINARY to its path")
+
+
+_KEY_TABLES = None
+
+
+def key_tables():
+    """{table: {key: kind}} in the engine's order, from `velmoor --list-keys` (run once)."""
+    global _KEY_TABLES
+    if _KEY_TABLES is None:
+        listing = subprocess.run([velmoor_binary(), "--list-keys"], check=True, capture_output=True, text=True,
+                                 timeout=60).stdout
+        tables = {}
+        for line in listing.splitlines():
+            table, key, kind = line.split("\t")
+            tables.setdefault(table, {})[key] = kind
+        _KEY_TABLES = tables
+    return _KEY_TABLES
 
 
 def definition_keys():
-    """Every key the engine's definition reader knows (parsed once from the list below)."""
-    global DEFINITION_KEYS
-    if DEFINITION_KEYS is None:
-        DEFINITION_KEYS = frozenset(_KNOWN_KEYS.split())
-    return DEFINITION_KEYS
+    """Every key the engine's definition reader knows."""
+    return frozenset(key_tables()["definition"])
 
 
-_KNOWN_KEYS = """
-object_file# object_type# object_follow_player object_gold_value object_health_bar_path object_danger_gfx_path
-object_is_amor_up_potion object_is_power_up_potion object_is_poison_potion object_is_heal_potion
-object_add_to_inventory object_inventory_object_path object_spawn_offset_x object_spawn_offset_y
-object_set_child_direction object_use_parent_direction object_need_gold object_health_bar_back_path
-object_use_price_tag object_health_bar_size_w object_health_bar_size_h object_random_xp object_full_screen
-object_use_random_pause object_play_random_sound object_use_indexer object_use_random_shadow_color
-object_fade_out_per_tick object_loot_chance object_loot1_ai42 object_loot2_ai42 object_loot3_ai42
-object_loot4_ai42 object_NPC_internal_name object_NPC_text_path object_NPC_show_text_on_collision
-object_do_not_save object_weapon_timeout object_transparency object_add_to_quest object_touch_collision
-object_random_flee object_random_anim_start object_is_screen_text object_fade_out_per_frame object_fight_timer
-object_random_size_on_start object_NPC_text_pic_path object_weapon_create_paths_ai42 object_use_shadow
-object_shadow_intense object_shadow_offset_x object_shadow_offset_y object_ontrigger_move_x
-object_ontrigger_move_y object_ontrigger_activate object_is_trigger object_area_no_limit object_do_not_show
-object_is_active object_is_player object_move_x object_move_y object_collision object_internal_name
-object_is_enemy object_use_ai object_is_anim object_use_default_direction object_remove_on_fade_out
-object_fade_out object_use_random_angle object_random_transparency object_random_rotate object_manual_rotate
-object_auto_rotate object_blink_timer object_autotransport_x object_autotransport_y object_is_auto_scroll_x
-object_is_auto_scroll_y object_create_new object_sound_path object_create_child_sound object_child_total
-object_create_child_sound_volume object_play_sound_on_rotate object_sound_on_collision
-object_sound_on_random_path object_does_attack object_ingame_name object_sound_play_random object_sound_volume
-object_collision_transparency object_play_sound_on_move object_sound_on_move_path
-object_collision_tractor_object object_sound_on_remove_path object_procedural_new_object_random_seed
-object_use_random_alternative_gfx object_alternative_gfx_ai object_alternative_random_gfx_ai0
-object_alternative_random_gfx_ai1 object_alternative_random_gfx_ai2 object_alternative_random_gfx_ai3
-object_change_on_collision object_auto_layer object_change_on_random object_sound_on_collision_path
-object_sound_on_rotate_path object_is_key_for_gate object_auto_move_x object_auto_move_y object_life_time
-object_sound_on_create_path object_force_own_layer object_hp object_defence object_attack object_level
-object_flee object_create_child object_child0_gfx_ai42 object_child1_gfx_ai42 object_child2_gfx_ai42
-object_child3_gfx_ai42 object_child4_gfx_ai42 object_create_child_random
-"""
+def trimmed_definition_keys():
+    """Definition keys whose values the reader trims before use; every other value is taken as read."""
+    return frozenset(k for k, kind in key_tables()["definition"].items() if kind == "trimmed")
 
-# Values the reader trims before use; every other value is taken as read.
-TRIMMED_KEYS = frozenset("""object_health_bar_path object_danger_gfx_path object_health_bar_back_path
-object_use_price_tag object_internal_name object_is_key_for_gate object_child0_gfx_ai42 object_child1_gfx_ai42
-object_child2_gfx_ai42 object_child3_gfx_ai42 object_child4_gfx_ai42""".split())
+
+def world_keys_with_value(part):
+    """Keys of a world file's "head" or "body" that take the following line as their value."""
+    return frozenset(k for k, kind in key_tables()["world_" + part].items() if kind != "none")
 
 
 def read_definition(path):
     """Recognised (key, value) pairs of a definition file in file order, read as the engine reads them."""
     lines = text_lines(path)
-    pairs, i, keys = [], 0, definition_keys()
+    pairs, i, keys, trimmed = [], 0, definition_keys(), trimmed_definition_keys()
     while i < len(lines):
         key = definition_key(lines[i])
         i += 1
         if key in keys:
             value = lines[i] if i < len(lines) else ""
             i += 1
-            pairs.append((key, value.strip(" ") if key in TRIMMED_KEYS else value))
+            pairs.append((key, value.strip(" ") if key in trimmed else value))
     return pairs
 
 
@@ -122,25 +129,20 @@ def parse_float(text):
     return float(m.group(0)) if m else 0.0
 
 
-WORLD_BODY_KEYS_WITH_VALUE = ("WORLD_GLOBAL_SOUND", "USE_AUTO_LAYER", "MAP_CAN_PAUSE", "MAP_USE_RESPAWN",
-                              "MAP_USE_QUEST_SYSTEM", "MAP_FIGHT", "OFFSETX:", "OFFSETY:", "OBJECTSOURCE:",
-                              "OBJECT_X:", "OBJECT_Y:", "OBJECTLAYER:", "OBJECT_W:", "OBJECT_H:", "FULLSCREEN:",
-                              "QUESTBOOK_CHAPTERS")
-
-
 def read_world(path):
     """(settings, records) of a world map file, read like the engine: head keys, then body pairs.
 
     records are dicts with source, x, y, layer (signed 8-bit), w, h, full_screen.
     """
     lines = text_lines(path)
+    head_keys, body_keys = world_keys_with_value("head"), world_keys_with_value("body")
     settings = {"started": False}
     records = []
     i = 0
     while i < len(lines):
         line = lines[i].rstrip(" ")
         i += 1
-        if line in ("WORLD_VIEW_W", "WORLD_VIEW_H", "MAP OBJECTS:"):
+        if line in head_keys:
             value = lines[i] if i < len(lines) else ""
             i += 1
             settings[line] = round(parse_float(value)) if line != "MAP OBJECTS:" else parse_int(value)
@@ -153,7 +155,7 @@ def read_world(path):
         if key == "NEXTELEMENT:":
             records.append({"source": "", "x": 0, "y": 0, "layer": 0, "w": 64, "h": 64, "full_screen": 0})
             continue
-        if key not in WORLD_BODY_KEYS_WITH_VALUE:
+        if key not in body_keys:
             continue
         value = lines[i] if i < len(lines) else ""
         i += 1

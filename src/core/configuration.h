@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/key_table.h"
+
 namespace velmoor {
 
 // Reads the key/value line pairs of the configuration file at path; when it opens, also reads
@@ -14,5 +16,8 @@ void apply_engine_setting(const std::string& key_line, const std::string& value_
 void read_effects_file();
 // Whether key is a configuration key (for data checkers).
 bool is_engine_setting(const std::string& key);
+// The keys of the configuration file and of the effects file.
+const key_table<>& configuration_keys();
+const key_table<>& effects_keys();
 
 }  // namespace velmoor

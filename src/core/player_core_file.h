@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/core_state.h"
+#include "core/key_table.h"
 #include "platform/platform.h"
 
 namespace velmoor {
@@ -21,5 +22,7 @@ void apply_player_setting(plat::line_reader& file, const std::string& key_line);
 void load_player_pictures();
 // Whether key is exactly (letter case included) a key of the player core file, for data checkers.
 bool is_player_core_key(std::string_view key);
+// The keys of the file.
+const key_table<>& player_core_keys();
 
 }  // namespace velmoor

@@ -25,6 +25,42 @@ const interface_element* fight_symbol() {
     return &elements[static_cast<size_t>(pass.fight_element)];
 }
 
+world_pass_t& pass() { return g.pass; }
+
+using k = value_kind;
+using v_t = const key_value&;
+
+const key_entry<> interface_entries[] = {
+    {"INTERFACE_GFX_PATH", k::trimmed, [](v_t v) { pass().interface_gfx_path = std::string(v.text); }},
+    {"FIGHTING", k::trimmed, [](v_t v) {
+         interface_element element;
+         element.path = std::string(v.text);
+         element.name = "#FIGHT";
+         element.sprite = plat::load_sprite(pass().interface_gfx_path + element.path, true);
+         if (element.sprite) {
+             element.half_width = static_cast<float>(plat::sprite_width(element.sprite)) / 2;
+             element.half_height = static_cast<float>(plat::sprite_height(element.sprite)) / 2;
+         }
+         pass().interface_elements.push_back(std::move(element));
+         // A name lookup that finds nothing keeps the element added last.
+         pass().fight_element = static_cast<int32_t>(pass().interface_elements.size()) - 1;
+     }},
+    {"INTERFACE_TRANSPARENCY", k::integer, [](v_t v) {
+         pass().interface_transparency = static_cast<int32_t>(v.integer);
+     }},
+    {"QUEST_OBJECT", k::trimmed, [](v_t v) {
+         world_pass_t& p = pass();
+         plat::free_sprite(p.quest_object);
+         p.quest_object = plat::load_sprite(p.interface_gfx_path + std::string(v.text), true);
+         p.quest_object_loaded = p.quest_object ? 1 : 0;
+         p.quest_object_w = static_cast<float>(plat::sprite_width(p.quest_object));
+         p.quest_object_h = static_cast<float>(plat::sprite_height(p.quest_object));
+     }},
+    {"QUEST_OBJECT_TRANSPARENCY", k::integer, [](v_t v) {
+         pass().quest_object_transparency = static_cast<int32_t>(v.integer);
+     }},
+};
+
 }  // namespace
 
 void draw_fight_symbol(const map_object& o, double sx, double sy) {
@@ -39,39 +75,15 @@ void draw_fight_symbol(const map_object& o, double sx, double sy) {
                       screen_px(sy - symbol->half_height + o.h / 2), draw_intensity(pass.interface_transparency));
 }
 
+const key_table<>& interface_keys() {
+    static const key_table<> table("interface", interface_entries, {key_trimmed, parse_int, parse_float});
+    return table;
+}
+
 void read_interface_settings() {
     plat::line_reader file;
     if (!file.open(g.settings.interface_sfx_ini)) return;
-    world_pass_t& pass = g.pass;
-    while (!file.eof()) {
-        const std::string key = trim_spaces(file.read_line());
-        const std::string value = trim_spaces(file.read_line());
-        if (key == "INTERFACE_GFX_PATH") {
-            pass.interface_gfx_path = value;
-        } else if (key == "FIGHTING") {
-            interface_element element;
-            element.path = value;
-            element.name = "#FIGHT";
-            element.sprite = plat::load_sprite(pass.interface_gfx_path + value, true);
-            if (element.sprite) {
-                element.half_width = static_cast<float>(plat::sprite_width(element.sprite)) / 2;
-                element.half_height = static_cast<float>(plat::sprite_height(element.sprite)) / 2;
-            }
-            pass.interface_elements.push_back(std::move(element));
-            // A name lookup that finds nothing keeps the element added last.
-            pass.fight_element = static_cast<int32_t>(pass.interface_elements.size()) - 1;
-        } else if (key == "INTERFACE_TRANSPARENCY") {
-            pass.interface_transparency = static_cast<int32_t>(parse_int(value));
-        } else if (key == "QUEST_OBJECT") {
-            plat::free_sprite(pass.quest_object);
-            pass.quest_object = plat::load_sprite(pass.interface_gfx_path + value, true);
-            pass.quest_object_loaded = pass.quest_object ? 1 : 0;
-            pass.quest_object_w = static_cast<float>(plat::sprite_width(pass.quest_object));
-            pass.quest_object_h = static_cast<float>(plat::sprite_height(pass.quest_object));
-        } else if (key == "QUEST_OBJECT_TRANSPARENCY") {
-            pass.quest_object_transparency = static_cast<int32_t>(parse_int(value));
-        }
-    }
+    interface_keys().read_pairs(file);
 }
 
 }  // namespace velmoor

@@ -32,23 +32,36 @@ void display_frame() {
     if (g.run.game_state == state_end_screen) end_screen_step();
 }
 
+namespace {
+
+// A modal screen: its state, its picture and the intensity it is drawn at, and the dialog that
+// runs its own loop until the state changes.
+struct modal_screen {
+    uint8_t state;
+    plat::sprite screens_t::*picture;
+    int intensity;
+    void (*dialog)();
+    bool needs_pause_graphic;  // the pause question is only asked with its picture loaded
+};
+
+// In this order: a dialog can leave the game in the state of one further down.
+constexpr modal_screen modal_screens[] = {
+    {state_pause_question, &screens_t::pause, 240, pause_dialog, true},
+    {state_game_over, &screens_t::game_over, 240, game_over_dialog, false},
+    {state_controller_lost, &screens_t::no_controller, 255, controller_lost_dialog, false},
+};
+
+}  // namespace
+
 void finish_frame() {
     // Each modal dialog runs its own loop until it leaves its state, so every test reads the
     // state afresh.
-    if (g.run.game_state == state_pause_question && g.run.pause_graphic_loaded) {
-        plat::draw_sprite(g.screens.pause, 0, 0, 240);
+    for (const modal_screen& modal : modal_screens) {
+        if (g.run.game_state != modal.state) continue;
+        if (modal.needs_pause_graphic && !g.run.pause_graphic_loaded) continue;
+        plat::draw_sprite(g.screens.*modal.picture, 0, 0, modal.intensity);
         plat::flip();
-        pause_dialog();
-    }
-    if (g.run.game_state == state_game_over) {
-        plat::draw_sprite(g.screens.game_over, 0, 0, 240);
-        plat::flip();
-        game_over_dialog();
-    }
-    if (g.run.game_state == state_controller_lost) {
-        plat::draw_sprite(g.screens.no_controller, 0, 0, 255);
-        plat::flip();
-        controller_lost_dialog();
+        modal.dialog();
     }
     if (g.run.show_debug) draw_debug_overlay();
     if (g.run.game_state == state_playing) draw_hud();

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
-#include <unordered_map>
 
 #include "core/engine_log.h"
 #include "engine/engine_state.h"
@@ -85,7 +84,7 @@ std::string graphic(std::string_view name) { return g.settings.graphic_path + st
 
 // Stores the value in the field, in the field's width.
 template <auto field>
-void store(map_object& o, const definition_value& v) {
+void store(map_object& o, int, const key_value& v) {
     using field_type = std::remove_cvref_t<decltype(o.*field)>;
     if constexpr (std::is_same_v<field_type, compact_text>) o.*field = v.text;
     else if constexpr (std::is_floating_point_v<field_type>) o.*field = to_float(v.number);
@@ -94,14 +93,14 @@ void store(map_object& o, const definition_value& v) {
 
 // A sound named by a path: the trimmed value decides whether anything loads.
 template <plat::sound map_object::*field, bool logged>
-void sound_key(map_object& o, const definition_value& v) {
+void sound_key(map_object& o, int, const key_value& v) {
     if (trim_spaces(v.text).empty()) return;
     replace_sound(o.*field, v.text);
     if (logged && !(o.*field)) log_engine_error();
 }
 
 template <compact_text map_object::*field, int8_t pick>
-void loot_key(map_object& o, const definition_value& v) {
+void loot_key(map_object& o, int, const key_value& v) {
     o.*field = v.text;
     o.loot_pick = pick;
 }
@@ -129,18 +128,19 @@ void load_main_sprite(map_object& o) {
 
 using k = value_kind;
 using m = map_object;
+using v_t = const key_value&;
 
 // In the order the reader tests them; the order matters only where two keys act on one field.
-const definition_key key_table[] = {
+const definition_key entries[] = {
     {"object_file#", k::text, store<&m::file>},
-    {"object_type#", k::text, [](m& o, const definition_value& v) {
+    {"object_type#", k::text, [](m& o, int, v_t v) {
          o.file = g.settings.graphic_path + o.file.str() + "." + std::string(v.text);
          o.type = v.text;
          load_main_sprite(o);
      }},
     {"object_follow_player", k::flag, store<&m::follow_player>},
     {"object_gold_value", k::integer, store<&m::gold_value>},
-    {"object_health_bar_path", k::trimmed, [](m& o, const definition_value& v) {
+    {"object_health_bar_path", k::trimmed, [](m& o, int, v_t v) {
          o.health_bar_loaded = 0;
          o.health_bar_path = v.text;
          if (v.text.empty()) return;
@@ -159,12 +159,12 @@ const definition_key key_table[] = {
     {"object_set_child_direction", k::flag01, store<&m::set_child_direction>},
     {"object_use_parent_direction", k::flag, store<&m::use_parent_direction>},
     {"object_need_gold", k::integer, store<&m::need_gold>},
-    {"object_health_bar_back_path", k::trimmed, [](m& o, const definition_value& v) {
+    {"object_health_bar_back_path", k::trimmed, [](m& o, int, v_t v) {
          o.health_bar_back_path = graphic(v.text);
          replace_sprite(o.health_bar_back_sprite, o.health_bar_back_path.str());
          o.health_bar_loaded = o.health_bar_back_sprite ? 1 : 0;
      }},
-    {"object_use_price_tag", k::trimmed, [](m& o, const definition_value& v) {
+    {"object_use_price_tag", k::trimmed, [](m& o, int, v_t v) {
          o.use_price_tag = graphic(v.text);
          replace_sprite(o.price_tag_sprite, o.use_price_tag.str());
          o.price_tag_loaded = o.price_tag_sprite ? 1 : 0;
@@ -175,7 +175,7 @@ const definition_key key_table[] = {
     {"object_health_bar_size_w", k::number, store<&m::health_bar_size_w>},
     {"object_health_bar_size_h", k::number, store<&m::health_bar_size_h>},
     {"object_random_xp", k::integer, store<&m::random_xp>},
-    {"object_full_screen", k::integer, [](m& o, const definition_value& v) {
+    {"object_full_screen", k::integer, [](m& o, int, v_t v) {
          if (v.integer != 1) return;
          o.full_screen = 1;
          o.w = static_cast<float>(g.run.engine_internal_screen_w);
@@ -195,9 +195,9 @@ const definition_key key_table[] = {
     {"object_NPC_internal_name", k::text, store<&m::npc_internal_name>},
     {"object_NPC_text_path", k::text, store<&m::npc_text_path>},
     {"object_NPC_show_text_on_collision", k::flag, store<&m::npc_show_text_on_collision>},
-    {"object_do_not_save", k::integer, [](m& o, const definition_value& v) { o.do_not_save = v.integer > 0; }},
+    {"object_do_not_save", k::integer, [](m& o, int, v_t v) { o.do_not_save = v.integer > 0; }},
     {"object_weapon_timeout", k::integer, store<&m::weapon_timeout>},
-    {"object_transparency", k::number, [](m& o, const definition_value& v) {
+    {"object_transparency", k::number, [](m& o, int, v_t v) {
          o.intensity = o.base_intensity = to_float(255.0 - v.number);
      }},
     {"object_add_to_quest", k::flag, store<&m::add_to_quest>},
@@ -205,12 +205,12 @@ const definition_key key_table[] = {
     {"object_random_flee", k::integer, store<&m::random_flee>},
     {"object_random_anim_start", k::integer, store<&m::random_anim_start>},
     {"object_is_screen_text", k::flag01, store<&m::is_screen_text>},
-    {"object_fade_out_per_frame", k::number, [](m& o, const definition_value& v) {
+    {"object_fade_out_per_frame", k::number, [](m& o, int, v_t v) {
          o.fade_out_per_frame = to_float(v.number);
          if (v.number > 0) o.fading = 1;
      }},
     {"object_fight_timer", k::integer, store<&m::fight_timer>},
-    {"object_random_size_on_start", k::number, [](m& o, const definition_value& v) {
+    {"object_random_size_on_start", k::number, [](m& o, int, v_t v) {
          o.random_size_on_start = static_cast<float>(random_upto_rounded(v.number));
      }},
     {"object_NPC_text_pic_path", k::text, store<&m::npc_text_pic_path>},
@@ -224,10 +224,10 @@ const definition_key key_table[] = {
     {"object_ontrigger_activate", k::flag, store<&m::ontrigger_activate>},
     {"object_is_trigger", k::flag, store<&m::is_trigger>},
     {"object_area_no_limit", k::flag, store<&m::area_no_limit>},
-    {"object_do_not_show", k::text, [](m& o, const definition_value& v) {
+    {"object_do_not_show", k::text, [](m& o, int, v_t v) {
          o.do_not_show = v.text.empty() ? 0 : static_cast<flag>(definition_integer(v.text));
      }},
-    {"object_is_active", k::text, [](m& o, const definition_value& v) {
+    {"object_is_active", k::text, [](m& o, int, v_t v) {
          if (v.text.empty() || v.text == "1") o.is_active = 1;
          else if (v.text == "0") o.is_active = 0;
      }},
@@ -237,12 +237,12 @@ const definition_key key_table[] = {
     {"object_collision", k::flag, store<&m::collision>},
     {"object_internal_name", k::trimmed, store<&m::internal_name>},
     {"object_is_enemy", k::flag, store<&m::is_enemy>},
-    {"object_use_ai", k::text, [](m& o, const definition_value& v) { o.ai_kind = ai_kind_from_name(v.text); }},
+    {"object_use_ai", k::text, [](m& o, int, v_t v) { o.ai_kind = ai_kind_from_name(v.text); }},
     {"object_is_anim", k::flag, store<&m::is_anim>},
     {"object_use_default_direction", k::text, store<&m::use_default_direction>},
     {"object_remove_on_fade_out", k::flag, store<&m::remove_on_fade_out>},
     {"object_fade_out", k::number, store<&m::fade_out>},
-    {"object_use_random_angle", k::number, [](m& o, const definition_value& v) {
+    {"object_use_random_angle", k::number, [](m& o, int, v_t v) {
          o.use_random_angle = to_float(v.number);
          // Only a sprite loaded by an earlier "object_type#" line turns.
          if (plat::sprite_valid(o.sprite))
@@ -255,28 +255,28 @@ const definition_key key_table[] = {
     {"object_blink_timer", k::integer, store<&m::blink_timer>},
     {"object_autotransport_x", k::number, store<&m::autotransport_x>},
     {"object_autotransport_y", k::number, store<&m::autotransport_y>},
-    {"object_is_auto_scroll_x", k::number, [](m& o, const definition_value& v) {
+    {"object_is_auto_scroll_x", k::number, [](m& o, int, v_t v) {
          o.is_auto_scroll_x = to_float(v.number);
          if (o.is_auto_scroll_x != 0) g.world.switches.auto_scroll_x = o.is_auto_scroll_x;
      }},
-    {"object_is_auto_scroll_y", k::number, [](m& o, const definition_value& v) {
+    {"object_is_auto_scroll_y", k::number, [](m& o, int, v_t v) {
          o.is_auto_scroll_y = to_float(v.number);
          if (o.is_auto_scroll_y != 0) g.world.switches.auto_scroll_y = o.is_auto_scroll_y;
      }},
     {"object_create_new", k::text, store<&m::create_new>},
-    {"object_sound_path", k::text, [](m& o, const definition_value& v) {
+    {"object_sound_path", k::text, [](m& o, int, v_t v) {
          if (!v.text.empty()) replace_sound(o.sound_path, v.text);
      }},
     {"object_create_child_sound", k::text, sound_key<&m::create_child_sound, true>},
     {"object_child_total", k::integer, store<&m::child_total>},
-    {"object_create_child_sound_volume", k::integer, [](m& o, const definition_value& v) {
+    {"object_create_child_sound_volume", k::integer, [](m& o, int, v_t v) {
          o.create_child_sound_volume = static_cast<int32_t>(v.integer);
          if (o.create_child_sound_volume == 0) o.create_child_sound_volume = 50;
      }},
     {"object_play_sound_on_rotate", k::flag, store<&m::play_sound_on_rotate>},
     {"object_sound_on_collision", k::flag, store<&m::sound_on_collision>},
     {"object_sound_on_random_path", k::text, sound_key<&m::sound_on_random_path, false>},
-    {"object_does_attack", k::integer, [](m& o, const definition_value& v) { o.does_attack = v.integer > 0; }},
+    {"object_does_attack", k::integer, [](m& o, int, v_t v) { o.does_attack = v.integer > 0; }},
     {"object_ingame_name", k::text, store<&m::ingame_name>},
     {"object_sound_play_random", k::integer, store<&m::sound_play_random>},
     {"object_sound_volume", k::integer, store<&m::sound_volume>},
@@ -285,10 +285,10 @@ const definition_key key_table[] = {
     {"object_sound_on_move_path", k::text, sound_key<&m::sound_on_move_path, true>},
     {"object_collision_tractor_object", k::flag, store<&m::collision_tractor_object>},
     {"object_sound_on_remove_path", k::text, sound_key<&m::sound_on_remove_path, true>},
-    {"object_procedural_new_object_random_seed", k::integer, [](m&, const definition_value& v) {
+    {"object_procedural_new_object_random_seed", k::integer, [](m&, int, v_t v) {
          if (v.integer > 0) g.world.resort_objects = true;
      }},
-    {"object_use_random_alternative_gfx", k::integer, [](m& o, const definition_value& v) {
+    {"object_use_random_alternative_gfx", k::integer, [](m& o, int, v_t v) {
          o.use_random_alternative_gfx =
              static_cast<int8_t>(random(v.integer > 0 ? static_cast<uint64_t>(v.integer) : 0));
      }},
@@ -300,7 +300,7 @@ const definition_key key_table[] = {
     {"object_change_on_collision", k::flag, store<&m::change_on_collision>},
     {"object_auto_layer", k::integer, store<&m::auto_layer>},
     {"object_change_on_random", k::integer, store<&m::change_on_random>},
-    {"object_sound_on_collision_path", k::text, [](m& o, const definition_value& v) {
+    {"object_sound_on_collision_path", k::text, [](m& o, int, v_t v) {
          if (trim_spaces(v.text).empty()) return;
          replace_sound(o.sound_on_collision_path, v.text);
          o.has_collision_sound = 1;  // also when the sound is missing
@@ -309,14 +309,14 @@ const definition_key key_table[] = {
     {"object_is_key_for_gate", k::trimmed, store<&m::is_key_for_gate>},
     {"object_auto_move_x", k::number, store<&m::auto_move_x>},
     {"object_auto_move_y", k::number, store<&m::auto_move_y>},
-    {"object_life_time", k::integer, [](m& o, const definition_value& v) {
+    {"object_life_time", k::integer, [](m& o, int mode, v_t v) {
          o.life_time = static_cast<int32_t>(v.integer);
          o.life_end_at = clock_plus(v.integer);
-         if (v.mode == define_alternative) o.layer = o.auto_layer;
+         if (mode == define_alternative) o.layer = o.auto_layer;
      }},
     {"object_sound_on_create_path", k::text, sound_key<&m::sound_on_create_path, false>},
     {"object_force_own_layer", k::integer, store<&m::force_own_layer>},
-    {"object_hp", k::integer, [](m& o, const definition_value& v) {
+    {"object_hp", k::integer, [](m& o, int, v_t v) {
          o.hp = o.hp_max = static_cast<float>(v.integer);
      }},
     {"object_defence", k::integer, store<&m::defence>},
@@ -332,40 +332,17 @@ const definition_key key_table[] = {
     {"object_create_child_random", k::integer, store<&m::create_child_random>},
 };
 
-// Converts the value line by the key's kind and applies the key.
-void apply_key(map_object& o, const definition_key& key, const std::string& line, int mode) {
-    definition_value value;
-    value.mode = mode;
-    value.text = line;
-    std::string trimmed;
-    switch (key.kind) {
-    case value_kind::text: break;
-    case value_kind::trimmed:
-        trimmed = trim_spaces(line);
-        value.text = trimmed;
-        break;
-    case value_kind::integer: value.integer = definition_integer(line); break;
-    case value_kind::flag: value.integer = static_cast<uint8_t>(definition_integer(line)); break;
-    case value_kind::flag01: value.integer = definition_integer(line) != 0; break;
-    case value_kind::number: value.number = definition_float(line); break;
-    }
-    key.apply(o, value);
-}
-
-// Key line / value line pairs to the end of the file.
+// Every line is tested as a key; a recognised key takes the next line as its value.
 void apply_file(map_object& o, plat::line_reader& file, int mode) {
     // Both are composed from what this file says; keeping the earlier text would compose them
     // again on top of it each time a released object is defined anew.
     o.file.clear();
     o.npc_text_path.clear();
-    while (!file.eof()) {
-        const std::string line = file.read_line();
-        if (const definition_key* key = find_definition_key(definition_key_of(line)))
-            apply_key(o, *key, file.read_line(), mode);
+    definition_table().read_keyed_lines(file, o, mode, [&o] {
         o.shown = 1;
         // A continue-game object on a title world is active exactly when there is a game to continue.
         if (g.run.continue_available == 9 && o.internal_name.view() == "#CONTINUEGAME") o.is_active = 1;
-    }
+    });
 }
 
 // What follows from the file as a whole, once every key has been applied.
@@ -444,29 +421,30 @@ void create_dropped_record(const std::string& dropped_item) {
 
 }  // namespace
 
-std::span<const definition_key> definition_keys() { return key_table; }
+namespace {
 
-const definition_key* find_definition_key(std::string_view key) {
-    // Built once from the table, so the table stays the one list of keys.
-    static const std::unordered_map<std::string_view, const definition_key*> index = [] {
-        std::unordered_map<std::string_view, const definition_key*> built;
-        for (const definition_key& entry : key_table) built.emplace(entry.key, &entry);
-        return built;
-    }();
-    const auto found = index.find(key);
-    return found == index.end() ? nullptr : found->second;
+std::string_view definition_key_view(std::string_view line) {
+    const std::string_view key = key_trimmed(line);
+    if (key.find('#') != std::string_view::npos) return key;
+    const size_t dot = key.find('.');
+    return dot == std::string_view::npos ? std::string_view() : key.substr(0, dot);
 }
+
+}  // namespace
+
+const key_table<map_object&, int>& definition_table() {
+    static const key_table<map_object&, int> table("definition", entries,
+                                                   {definition_key_view, definition_integer, definition_float});
+    return table;
+}
+
+std::span<const definition_key> definition_keys() { return definition_table().entries(); }
+
+const definition_key* find_definition_key(std::string_view key) { return definition_table().find(key); }
 
 bool is_definition_key(std::string_view key) { return find_definition_key(key) != nullptr; }
 
-std::string definition_key_of(std::string_view line) {
-    std::string key = trim_spaces(line);
-    if (key.find('#') != std::string::npos) return key;
-    const size_t dot = key.find('.');
-    if (dot == std::string::npos) return {};
-    key.resize(dot);
-    return key;
-}
+std::string definition_key_of(std::string_view line) { return std::string(definition_key_view(line)); }
 
 int read_object_definition(int mode, const std::string& dropped_item) {
     plat::line_reader file;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/key_table.h"
 #include "core/numbers.h"
 #include "world/map_object.h"
 
@@ -36,31 +37,13 @@ double definition_float(std::string_view text);
 
 // ----- key table -----
 
-enum class value_kind : uint8_t {
-    text,     // the value line as read
-    trimmed,  // spaces removed at both ends
-    integer,  // definition_integer
-    flag,     // an integer kept to its low 8 bits
-    flag01,   // any non-zero integer is 1
-    number,   // definition_float
-};
-
-// A value line converted by its key's kind; the action reads the member its kind fills.
-struct definition_value {
-    std::string_view text;  // text and trimmed kinds
-    int64_t integer = 0;    // integer, flag and flag01 kinds
-    double number = 0;      // number kind
-    int mode = 0;           // creation mode of the read
-};
-
-struct definition_key {
-    std::string_view key;  // exact, case-sensitive
-    value_kind kind;
-    void (*apply)(map_object& o, const definition_value& value);
-};
+// A key works on the record being defined, knowing the creation mode of the read.
+using definition_key = key_entry<map_object&, int>;
 
 // Every key in the order the reader tests them; the data checker reads the same table.
 std::span<const definition_key> definition_keys();
+// The table itself: its lookup, value rules and line loop are the reader's.
+const key_table<map_object&, int>& definition_table();
 const definition_key* find_definition_key(std::string_view key);
 bool is_definition_key(std::string_view key);
 // The key a key line stands for: trimmed of spaces; a line with "#" counts whole, any other only

@@ -44,45 +44,10 @@ constexpr std::string_view key_h = "OBJECT_H:";
 constexpr std::string_view key_full_screen = "FULLSCREEN:";
 constexpr std::string_view key_questbook = "QUESTBOOK_CHAPTERS";
 
-enum class body_action : uint8_t {
-    next_element, source, x, y, layer, w, h, full_screen,
-    global_sound, auto_layer, can_pause, use_respawn, quest_system, fight, offset_x, offset_y, questbook,
-};
-
-struct body_key {
-    std::string_view key;
-    body_action action;
-};
-
-// The body's keys; all but NEXTELEMENT: take the following line as their value. Object keys come
-// first because they make up nearly every line of a large world.
-constexpr body_key body_keys[] = {
-    {key_next_element, body_action::next_element}, {key_source, body_action::source},
-    {key_x, body_action::x},                       {key_y, body_action::y},
-    {key_layer, body_action::layer},               {key_w, body_action::w},
-    {key_h, body_action::h},                       {key_full_screen, body_action::full_screen},
-    {key_global_sound, body_action::global_sound}, {key_auto_layer, body_action::auto_layer},
-    {key_can_pause, body_action::can_pause},       {key_use_respawn, body_action::use_respawn},
-    {key_quest_system, body_action::quest_system}, {key_fight, body_action::fight},
-    {key_offset_x, body_action::offset_x},         {key_offset_y, body_action::offset_y},
-    {key_questbook, body_action::questbook},
-};
-
-const body_key* find_body_key(std::string_view line) {
-    for (const body_key& k : body_keys)
-        if (k.key == line) return &k;
-    return nullptr;
-}
-
 // The text after the last '/' or '\'.
 std::string_view file_name_part(std::string_view path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string_view without_trailing_spaces(std::string_view line) {
-    const size_t end = line.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
 }
 
 // Nearest integer, ties to even; values beyond the 32-bit range are held at its ends, since
@@ -117,75 +82,102 @@ void load_world_song(const std::string& value) {
     world.switches.world_song = song_file.empty() ? 0 : plat::load_sound(g.settings.soundpath + std::string(song_file), true);
 }
 
-void apply_body_key(body_action action, const std::string& value, map_object* record, std::string& scratch) {
-    world_t& world = g.world;
-    switch (action) {
-    case body_action::next_element: break;  // handled by the caller
-    case body_action::global_sound: load_world_song(value); return;
-    case body_action::auto_layer: world.switches.use_auto_layer = value == "YES" ? 1 : 0; return;
-    case body_action::can_pause:
-        if (value == "NO") world.switches.map_can_pause = 0;
-        return;
-    case body_action::use_respawn:
-        if (value == "NO") world.switches.map_no_snapshot = 1;
-        return;
-    case body_action::quest_system:
-        if (parse_int(value) == 1) world.switches.quest_system_active = 1;
-        return;
-    case body_action::fight:
-        if (value == "YES") world.switches.map_fight = 1;
-        else if (value == "NO") world.switches.map_fight = 0;
-        return;
-    case body_action::offset_x: world.offset_x = static_cast<float>(parse_int(value)); return;
-    case body_action::offset_y: world.offset_y = static_cast<float>(parse_int(value)); return;
-    case body_action::questbook:
-        g.world.switches.quests_remaining = parse_int(value);
-        g.world.switches.quests_total = static_cast<float>(g.world.switches.quests_remaining);
-        return;
-    default: break;
-    }
-    // Object keys before the first NEXTELEMENT: have no record to go to and are skipped. Their
-    // numbers follow the rule of definition files: leading spaces and tabs are skipped.
-    if (!record) return;
-    switch (action) {
-    case body_action::source:
-        scratch.assign(g.settings.graphic_path);
-        scratch += value;
-        record->source = scratch;
-        break;
-    case body_action::x: record->x = definition_integer(value); break;
-    case body_action::y: record->y = definition_integer(value); break;
-    case body_action::layer: record->layer = static_cast<int8_t>(definition_integer(value)); break;
-    case body_action::w: record->w = static_cast<float>(definition_integer(value)); break;
-    case body_action::h: record->h = static_cast<float>(definition_integer(value)); break;
-    case body_action::full_screen:
-        if (definition_integer(value) > 0) record->full_screen = 1;
-        break;
-    default: break;
-    }
+using k = value_kind;
+
+// Object keys before the first NEXTELEMENT: have no record to go to and are skipped. Their numbers
+// follow the rule of definition files: leading spaces and tabs are skipped.
+template <class Field, Field map_object::*field>
+void object_number(world_body_reading& body, const key_value& v) {
+    if (body.record) body.record->*field = static_cast<Field>(v.integer);
 }
+
+// The body's keys; all but NEXTELEMENT: take the following line as their value. Object keys come
+// first because they make up nearly every line of a large world.
+const key_entry<world_body_reading&> body_entries[] = {
+    {key_next_element, k::none, [](world_body_reading& body, const key_value&) {
+         map_object* record = &g.world.objects.add_after_current();
+         record->definition_loaded = 0;
+         record->is_active = 1;
+         record->shown = 1;
+         record->w = 64;
+         record->h = 64;
+         body.record = record;
+     }},
+    {key_source, k::text, [](world_body_reading& body, const key_value& v) {
+         if (!body.record) return;
+         body.scratch.assign(g.settings.graphic_path);
+         body.scratch += v.text;
+         body.record->source = body.scratch;
+     }},
+    {key_x, k::integer, object_number<decltype(map_object::x), &map_object::x>},
+    {key_y, k::integer, object_number<decltype(map_object::y), &map_object::y>},
+    {key_layer, k::integer, object_number<decltype(map_object::layer), &map_object::layer>},
+    {key_w, k::integer, object_number<decltype(map_object::w), &map_object::w>},
+    {key_h, k::integer, object_number<decltype(map_object::h), &map_object::h>},
+    {key_full_screen, k::integer, [](world_body_reading& body, const key_value& v) {
+         if (body.record && v.integer > 0) body.record->full_screen = 1;
+     }},
+    {key_global_sound, k::text, [](world_body_reading&, const key_value& v) { load_world_song(std::string(v.text)); }},
+    {key_auto_layer, k::text, [](world_body_reading&, const key_value& v) {
+         g.world.switches.use_auto_layer = v.text == "YES" ? 1 : 0;
+     }},
+    {key_can_pause, k::text, [](world_body_reading&, const key_value& v) {
+         if (v.text == "NO") g.world.switches.map_can_pause = 0;
+     }},
+    {key_use_respawn, k::text, [](world_body_reading&, const key_value& v) {
+         if (v.text == "NO") g.world.switches.map_no_snapshot = 1;
+     }},
+    // The world switches read numbers without skipping tabs.
+    {key_quest_system, k::text, [](world_body_reading&, const key_value& v) {
+         if (parse_int(v.text) == 1) g.world.switches.quest_system_active = 1;
+     }},
+    {key_fight, k::text, [](world_body_reading&, const key_value& v) {
+         if (v.text == "YES") g.world.switches.map_fight = 1;
+         else if (v.text == "NO") g.world.switches.map_fight = 0;
+     }},
+    {key_offset_x, k::text, [](world_body_reading&, const key_value& v) {
+         g.world.offset_x = static_cast<float>(parse_int(v.text));
+     }},
+    {key_offset_y, k::text, [](world_body_reading&, const key_value& v) {
+         g.world.offset_y = static_cast<float>(parse_int(v.text));
+     }},
+    {key_questbook, k::text, [](world_body_reading&, const key_value& v) {
+         g.world.switches.quests_remaining = parse_int(v.text);
+         g.world.switches.quests_total = static_cast<float>(g.world.switches.quests_remaining);
+     }},
+};
 
 void read_body(plat::line_reader& file) {
-    map_object* record = nullptr;
-    std::string scratch;
-    while (!file.eof()) {
-        const std::string line = file.read_line();
-        const body_key* key = find_body_key(line);
-        if (!key) continue;
-        if (key->action == body_action::next_element) {
-            record = &g.world.objects.add_after_current();
-            record->definition_loaded = 0;
-            record->is_active = 1;
-            record->shown = 1;
-            record->w = 64;
-            record->h = 64;
-            continue;
-        }
-        apply_body_key(key->action, file.read_line(), record, scratch);
-    }
+    world_body_reading body;
+    world_body_keys().read_keyed_lines(file, body);
 }
 
+// The head's keys; a key line counts without its trailing spaces. The body runs to the end of the
+// file, so WORLD_START: is the last key the head sees.
+const key_entry<plat::line_reader&> head_entries[] = {
+    {key_map_objects, k::text, [](plat::line_reader&, const key_value&) {}},  // the body counts itself
+    {key_view_w, k::number, [](plat::line_reader&, const key_value& v) {
+         g.run.engine_internal_screen_w = rounded_view_size(v.number);
+     }},
+    {key_view_h, k::number, [](plat::line_reader&, const key_value& v) {
+         g.run.engine_internal_screen_h = rounded_view_size(v.number);
+     }},
+    {key_world_start, k::none, [](plat::line_reader& file, const key_value&) { read_body(file); }},
+};
+
 }  // namespace
+
+const key_table<world_body_reading&>& world_body_keys() {
+    static const key_table<world_body_reading&> table("world_body", body_entries,
+                                                      {key_as_read, definition_integer, parse_float});
+    return table;
+}
+
+const key_table<plat::line_reader&>& world_head_keys() {
+    static const key_table<plat::line_reader&> table("world_head", head_entries,
+                                                     {key_without_trailing_spaces, parse_int, parse_float});
+    return table;
+}
 
 void build_world_list() {
     std::vector<world_list_entry>& list = g.run.world_list;
@@ -212,19 +204,7 @@ void read_world_file(const std::string& file_name) {
 
     plat::line_reader file;
     if (file.open(path)) {
-        while (!file.eof()) {
-            const std::string line = file.read_line();
-            const std::string_view key = without_trailing_spaces(line);
-            if (key == key_map_objects) {
-                file.read_line();  // the count is not needed to read the body
-            } else if (key == key_view_w) {
-                g.run.engine_internal_screen_w = rounded_view_size(parse_float(file.read_line()));
-            } else if (key == key_view_h) {
-                g.run.engine_internal_screen_h = rounded_view_size(parse_float(file.read_line()));
-            } else if (key == key_world_start) {
-                read_body(file);
-            }
-        }
+        world_head_keys().read_keyed_lines(file, file);
         file.close();
     }
 }

@@ -3,6 +3,10 @@
 
 #include <string>
 
+#include "core/key_table.h"
+#include "platform/platform.h"
+#include "world/map_object.h"
+
 namespace velmoor {
 
 // Lists the files in WORLD_SOURCE that match WORLD_MAP into the world list (cursor on the first,
@@ -22,5 +26,14 @@ void unload_world();
 // layout, replacing the file atomically. Writes nothing and returns false when the list is empty
 // or the file cannot be written.
 bool write_world_file(const std::string& path);
+
+// Where the body's keys are going: the record the last NEXTELEMENT: added.
+struct world_body_reading {
+    map_object* record = nullptr;
+    std::string scratch;  // reused for every source path
+};
+// The keys of a world file's head (up to WORLD_START:) and of its body.
+const key_table<plat::line_reader&>& world_head_keys();
+const key_table<world_body_reading&>& world_body_keys();
 
 }  // namespace velmoor

@@ -1,0 +1,118 @@
+// --list-keys: the listing is the readers' own tables, and the binary prints it without starting.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/command_line.h"
+#include "core/configuration.h"
+#include "core/player_core_file.h"
+#include "engine/key_listing.h"
+#include "player/interface_settings.h"
+#include "world/definition_reader.h"
+#include "world/world_file.h"
+#include "test_support.h"
+
+using namespace velmoor;
+
+namespace {
+
+struct listed_key {
+    std::string table, key, kind;
+};
+
+std::vector<listed_key> parse_listing(const std::string& text) {
+    std::vector<listed_key> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t first = line.find('\t'), second = line.find('\t', first + 1);
+        EXPECT_NE(second, std::string::npos) << line;
+        EXPECT_EQ(line.find('\t', second + 1), std::string::npos) << line;
+        if (second == std::string::npos) continue;
+        out.push_back({line.substr(0, first), line.substr(first + 1, second - first - 1), line.substr(second + 1)});
+    }
+    return out;
+}
+
+// (key, kind name) of every entry of a table, in table order.
+template <class Table>
+std::vector<std::pair<std::string, std::string>> entries_of(const Table& table) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& entry : table.entries())
+        out.emplace_back(std::string(entry.key), std::string(value_kind_name(entry.kind)));
+    return out;
+}
+
+}  // namespace
+
+TEST(KeyListing, ListsEveryTableOfTheReadersInOrder) {
+    const std::vector<listed_key> listed = parse_listing(key_listing());
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> by_table;
+    std::vector<std::string> table_order;
+    for (const listed_key& k : listed) {
+        if (table_order.empty() || table_order.back() != k.table) table_order.push_back(k.table);
+        by_table[k.table].emplace_back(k.key, k.kind);
+    }
+    // Grouped: each table appears as one run of lines.
+    EXPECT_EQ(table_order, (std::vector<std::string>{"configuration", "effects", "player_core", "interface",
+                                                      "definition", "world_head", "world_body"}));
+    EXPECT_EQ(by_table["configuration"], entries_of(configuration_keys()));
+    EXPECT_EQ(by_table["effects"], entries_of(effects_keys()));
+    EXPECT_EQ(by_table["player_core"], entries_of(player_core_keys()));
+    EXPECT_EQ(by_table["interface"], entries_of(interface_keys()));
+    EXPECT_EQ(by_table["definition"], entries_of(definition_table()));
+    EXPECT_EQ(by_table["world_head"], entries_of(world_head_keys()));
+    EXPECT_EQ(by_table["world_body"], entries_of(world_body_keys()));
+    EXPECT_EQ(by_table["definition"].size(), 128u);
+
+    std::set<std::string> seen;
+    for (const listed_key& k : listed) EXPECT_TRUE(seen.insert(k.table + "\t" + k.key).second) << k.key;
+}
+
+TEST(KeyListing, TheReadersLookUpTheListedKeys) {
+    const std::vector<listed_key> listed = parse_listing(key_listing());
+    for (const listed_key& k : listed) {
+        SCOPED_TRACE(k.table + " " + k.key);
+        if (k.table == "configuration") {
+            EXPECT_TRUE(is_engine_setting(k.key));
+        } else if (k.table == "player_core") {
+            EXPECT_TRUE(is_player_core_key(k.key));
+        }
+        if (k.table == "definition") {
+            const definition_key* entry = find_definition_key(k.key);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(value_kind_name(entry->kind), k.kind);
+            // A definition key line is the key and a "." (or the key alone when it holds "#").
+            const std::string line = k.key.find('#') != std::string::npos ? k.key : " " + k.key + ".note ";
+            EXPECT_EQ(definition_key_of(line), k.key);
+        }
+    }
+    // Every definition key is listed, under its own kind.
+    std::set<std::string> definition_lines;
+    for (const listed_key& k : listed)
+        if (k.table == "definition") definition_lines.insert(k.key + " " + k.kind);
+    for (const definition_key& entry : definition_keys())
+        EXPECT_EQ(definition_lines.count(std::string(entry.key) + " " + std::string(value_kind_name(entry.kind))), 1u)
+            << entry.key;
+}
+
+TEST(KeyListing, TheBinaryPrintsTheListingAndEndsWithoutData) {
+    const char* argv[] = {"velmoor", "--list-keys"};
+    command_line options;
+    std::string error;
+    ASSERT_TRUE(parse_command_line(2, argv, options, error)) << error;
+    EXPECT_TRUE(options.list_keys);
+    EXPECT_FALSE(command_line{}.list_keys);
+
+    // A started game would log and make its profile folder; the listing leaves the folder empty.
+    test_support::temp_dir dir;
+    const test_support::run_result run = test_support::run_velmoor("--list-keys", dir.dir(), dir.dir());
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output, key_listing());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
