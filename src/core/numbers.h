@@ -26,7 +26,14 @@ std::string format_number(double value);
 int64_t round_even(double value);
 
 // Screen coordinate of a map coordinate plus the scroll offset, rounded as everything is drawn.
-inline int screen_px(double position) { return static_cast<int>(std::nearbyint(position)); }
+// Positions far off the screen are held at +-2^30, where adding a picture's size still cannot
+// overflow; a position that is no number draws at 0.
+inline int screen_px(double position) {
+    constexpr double far_off = 1 << 30;
+    if (!(position > -far_off)) return std::isnan(position) ? 0 : -(1 << 30);
+    if (position > far_off) return 1 << 30;
+    return static_cast<int>(std::nearbyint(position));
+}
 
 // A size in whole pixels, ties to even; a size that is no number (a bar of a maximum of 0) is 0.
 inline float whole_pixels(float size) {

@@ -86,7 +86,8 @@ void start_up() {
     install_runtime_error_handler();
 
     // Configuration, effects and key file.
-    read_engine_configuration(g.run.base_dir + "data/ini/ini.ini");
+    const std::string configuration = g.run.base_dir + "data/ini/ini.ini";
+    read_engine_configuration(configuration);
     g.pass.sway = g.settings.shadow_system_start;
     g.pass.sway_step = g.settings.shadow_system_step;
     read_key_file();
@@ -111,7 +112,10 @@ void start_up() {
 
     // Screen pictures; the game-over picture is required.
     load_screen_pictures();
-    if (!plat::sprite_valid(g.screens.game_over)) handle_runtime_error();
+    if (!plat::sprite_valid(g.screens.game_over))
+        handle_runtime_error(!plat::file_exists(configuration) ? configuration
+                             : g.settings.gfxgameover.empty()  ? "GFXGAMEOVER in " + configuration
+                                                               : g.run.base_dir + g.settings.gfxgameover);
     g.run.pause_graphic_loaded = plat::sprite_valid(g.screens.pause) ? 1 : 0;
     g.run.loading_graphic_loaded = plat::sprite_valid(g.screens.loading) ? 1 : 0;
     // The boot screen stays until the first world draws.
@@ -177,7 +181,7 @@ void load_world(std::string name) {
     write_inventory_snapshot();
 
     std::vector<world_list_entry>& worlds = g.run.world_list;
-    if (worlds.empty()) handle_runtime_error();  // nothing at all to load
+    if (worlds.empty()) handle_runtime_error(g.settings.world_source + g.settings.world_map);  // nothing to load
     long entry = 0;
     while (entry + 1 < static_cast<long>(worlds.size()) && worlds[entry].file_name != name) ++entry;
     g.run.world_list_current = entry;
@@ -215,7 +219,7 @@ void show_save_indicator() {
     plat::flip();
 }
 
-void end_program() {
+void end_program(int status) {
     if (!g.options.screenshot_path.empty() && !plat::save_screenshot(g.options.screenshot_path))
         std::fprintf(stderr, "velmoor: cannot write the screenshot %s\n", g.options.screenshot_path.c_str());
     if (!g.options.dump_path.empty() && !write_state_dump(g.options.dump_path))
@@ -224,7 +228,7 @@ void end_program() {
     // a second fault after a caught one.
     plat::shutdown();
     std::fflush(nullptr);
-    std::_Exit(0);
+    std::_Exit(status);
 }
 
 }  // namespace velmoor

@@ -17,8 +17,8 @@ void update_hud_visibility();
 void seed_random();
 // Shows the loading picture next to the health bar and flips at once.
 void show_save_indicator();
-// Releases everything and ends the process with exit code 0 (after the requested dump and
+// Releases everything and ends the process with this exit status (after the requested dump and
 // screenshot).
-[[noreturn]] void end_program();
+[[noreturn]] void end_program(int status = 0);
 
 }  // namespace velmoor

@@ -19,8 +19,11 @@ void install_runtime_error_handler() {
     });
 }
 
-void handle_runtime_error() {
+void handle_runtime_error(const std::string& missing) {
     bool world_loaded = !g.world.objects.empty();
+    // The question alone does not say what is missing; the terminal and the exit status do.
+    if (!world_loaded)
+        std::fprintf(stderr, "velmoor: missing data: %s\n", missing.empty() ? "(not known)" : missing.c_str());
     plat::box_answer answer;
     if (world_loaded) {
         write_log_entry();
@@ -35,7 +38,7 @@ void handle_runtime_error() {
         if (world_loaded) save_world_state(g.run.current_world);
         plat::restart_program();
     }
-    end_program();
+    end_program(1);
 }
 
 }  // namespace velmoor

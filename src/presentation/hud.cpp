@@ -23,7 +23,7 @@ constexpr uint32_t shadow_colour = rgb(50, 25, 0);
 constexpr uint32_t label_colour = rgb(255, 255, 0);
 
 // Screen coordinates are rounded to the nearest pixel, ties to even as everything is drawn; a
-// value that is no number draws at 0.
+// value that is no number or infinite draws at 0.
 int px(float v) { return std::isfinite(v) ? screen_px(v) : 0; }
 
 // A HUD number: rounded half away from zero and written without decimals. Printing through

@@ -453,6 +453,9 @@ int read_object_definition(int mode, const std::string& dropped_item) {
         const map_object* current = g.world.objects.current();
         if (!current) return 0;
         if (current->definition_loaded == 1) return 1;
+        // Opening a missing file again on every pass would cost a system call per object and
+        // pass; a world of millions of such objects would stand still.
+        if (current->definition_missing == 1) return 0;
         break;
     }
     case define_alternative:
@@ -473,6 +476,8 @@ int read_object_definition(int mode, const std::string& dropped_item) {
         apply_file(o, file, mode);
         finish_definition(o);
         file.close();
+    } else {
+        o.definition_missing = 1;
     }
 
     // Whether or not the file opened.

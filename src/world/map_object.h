@@ -35,6 +35,7 @@ struct map_object {
     flag is_screen_text = 0;              // screen text object
     flag area_no_limit = 0;               // always counts as in view
     flag definition_loaded = 0;           // definition applied and main sprite loaded
+    flag definition_missing = 0;          // its definition file did not open: not tried again in this world
     flag spawned = 0;                     // created at run time as a shot or dropped item
     flag remove = 0;                      // remove at the end of the world pass
     // The rest in definition order.

@@ -25,10 +25,15 @@ struct pool {
     size_t live = 0;           // nodes handed out and not yet released
 };
 
-pool the_pool;
+// Never destroyed: object lists in static storage (the engine state) return their nodes while the
+// program exits, in an order no destructor sequence could promise.
+pool& the_pool() {
+    static pool* const p = new pool;
+    return *p;
+}
 
 bool next_block() {
-    pool& p = the_pool;
+    pool& p = the_pool();
     if (p.cursor != nullptr) ++p.block;
     if (p.block < p.blocks.size()) {
         p.cursor = p.blocks[p.block];
@@ -48,7 +53,10 @@ bool next_block() {
 }  // namespace
 
 void* record_pool_allocate(size_t bytes) {
-    pool& p = the_pool;
+#if VELMOOR_ORDINARY_RECORDS
+    return ::operator new(bytes);
+#endif
+    pool& p = the_pool();
     if (p.node_bytes == 0) p.node_bytes = (bytes + 63) & ~size_t(63);
     if (bytes > p.node_bytes) return ::operator new(bytes);
     if (p.free) {
@@ -67,7 +75,11 @@ void* record_pool_allocate(size_t bytes) {
 }
 
 void record_pool_release(void* node, size_t bytes) {
-    pool& p = the_pool;
+#if VELMOOR_ORDINARY_RECORDS
+    ::operator delete(node);
+    return;
+#endif
+    pool& p = the_pool();
     if (bytes > p.node_bytes) {
         ::operator delete(node);
         return;

@@ -4,12 +4,25 @@
 #include <cstddef>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMOOR_ORDINARY_RECORDS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMOOR_ORDINARY_RECORDS 1
+#endif
+#endif
+#ifndef VELMOOR_ORDINARY_RECORDS
+#define VELMOOR_ORDINARY_RECORDS 0
+#endif
+
 namespace velmoor {
 
 // Worlds hold up to 100 000 records of about 1.4 KB each. Taken one by one from malloc they land
 // on separate small pages, and every world pass and every load pays a page fault and a TLB miss
 // per record. Blocks of 32 MiB marked for huge pages keep them on few pages. Freed nodes of the
 // same size are kept on a free list and reused; blocks are never returned while the program runs.
+// Under AddressSanitizer the records come from the ordinary heap instead, so that a use of a
+// removed record is reported like any other use after free.
 void* record_pool_allocate(size_t bytes);
 void record_pool_release(void* node, size_t bytes);
 

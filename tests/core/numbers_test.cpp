@@ -57,3 +57,17 @@ TEST(Numbers, RoundEvenTiesToEvenAndStaysInRange) {
     };
     for (const auto& c : cases) EXPECT_EQ(round_even(c.value), c.expected) << c.value;
 }
+
+TEST(Numbers, ScreenPixelsTieToEvenAndStayInRange) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct { double position; int expected; } cases[] = {
+        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.4999, 0},
+        {1e18, 1 << 30}, {-1e18, -(1 << 30)}, {inf, 1 << 30}, {-inf, -(1 << 30)}, {nan, 0},
+        {2147483648.0, 1 << 30}, {-2147483649.0, -(1 << 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        EXPECT_EQ(screen_px(c.position), c.expected);
+    }
+}

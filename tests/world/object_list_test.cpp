@@ -178,3 +178,22 @@ TEST(ObjectList, HeldRecordsCanBeAddedButNotRemoved) {
     list.remove_current(draw);
     EXPECT_EQ(list.size(), 2u);
 }
+
+// In AddressSanitizer builds records come from the ordinary heap, so reading a removed one is
+// reported instead of silently reading a reused node.
+TEST(ObjectListDeathTest, ReadingARemovedRecordIsReported) {
+#if !VELMOOR_ORDINARY_RECORDS
+    GTEST_SKIP() << "only an AddressSanitizer build sees freed records";
+#else
+    EXPECT_DEATH(
+        {
+            object_list_t list;
+            draw_list_t draw;
+            map_object* removed = &list.add_after_current();
+            list.remove_current(draw);
+            volatile int64_t x = removed->x;
+            (void)x;
+        },
+        "use-after-free");
+#endif
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Fuzzes one reader with libFuzzer for a while:  tools/fuzz.sh TARGET SECONDS
+# TARGET is a file name of tests/fuzz/ without "_fuzz.cpp" (configuration, effects, player_core,
+# interface_settings, definition, world_file, world_run). New inputs gather in build/fuzz/corpus/;
+# a crash is written to build/fuzz/artifacts/ and belongs, once mended, in tests/fuzz/corpus/TARGET/,
+# whose inputs ./test replays on every run.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+target="${1:?usage: tools/fuzz.sh TARGET SECONDS}"
+seconds="${2:-60}"
+"$here/tools/deps.sh"
+cmake -S "$here" -B "$here/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+      -DVELMOOR_FUZZ=ON -DVELMOOR_BENCH=OFF >/dev/null
+cmake --build "$here/build/fuzz" -j2 --target "${target}_fuzz" velmoor
+work="$here/build/fuzz/corpus/$target"
+mkdir -p "$work" "$here/build/fuzz/artifacts"
+# The dictionary holds every key the engine's tables know, so the fuzzer speaks the files' words.
+dict="$here/build/fuzz/keys.dict"
+"$here/build/fuzz/velmoor" --list-keys | awk -F'\t' '{ gsub(/\\/, "\\\\", $2); gsub(/"/, "\\\"", $2); print "\"" $2 "\"" }' \
+  | sort -u > "$dict" || true
+seeds=()
+case "$target" in
+  configuration) seeds=("$here/data/ini/ini.ini") ;;
+  effects) seeds=("$here/data/ini/effects.ini") ;;
+  player_core) seeds=("$here/data/ini/player.ini") ;;
+  interface_settings) seeds=("$here/data/ini/interface.ini") ;;
+  definition) seeds=("$here/data/gfx") ;;
+  world_file | world_run) seeds=("$here/data/worlds") ;;
+esac
+[ -d "$here/tests/fuzz/corpus/$target" ] && seeds+=("$here/tests/fuzz/corpus/$target")
+dict_option=()
+[ -s "$dict" ] && dict_option=(-dict="$dict")
+cd "$here/build/fuzz"
+SDL_AUDIODRIVER=dummy "./${target}_fuzz" -max_total_time="$seconds" -print_final_stats=1 \
+  -artifact_prefix="$here/build/fuzz/artifacts/${target}-" "${dict_option[@]}" "$work" "${seeds[@]}" 2>&1 \
+  | grep -v '^platform: ' | tail -25
