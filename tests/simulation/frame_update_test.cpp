@@ -98,7 +98,7 @@ TEST_F(FrameUpdate, AutomaticScrollingMovesTheWholeWorldEachStep) {
     g.world.offset_x = 10;
     map_object& o = in_draw_list();
     o.x = 40;
-    for (int k = 0; k < 3; ++k) simulate();
+    simulate(3);
     EXPECT_FLOAT_EQ(g.world.offset_x, 4);
     EXPECT_FLOAT_EQ(g.world.offset_y, 4.5f);
     EXPECT_EQ(o.x, 40);  // objects keep their map positions
@@ -185,7 +185,7 @@ TEST_F(FrameUpdate, AnObjectWithoutASpriteTakesNoStep) {
     o.fade_out_per_tick = 0.5f;
     o.is_player = 1;
     o.x = 30;
-    for (int k = 0; k < 3; ++k) simulate();
+    simulate(3);
     EXPECT_FLOAT_EQ(o.intensity, 1);
     EXPECT_EQ(o.is_active, 1);
     EXPECT_FLOAT_EQ(g.snapshot.player_pos_x, 0);

@@ -42,7 +42,8 @@ protected:
 
     // Frame files with these numbers in anim/<name>/<folder>/.
     void write_frames(const std::string& name, const std::string& folder, const std::vector<int>& numbers) {
-        for (int n : numbers) write_picture(dir / ("anim/" + name + "/" + folder + "/" + std::to_string(n) + ".png"), 3, 2, {200, 200, 200});
+        for (int n : numbers)
+            write_picture(dir / ("anim/" + name + "/" + folder + "/" + std::to_string(n) + ".png"), 3, 2, {200, 200, 200});
     }
     map_object& animated(const std::string& name) {
         map_object& o = g.world.objects.add_after_current();
