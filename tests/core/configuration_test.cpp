@@ -6,16 +6,18 @@
 #include "core/configuration.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
-#include "test_support.h"
+#include "support/engine_fixture.h"
 
 using namespace velmoor;
 
 namespace {
 
-class Configuration : public ::testing::Test {
+// Reading the configuration touches no device.
+class Configuration : public test_support::engine_fixture {
 protected:
+    Configuration() : engine_fixture({.backend = false}) {}
     void SetUp() override {
-        reset_engine_state();
+        engine_fixture::SetUp();
         g.run.base_dir = dir.dir();
         g.run.home_dir = dir.dir() + "home/";
     }
@@ -24,7 +26,6 @@ protected:
         dir.write("data/ini/ini.ini", bytes);
         read_engine_configuration(dir / "data/ini/ini.ini");
     }
-    test_support::temp_dir dir;
 };
 
 }  // namespace

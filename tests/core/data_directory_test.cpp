@@ -7,23 +7,29 @@
 #include "core/data_directory.h"
 #include "engine/engine_state.h"
 #include "core/numbers.h"
-#include "test_support.h"
+#include "support/engine_fixture.h"
 
 using namespace velmoor;
 using test_support::read_file;
 
 namespace {
 
-class DataDirectory : public ::testing::Test {
+class DataDirectory : public test_support::engine_fixture {
 protected:
-    void SetUp() override { start(); }
+    DataDirectory() : engine_fixture({.backend = false}) {}
+    void SetUp() override {
+        engine_fixture::SetUp();
+        profile();
+    }
     // A fresh start of the engine with the same profile folder.
     void start() {
-        reset_engine_state();
+        restart(options());
+        profile();
+    }
+    void profile() {
         g.run.base_dir = dir.dir();
         g.run.home_dir = dir.dir() + "profile/";
     }
-    test_support::temp_dir dir;
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "core/key_table.h"
 #include "core/numbers.h"
 #include "platform/platform.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 using namespace velmoor;
 

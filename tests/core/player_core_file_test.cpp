@@ -8,34 +8,29 @@
 #include "engine/engine_state.h"
 #include "core/player_core_file.h"
 #include "platform/platform.h"
-#include "platform/platform_test_util.h"
-#include "test_support.h"
+#include "support/engine_fixture.h"
 
 using namespace velmoor;
 
 namespace {
 
-class PlayerCoreFile : public ::testing::Test {
+// Pictures and sounds load on the backend; no screen is needed for that.
+class PlayerCoreFile : public test_support::engine_fixture {
 protected:
+    PlayerCoreFile() : engine_fixture({.screen_w = 0, .screen_h = 0}) {}
     void SetUp() override {
-        plat::init_options options;
-        options.backend = plat::backend_kind::headless;
-        ASSERT_TRUE(plat::init(options)) << plat::last_error();
-        reset_engine_state();
+        engine_fixture::SetUp();
         g.run.base_dir = dir.dir();
         g.settings.soundpath = dir.dir() + "sfx/";
     }
-    void TearDown() override { plat::shutdown(); }
     // Reads a player core file with exactly these bytes.
     void read(const std::string& bytes) {
         dir.write("data/ini/player.ini", bytes);
         read_player_core_file(dir / "data/ini/player.ini");
     }
     void picture(const std::string& name, int w = 4, int h = 2) {
-        std::filesystem::create_directories(std::filesystem::path(dir / name).parent_path());
-        ASSERT_TRUE(plat_test::write_solid_png(dir / name, w, h, 200, 10, 10));
+        test_support::write_picture(dir / name, w, h, {200, 10, 10});
     }
-    test_support::temp_dir dir;
 };
 
 // Every key of the file, as the data checker will see them.
@@ -276,7 +271,7 @@ TEST_F(PlayerCoreFile, PictureBeforeTheFolderIsFoundInTheWorkingDirectory) {
 }
 
 TEST_F(PlayerCoreFile, SoundsOpenFromTheSoundFolder) {
-    dir.write("sfx/hit.wav", plat_test::wav_bytes(50));
+    dir.write("sfx/hit.wav", test_support::wav_bytes(50));
     read("PLAYER_HIT_BY_ENEMY_SOUND\n  hit.wav  \nPLAYER_SHIELD_SOUND\nnone.wav\nPLAYER_SOUND_ON_WIN\nhit.wav\n");
     EXPECT_TRUE(plat::sound_valid(g.player_core.player_hit_by_enemy_sound));
     EXPECT_TRUE(plat::sound_valid(g.player_core.player_sound_on_win));

@@ -4,18 +4,15 @@
 
 #include <vector>
 
-#include "platform/platform.h"
-#include "test_support.h"
+#include "support/pictures.h"
+#include "support/test_support.h"
 
+using test_support::colour;
+using test_support::pixel_is;
 using test_support::temp_dir;
+using test_support::write_picture;
 
 namespace {
-
-void solid_png(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    std::vector<uint8_t> rgba;
-    for (int k = 0; k < w * h; ++k) rgba.insert(rgba.end(), {r, g, b, 255});
-    ASSERT_TRUE(plat::write_png_rgba(path, w, h, rgba));
-}
 
 // A definition showing a picture opaque, with the given extra key/value lines.
 std::string definition(const std::string& picture, const std::string& extra = "") {
@@ -33,12 +30,12 @@ std::string element(const std::string& source, int x, int y, int layer, int w, i
 TEST(Rendering, FixtureWorldIsDrawnWhereItsFileSays) {
     temp_dir tree;
     test_support::write_minimal_tree(tree, "GRAPHIC_PATH\ndata/gfx/\nSHOW_GUI_TEXT\n0\nPLAYER_SFX_INI\ndata/ini/player.ini\n");
-    solid_png(tree / "data/gfx/white.png", 64, 48, 255, 255, 255);
-    solid_png(tree / "data/gfx/red.png", 8, 8, 255, 0, 0);
-    solid_png(tree / "data/gfx/green.png", 8, 8, 0, 255, 0);
+    write_picture(tree / "data/gfx/white.png", 64, 48, {255, 255, 255});
+    write_picture(tree / "data/gfx/red.png", 8, 8, {255, 0, 0});
+    write_picture(tree / "data/gfx/green.png", 8, 8, {0, 255, 0});
     tree.write("data/gfx/hud/.keep", "");
-    solid_png(tree / "data/gfx/hud/bar.png", 4, 4, 0, 0, 255);
-    solid_png(tree / "data/gfx/hud/back.png", 4, 4, 0, 0, 255);
+    write_picture(tree / "data/gfx/hud/bar.png", 4, 4, {0, 0, 255});
+    write_picture(tree / "data/gfx/hud/back.png", 4, 4, {0, 0, 255});
     tree.write("data/gfx/ground.def", definition("white"));
     tree.write("data/gfx/box.def", definition("red", "object_use_shadow.on\n1\nobject_shadow_intense.full\n255\n"
                                                      "object_shadow_offset_x.\n4\nobject_shadow_offset_y.\n4\n"));
@@ -56,16 +53,10 @@ TEST(Rendering, FixtureWorldIsDrawnWhereItsFileSays) {
     auto r = test_support::run_velmoor("--headless --frames 3 --world town.worldmap --screenshot '" + shot + "'",
                                        tree.dir(), tree / "profile");
     ASSERT_EQ(r.exit_code, 0) << r.output;
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    ASSERT_TRUE(plat::read_png_rgba(shot, w, h, rgba));
-    ASSERT_EQ(w, 64);
-    auto pixel = [&](int x, int y) {
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-        return std::vector<int>{p[0], p[1], p[2]};
-    };
-    const std::vector<int> white{255, 255, 255}, red{255, 0, 0}, black{0, 0, 0}, blue{0, 0, 255};
-    struct { int x, y; std::vector<int> colour; const char* what; } expected[] = {
+    const test_support::rgba_picture pic = test_support::read_picture(shot);
+    ASSERT_EQ(pic.w, 64);
+    const colour white{255, 255, 255}, red{255, 0, 0}, black{0, 0, 0}, blue{0, 0, 255};
+    struct { int x, y; colour c; const char* what; } expected[] = {
         {30, 15, red, "box top-left at map (20, 10) + offset (10, 5)"},
         {37, 22, red, "box bottom-right"},
         {29, 15, white, "left of the box"},
@@ -77,5 +68,5 @@ TEST(Rendering, FixtureWorldIsDrawnWhereItsFileSays) {
         {21, 42, blue, "health bar's last column at width 20"},
         {22, 41, white, "right of the health bar"},
     };
-    for (const auto& e : expected) EXPECT_EQ(pixel(e.x, e.y), e.colour) << e.what;
+    for (const auto& e : expected) EXPECT_TRUE(pixel_is(pic, e.x, e.y, e.c)) << e.what;
 }

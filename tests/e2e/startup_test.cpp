@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/platform.h"
-#include "test_support.h"
+#include "support/pictures.h"
+#include "support/test_support.h"
 
 using test_support::read_file;
 using test_support::run_velmoor;
@@ -150,22 +150,16 @@ TEST(Startup, ScreenshotShowsTheBootScreen) {
     write_minimal_tree(tree, "BOOTSCREEN\ndata/gfx/boot.png\nQUALITY\nFAST\n");
     // A 2 x 2 picture zoomed to the 64 x 48 screen with point sampling: four solid quarters.
     std::vector<uint8_t> boot = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-    plat::write_png_rgba(tree / "data/gfx/boot.png", 2, 2, boot);
+    test_support::write_picture_rgba(tree / "data/gfx/boot.png", 2, 2, boot);
     std::string shot = tree / "shot.png";
     test_support::run_result r =
         run_velmoor("--headless --frames 0 --screenshot '" + shot + "'", tree.dir(), tree / "profile");
     ASSERT_EQ(r.exit_code, 0) << r.output;
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    ASSERT_TRUE(plat::read_png_rgba(shot, w, h, rgba));
-    ASSERT_EQ(w, 64);
-    ASSERT_EQ(h, 48);
-    auto pixel = [&](int x, int y) {
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-        return std::vector<int>{p[0], p[1], p[2]};
-    };
-    EXPECT_EQ(pixel(5, 5), (std::vector<int>{255, 0, 0}));
-    EXPECT_EQ(pixel(60, 5), (std::vector<int>{0, 255, 0}));
-    EXPECT_EQ(pixel(5, 44), (std::vector<int>{0, 0, 255}));
-    EXPECT_EQ(pixel(60, 44), (std::vector<int>{255, 255, 255}));
+    const test_support::rgba_picture pic = test_support::read_picture(shot);
+    ASSERT_EQ(pic.w, 64);
+    ASSERT_EQ(pic.h, 48);
+    EXPECT_TRUE(test_support::pixel_is(pic, 5, 5, {255, 0, 0}));
+    EXPECT_TRUE(test_support::pixel_is(pic, 60, 5, {0, 255, 0}));
+    EXPECT_TRUE(test_support::pixel_is(pic, 5, 44, {0, 0, 255}));
+    EXPECT_TRUE(test_support::pixel_is(pic, 60, 44, {255, 255, 255}));
 }

@@ -9,9 +9,11 @@
 #include "engine/error_handler.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
-#include "test_support.h"
+#include "support/engine_fixture.h"
 
 using namespace velmoor;
+using test_support::read_file;
+using test_support::split_crlf;
 
 namespace {
 
@@ -32,27 +34,17 @@ int recurse(int depth) {
 void overflow_stack() { sink = recurse(0); }
 void fine() { sink = 1; }
 
-std::vector<std::string> split_crlf(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0, end;
-    while ((end = text.find("\r\n", start)) != std::string::npos) {
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    EXPECT_EQ(start, text.size()) << "every line ends with CR LF";
-    return lines;
-}
-
-class ErrorHandler : public ::testing::Test {
+// The log needs no backend; the restart question starts one in the child that asks it.
+class ErrorHandler : public test_support::engine_fixture {
 protected:
+    ErrorHandler() : engine_fixture({.backend = false}) {}
     void SetUp() override {
-        reset_engine_state();
+        engine_fixture::SetUp();
         last_runtime_error() = captured_error{};
         std::filesystem::create_directories(dir.path() / "LOG");
         g.log.log_path = dir / "LOG/engine_log.txt";
         g.run.current_world = "town.worldmap";
     }
-    test_support::temp_dir dir;
 };
 
 }  // namespace
@@ -83,7 +75,7 @@ TEST_F(ErrorHandler, EntryHasElevenLinesWithTheDefaultsBeforeAnyFault) {
     write_log_entry();
     EXPECT_EQ(g.log.error_count, 2);
     EXPECT_EQ(g.log.errors_detected, 1);
-    std::vector<std::string> lines = split_crlf(test_support::read_file(g.log.log_path));
+    std::vector<std::string> lines = split_crlf(read_file(g.log.log_path));
     ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines[0].rfind("ENGINE  -  ERROR LOG FILE --- DEBUGSYSTEM  LOGID:", 0), 0u);
     EXPECT_NE(lines[0].find("  DATE: "), std::string::npos);
@@ -102,7 +94,7 @@ TEST_F(ErrorHandler, EntryHasElevenLinesWithTheDefaultsBeforeAnyFault) {
 TEST_F(ErrorHandler, CapturedFaultIsWrittenAsASignedCode) {
     last_runtime_error() = {42, static_cast<int32_t>(0xC0000005u), "engine.cpp"};
     write_log_entry();
-    std::vector<std::string> lines = split_crlf(test_support::read_file(g.log.log_path));
+    std::vector<std::string> lines = split_crlf(read_file(g.log.log_path));
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[3], "ERROR LINE   : 42");
     EXPECT_EQ(lines[4], "ERROR CODE   : -1073741819");
@@ -129,5 +121,5 @@ TEST_F(ErrorHandler, AnsweringNoEndsTheProgramAfterLogging) {
     EXPECT_EXIT(run(true), testing::ExitedWithCode(0), "Sorry this should not happen");
     EXPECT_EXIT(run(false), testing::ExitedWithCode(0), "MISSING DATA");
     // Only the question with a world loaded writes to the log.
-    EXPECT_EQ(split_crlf(test_support::read_file(g.log.log_path)).size(), 11u);
+    EXPECT_EQ(split_crlf(read_file(g.log.log_path)).size(), 11u);
 }

@@ -15,7 +15,7 @@
 #include "player/interface_settings.h"
 #include "world/definition_reader.h"
 #include "world/world_file.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 using namespace velmoor;
 

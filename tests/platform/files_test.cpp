@@ -4,11 +4,10 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "platform_test_util.h"
+#include "support/test_support.h"
 
-using plat_test::read_file;
-using plat_test::scratch_dir;
-using plat_test::write_file;
+using test_support::read_file;
+using test_support::temp_dir;
 
 namespace {
 
@@ -42,17 +41,17 @@ TEST(LineReader, SplitsAtEveryKindOfLineEnd) {
         {"binary bytes", std::string("x\0y\xff\nz", 6), {std::string("x\0y\xff", 4), "z"}},
         {"long line", long_line + "\r\nend", {long_line, "end"}},
     };
-    scratch_dir dir;
+    temp_dir dir;
     for (const line_case& c : cases) {
         SCOPED_TRACE(c.name);
-        write_file(dir.file("in.txt"), c.content);
+        dir.write("in.txt", c.content);
         EXPECT_EQ(read_all_lines(dir.file("in.txt")), c.lines);
     }
 }
 
 TEST(LineReader, EndOfFileAndMissingFiles) {
-    scratch_dir dir;
-    write_file(dir.file("one.txt"), "only");
+    temp_dir dir;
+    dir.write("one.txt", "only");
     plat::line_reader reader;
     ASSERT_TRUE(reader.open(dir.file("one.txt")));
     EXPECT_FALSE(reader.eof());
@@ -69,16 +68,16 @@ TEST(LineReader, EndOfFileAndMissingFiles) {
 }
 
 TEST(LineReader, AcceptsBackslashSeparators) {
-    scratch_dir dir;
-    std::filesystem::create_directory(dir.path / "sub");
-    write_file(dir.file("sub/f.txt"), "hello\r\n");
+    temp_dir dir;
+    std::filesystem::create_directory(dir.path() / "sub");
+    dir.write("sub/f.txt", "hello\r\n");
     EXPECT_EQ(read_all_lines(dir.dir() + "sub\\f.txt"), std::vector<std::string>{"hello"});
 }
 
 TEST(LineWriter, CreateWritesCrLfAndReplacesTheTargetOnlyOnClose) {
-    scratch_dir dir;
+    temp_dir dir;
     const std::string target = dir.file("save.txt");
-    write_file(target, "old\r\n");
+    dir.write("save.txt", "old\r\n");
     {
         plat::line_writer w;
         ASSERT_TRUE(w.create(target));
@@ -97,7 +96,7 @@ TEST(LineWriter, CreateWritesCrLfAndReplacesTheTargetOnlyOnClose) {
 }
 
 TEST(LineWriter, DestructorClosesAndReplaces) {
-    scratch_dir dir;
+    temp_dir dir;
     {
         plat::line_writer w;
         ASSERT_TRUE(w.create(dir.file("a.txt")));
@@ -107,7 +106,7 @@ TEST(LineWriter, DestructorClosesAndReplaces) {
 }
 
 TEST(LineWriter, AppendAddsToTheFileOrCreatesIt) {
-    scratch_dir dir;
+    temp_dir dir;
     const std::string target = dir.file("done.txt");
     for (const char* line : {"first", "second"}) {
         plat::line_writer w;
@@ -119,7 +118,7 @@ TEST(LineWriter, AppendAddsToTheFileOrCreatesIt) {
 }
 
 TEST(LineWriter, FailsInAMissingFolder) {
-    scratch_dir dir;
+    temp_dir dir;
     plat::line_writer w;
     EXPECT_FALSE(w.create(dir.file("no/such/file.txt")));
     EXPECT_FALSE(w.is_open());
@@ -128,10 +127,10 @@ TEST(LineWriter, FailsInAMissingFolder) {
 }
 
 TEST(PlatformDirectories, ListMatchesPatternsOnRegularFilesSorted) {
-    scratch_dir dir;
+    temp_dir dir;
     for (const char* name : {"b.txt", "a.txt", "B.TXT", "ab.dat", "save1.sav", "save12.sav", ".hidden"})
-        write_file(dir.file(name), "x");
-    std::filesystem::create_directory(dir.path / "folder.txt");
+        dir.write(name, "x");
+    std::filesystem::create_directory(dir.path() / "folder.txt");
     struct list_case {
         const char* pattern;
         std::vector<std::string> names;
@@ -159,7 +158,7 @@ TEST(PlatformDirectories, ListMatchesPatternsOnRegularFilesSorted) {
 }
 
 TEST(PlatformDirectories, CreateExistsAndDelete) {
-    scratch_dir dir;
+    temp_dir dir;
     const std::string sub = dir.file("saves");
     EXPECT_FALSE(plat::directory_exists(sub));
     EXPECT_TRUE(plat::create_directory(sub));
@@ -168,7 +167,7 @@ TEST(PlatformDirectories, CreateExistsAndDelete) {
     EXPECT_FALSE(plat::create_directory(sub));                        // already there
     EXPECT_FALSE(plat::create_directory(dir.file("a/b")));            // one level only
 
-    write_file(dir.file("saves/x.sav"), "1");
+    dir.write("saves/x.sav", "1");
     EXPECT_TRUE(plat::file_exists(dir.dir() + "saves\\x.sav"));
     EXPECT_TRUE(plat::delete_file(dir.dir() + "saves\\x.sav"));
     EXPECT_FALSE(plat::file_exists(dir.file("saves/x.sav")));

@@ -5,26 +5,26 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "platform_test_util.h"
+#include "support/engine_fixture.h"
 
-using plat_test::rgba_picture;
-using plat_test::scratch_dir;
-using plat_test::write_file;
-using plat_test::write_solid_png;
+using test_support::pixel_is;
+using test_support::rgba_picture;
+using test_support::write_picture;
 
 namespace {
 
-class HeadlessBackend : public ::testing::Test {
+// The backend's own start-up is under test here, so the fixture leaves it to each case.
+class HeadlessBackend : public test_support::engine_fixture {
 protected:
-    scratch_dir dir;
+    HeadlessBackend() : engine_fixture({.backend = false}) {}
 
     // Starts the headless backend with this script text (none when empty).
-    bool start(const std::string& script = "", uint32_t step_ms = 16) {
+    bool start(const std::string& script = "", uint32_t step_ms = plat::init_options{}.headless_step_ms) {
         plat::init_options options;
         options.backend = plat::backend_kind::headless;
         options.headless_step_ms = step_ms;
         if (!script.empty()) {
-            write_file(dir.file("input.txt"), script);
+            dir.write("input.txt", script);
             options.input_script = dir.file("input.txt");
         }
         return plat::init(options);
@@ -33,19 +33,8 @@ protected:
         ASSERT_TRUE(start(script)) << plat::last_error();
         ASSERT_TRUE(plat::open_screen(64, 48, 0, 0, false, "test"));
     }
-    rgba_picture frame() {
-        plat::flip();
-        return plat_test::screenshot(dir.file("shot.png"));
-    }
-    void TearDown() override { plat::shutdown(); }
+    rgba_picture frame() { return drawn_frame(); }
 };
-
-void expect_pixel(const rgba_picture& pic, int x, int y, int r, int g, int b, int tolerance = 0) {
-    SCOPED_TRACE("pixel " + std::to_string(x) + "," + std::to_string(y));
-    EXPECT_NEAR(pic.at(x, y, 0), r, tolerance);
-    EXPECT_NEAR(pic.at(x, y, 1), g, tolerance);
-    EXPECT_NEAR(pic.at(x, y, 2), b, tolerance);
-}
 
 TEST_F(HeadlessBackend, StartsWithoutAnyDevice) {
     ASSERT_TRUE(start());
@@ -72,13 +61,13 @@ TEST_F(HeadlessBackend, ScreenshotIsTheLastPresentedFrameAtInternalSize) {
     plat::clear(0x0000FF);  // red
     plat::flip();
     plat::clear(0xFF0000);  // blue, drawn but not presented
-    const rgba_picture shot = plat_test::screenshot(dir.file("shot.png"));
+    const rgba_picture shot = presented_frame();
     ASSERT_EQ(shot.w, 64);
     ASSERT_EQ(shot.h, 48);
-    expect_pixel(shot, 0, 0, 255, 0, 0);
-    expect_pixel(shot, 63, 47, 255, 0, 0);
+    EXPECT_TRUE(pixel_is(shot, 0, 0, {255, 0, 0}));
+    EXPECT_TRUE(pixel_is(shot, 63, 47, {255, 0, 0}));
     EXPECT_EQ(shot.at(5, 5, 3), 255);
-    expect_pixel(frame(), 10, 10, 0, 0, 255);
+    EXPECT_TRUE(pixel_is(frame(), 10, 10, {0, 0, 255}));
 }
 
 TEST_F(HeadlessBackend, DrawsSpritesWithIntensityTintAndAlpha) {
@@ -89,7 +78,7 @@ TEST_F(HeadlessBackend, DrawsSpritesWithIntensityTintAndAlpha) {
         for (int x = 0; x < 8; ++x)
             px.insert(px.end(), x < 4 ? std::initializer_list<uint8_t>{255, 255, 255, 255}
                                       : std::initializer_list<uint8_t>{255, 0, 0, 0});
-    ASSERT_TRUE(plat::write_png_rgba(dir.file("half.png"), 8, 8, px));
+    test_support::write_picture_rgba(dir / "half.png", 8, 8, px);
 
     struct draw_case {
         const char* name;
@@ -115,17 +104,17 @@ TEST_F(HeadlessBackend, DrawsSpritesWithIntensityTintAndAlpha) {
         plat::clear(0);
         plat::draw_sprite(s, 10, 20, c.intensity, c.tint);
         const rgba_picture shot = frame();
-        expect_pixel(shot, 11, 21, c.left[0], c.left[1], c.left[2], 2);
-        expect_pixel(shot, 16, 27, c.right[0], c.right[1], c.right[2], 2);
-        expect_pixel(shot, 9, 21, 0, 0, 0);    // left of the sprite
-        expect_pixel(shot, 18, 21, 0, 0, 0);   // right of the sprite
+        EXPECT_TRUE(pixel_is(shot, 11, 21, {c.left[0], c.left[1], c.left[2]}, 2));
+        EXPECT_TRUE(pixel_is(shot, 16, 27, {c.right[0], c.right[1], c.right[2]}, 2));
+        EXPECT_TRUE(pixel_is(shot, 9, 21, {0, 0, 0}));    // left of the sprite
+        EXPECT_TRUE(pixel_is(shot, 18, 21, {0, 0, 0}));   // right of the sprite
         plat::free_sprite(s);
     }
 }
 
 TEST_F(HeadlessBackend, ZoomAndRotationChangeTheDrawnArea) {
     start_with_screen();
-    ASSERT_TRUE(write_solid_png(dir.file("bar.png"), 8, 2, 255, 255, 255));
+    write_picture(dir.file("bar.png"), 8, 2, {255, 255, 255});
     const plat::sprite s = plat::load_sprite(dir.file("bar.png"), true);
     EXPECT_EQ(plat::sprite_width(s), 8);
     EXPECT_EQ(plat::sprite_height(s), 2);
@@ -136,9 +125,9 @@ TEST_F(HeadlessBackend, ZoomAndRotationChangeTheDrawnArea) {
     plat::clear(0);
     plat::draw_sprite(s, 0, 0, 255);
     rgba_picture shot = frame();
-    expect_pixel(shot, 15, 3, 255, 255, 255);
-    expect_pixel(shot, 16, 3, 0, 0, 0);
-    expect_pixel(shot, 15, 4, 0, 0, 0);
+    EXPECT_TRUE(pixel_is(shot, 15, 3, {255, 255, 255}));
+    EXPECT_TRUE(pixel_is(shot, 16, 3, {0, 0, 0}));
+    EXPECT_TRUE(pixel_is(shot, 15, 4, {0, 0, 0}));
 
     // A 16x4 bar turned a quarter about its centre (8, 2) stands 4 wide and 16 high.
     plat::rotate_sprite(s, 45);
@@ -147,22 +136,22 @@ TEST_F(HeadlessBackend, ZoomAndRotationChangeTheDrawnArea) {
     plat::clear(0);
     plat::draw_sprite(s, 20, 20, 255);
     shot = frame();
-    expect_pixel(shot, 28, 16, 255, 255, 255);
-    expect_pixel(shot, 28, 27, 255, 255, 255);
-    expect_pixel(shot, 21, 22, 0, 0, 0);
-    expect_pixel(shot, 34, 22, 0, 0, 0);
+    EXPECT_TRUE(pixel_is(shot, 28, 16, {255, 255, 255}));
+    EXPECT_TRUE(pixel_is(shot, 28, 27, {255, 255, 255}));
+    EXPECT_TRUE(pixel_is(shot, 21, 22, {0, 0, 0}));
+    EXPECT_TRUE(pixel_is(shot, 34, 22, {0, 0, 0}));
 
     plat::zoom_sprite(s, 0.4f, 10);  // rounds below 1: not drawn
     EXPECT_EQ(plat::sprite_width(s), 0);
     plat::clear(0);
     plat::draw_sprite(s, 0, 0, 255);
     shot = frame();
-    for (int y = 0; y < 12; ++y) expect_pixel(shot, 0, y, 0, 0, 0);
+    for (int y = 0; y < 12; ++y) EXPECT_TRUE(pixel_is(shot, 0, y, {0, 0, 0}));
 }
 
 TEST_F(HeadlessBackend, CopiesSharePixelsButKeepTheirOwnSizeAndAngle) {
     start_with_screen();
-    ASSERT_TRUE(write_solid_png(dir.file("red.png"), 4, 4, 255, 0, 0));
+    write_picture(dir.file("red.png"), 4, 4, {255, 0, 0});
     const plat::sprite a = plat::load_sprite(dir.file("red.png"), false);
     plat::rotate_sprite(a, 30);
     const plat::sprite b = plat::copy_sprite(a);
@@ -180,7 +169,7 @@ TEST_F(HeadlessBackend, CopiesSharePixelsButKeepTheirOwnSizeAndAngle) {
     EXPECT_TRUE(plat::sprite_valid(b));
     plat::clear(0);
     plat::draw_sprite(b, 0, 0, 255);
-    expect_pixel(frame(), 9, 5, 255, 0, 0);
+    EXPECT_TRUE(pixel_is(frame(), 9, 5, {255, 0, 0}));
 
     // A freed handle is reused by the next sprite.
     EXPECT_EQ(plat::load_sprite(dir.file("red.png"), false), a);
@@ -190,7 +179,7 @@ TEST_F(HeadlessBackend, InvalidSpritesAreHarmless) {
     start_with_screen();
     EXPECT_EQ(plat::load_sprite(dir.file("missing.png"), true), 0);
     EXPECT_NE(plat::last_error().find("missing.png"), std::string::npos);
-    write_file(dir.file("junk.png"), "not a picture");
+    dir.write("junk.png", "not a picture");
     EXPECT_EQ(plat::load_sprite(dir.file("junk.png"), true), 0);
     for (plat::sprite s : {0, -1, 99}) {
         EXPECT_FALSE(plat::sprite_valid(s));
@@ -207,21 +196,19 @@ TEST_F(HeadlessBackend, InvalidSpritesAreHarmless) {
 
 TEST_F(HeadlessBackend, SpritesLoadBeforeTheScreenOpens) {
     ASSERT_TRUE(start());
-    ASSERT_TRUE(write_solid_png(dir.file("blue.png"), 4, 4, 0, 0, 255));
+    write_picture(dir.file("blue.png"), 4, 4, {0, 0, 255});
     const plat::sprite s = plat::load_sprite(dir.file("blue.png"), true);
     ASSERT_NE(s, 0);
     plat::draw_sprite(s, 0, 0, 255);  // no screen yet: nothing happens
     ASSERT_TRUE(plat::open_screen(32, 32, 0, 0, false, "t"));
     plat::draw_sprite(s, 1, 1, 255);
-    expect_pixel(frame(), 2, 2, 0, 0, 255);
+    EXPECT_TRUE(pixel_is(frame(), 2, 2, {0, 0, 255}));
 }
 
-TEST(SpriteOverlap, RectanglesAtCurrentSizes) {
-    scratch_dir dir;
-    plat::init_options options;
-    options.backend = plat::backend_kind::headless;
-    ASSERT_TRUE(plat::init(options));
-    ASSERT_TRUE(write_solid_png(dir.file("a.png"), 10, 10, 1, 2, 3));
+using SpriteOverlap = test_support::engine_fixture;
+
+TEST_F(SpriteOverlap, RectanglesAtCurrentSizes) {
+    write_picture(dir.file("a.png"), 10, 10, {1, 2, 3});
     const plat::sprite a = plat::load_sprite(dir.file("a.png"), true);
     const plat::sprite b = plat::copy_sprite(a);
     plat::zoom_sprite(b, 4, 2);  // b is 4x2
@@ -242,7 +229,6 @@ TEST(SpriteOverlap, RectanglesAtCurrentSizes) {
     EXPECT_FALSE(plat::sprites_overlap(a, 0, 0, 0, 0, 0));
     plat::zoom_sprite(b, 0, 0);
     EXPECT_FALSE(plat::sprites_overlap(a, 0, 0, b, 5, 5));
-    plat::shutdown();
 }
 
 TEST_F(HeadlessBackend, VirtualClockAdvancesOnePerPass) {

@@ -5,18 +5,19 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "platform_test_util.h"
+#include "support/engine_fixture.h"
 
-using plat_test::rgba_picture;
-using plat_test::scratch_dir;
-using plat_test::write_file;
+using test_support::rgba_picture;
 
 namespace {
 
-class SdlBackend : public ::testing::Test {
+// The sdl backend is under test, so the fixture starts no backend of its own; it still tears
+// down in its one order.
+class SdlBackend : public test_support::engine_fixture {
 protected:
-    scratch_dir dir;
+    SdlBackend() : engine_fixture({.backend = false}) {}
     void SetUp() override {
+        engine_fixture::SetUp();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
@@ -25,13 +26,13 @@ protected:
         options.backend = plat::backend_kind::sdl;
         options.windowed = windowed;
         if (!script.empty()) {
-            write_file(dir.file("input.txt"), script);
+            dir.write("input.txt", script);
             options.input_script = dir.file("input.txt");
         }
         return plat::init(options);
     }
     void TearDown() override {
-        plat::shutdown();
+        engine_fixture::TearDown();
         unsetenv("SDL_VIDEODRIVER");
     }
 };
@@ -42,12 +43,12 @@ TEST_F(SdlBackend, DrawsThroughTheRenderTargetInBothWindowKinds) {
         ASSERT_TRUE(start(windowed)) << plat::last_error();
         EXPECT_FALSE(plat::is_headless());
         ASSERT_TRUE(plat::open_screen(40, 30, 0, 0, false, "velmoor test"));
-        ASSERT_TRUE(plat_test::write_solid_png(dir.file("g.png"), 5, 5, 0, 255, 0));
+        test_support::write_picture(dir / "g.png", 5, 5, {0, 255, 0});
         const plat::sprite s = plat::load_sprite(dir.file("g.png"), true);
         plat::clear(0x000080);
         plat::draw_sprite(s, 3, 4, 255);
         plat::flip();
-        const rgba_picture shot = plat_test::screenshot(dir.file("shot.png"));
+        const rgba_picture shot = presented_frame();
         ASSERT_EQ(shot.w, 40);
         ASSERT_EQ(shot.h, 30);
         EXPECT_EQ(shot.at(5, 6, 1), 255);
@@ -95,7 +96,7 @@ TEST_F(SdlBackend, ScriptedInputAndAnswersWorkHereToo) {
 TEST_F(SdlBackend, SoundsPlayOnTheDummyDevice) {
     ASSERT_TRUE(start(true));
     // Two seconds: long enough to be playing when asked right after the start.
-    write_file(dir.file("quiet.wav"), plat_test::wav_bytes(2000));
+    dir.write("quiet.wav", test_support::wav_bytes(2000));
     const plat::sound s = plat::load_sound(dir.file("quiet.wav"), false);
     ASSERT_GT(s, 0);
     EXPECT_EQ(plat::sound_state(s), plat::sound_status::stopped);

@@ -2,25 +2,20 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
-#include "platform_test_util.h"
+#include "support/engine_fixture.h"
 
-using plat_test::scratch_dir;
-using plat_test::wav_bytes;
-using plat_test::write_file;
+using test_support::wav_bytes;
 
 namespace {
 
-class PlatformSound : public ::testing::Test {
+// Steps of 100 ms, so that the sound lengths below read as round numbers of passes.
+class PlatformSound : public test_support::engine_fixture {
 protected:
-    scratch_dir dir;
+    PlatformSound() : engine_fixture({.screen_w = 0, .screen_h = 0, .step_ms = 100}) {}
     void SetUp() override {
-        plat::init_options options;
-        options.backend = plat::backend_kind::headless;
-        options.headless_step_ms = 100;
-        ASSERT_TRUE(plat::init(options));
-        write_file(dir.file("beep.wav"), wav_bytes(250));
+        engine_fixture::SetUp();
+        dir.write("beep.wav", wav_bytes(250));
     }
-    void TearDown() override { plat::shutdown(); }
 };
 
 TEST_F(PlatformSound, LoadsWavAndRejectsWhatIsNoSound) {
@@ -31,8 +26,8 @@ TEST_F(PlatformSound, LoadsWavAndRejectsWhatIsNoSound) {
     EXPECT_GT(music, 0);
     EXPECT_NE(music, s);
 
-    write_file(dir.file("junk.ogg"), "OggS but nothing after it");
-    write_file(dir.file("text.wav"), "hello");
+    dir.write("junk.ogg", "OggS but nothing after it");
+    dir.write("text.wav", "hello");
     for (const char* name : {"missing.wav", "junk.ogg", "text.wav"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(plat::load_sound(dir.file(name), false), 0);

@@ -3,10 +3,9 @@
 
 #include "platform/font_lookup.h"
 #include "platform/platform.h"
-#include "platform_test_util.h"
+#include "support/engine_fixture.h"
 
-using plat_test::rgba_picture;
-using plat_test::scratch_dir;
+using test_support::rgba_picture;
 
 namespace {
 
@@ -34,17 +33,12 @@ TEST(FontLookup, WindowsFaceNamesFindTheirMetricTwins) {
     }
 }
 
-class PlatformText : public ::testing::Test {
+class PlatformText : public test_support::engine_fixture {
 protected:
-    scratch_dir dir;
-    void SetUp() override {
-        ASSERT_TRUE(plat::start_headless(80, 30)) << plat::last_error();
-    }
-    void TearDown() override { plat::shutdown(); }
+    PlatformText() : engine_fixture({.screen_w = 80, .screen_h = 30}) {}
     // Number of pixels in the frame whose channel c is above 100.
     int lit_pixels(int c) {
-        plat::flip();
-        const rgba_picture shot = plat_test::screenshot(dir.file("text.png"));
+        const rgba_picture shot = drawn_frame();
         int lit = 0;
         for (int y = 0; y < shot.h; ++y)
             for (int x = 0; x < shot.w; ++x) lit += shot.at(x, y, c) > 100;

@@ -6,24 +6,21 @@
 
 #include "engine/engine_state.h"
 #include "platform/platform.h"
-#include "platform/platform_test_util.h"
 #include "player/player.h"
-#include "test_support.h"
+#include "support/engine_fixture.h"
 
 using namespace velmoor;
 
 namespace {
 
-class PlayerState : public ::testing::Test {
+// Steps of 100 ms, so that recharge and sound times read as whole passes.
+class PlayerState : public test_support::engine_fixture {
 protected:
+    PlayerState() : engine_fixture({.screen_w = 0, .screen_h = 0, .step_ms = 100}) {}
     void SetUp() override {
-        plat::init_options options;
-        options.backend = plat::backend_kind::headless;
-        options.headless_step_ms = 100;
-        ASSERT_TRUE(plat::init(options)) << plat::last_error();
-        plat::begin_pass();  // clock 0
-        ASSERT_TRUE(plat_test::write_solid_png(dir / "bar.png", 4, 2, 255, 0, 0));
-        reset_engine_state();
+        engine_fixture::SetUp();
+        begin_passes(1);  // clock 0
+        test_support::write_picture(dir / "bar.png", 4, 2, {255, 0, 0});
         g.run.loaded_world_entry = "0.worldmap";
         player_core_t& c = g.player_core;
         c.player_health_bar_width = 300;
@@ -40,16 +37,14 @@ protected:
         }
         plat::zoom_sprite(c.quest_bar_sprite, 120, 12);
     }
-    void TearDown() override { plat::shutdown(); }
     plat::sound sound(int ms = 250) {
         std::string name = "s";
         name += std::to_string(++sounds);
         name += ".wav";
-        dir.write(name, plat_test::wav_bytes(ms));
+        dir.write(name, test_support::wav_bytes(ms));
         return plat::load_sound(dir / name, false);
     }
     static bool playing(plat::sound s) { return plat::sound_state(s) == plat::sound_status::playing; }
-    test_support::temp_dir dir;
     int sounds = 0;
 };
 

@@ -13,28 +13,26 @@
 
 #include "engine/engine_state.h"
 #include "platform/platform.h"
-#include "platform/platform_test_util.h"
 #include "player/interface_settings.h"
 #include "player/prices.h"
 #include "player/world_pass.h"
-#include "test_support.h"
+#include "support/engine_fixture.h"
 #include "core/random.h"
 
 using namespace velmoor;
+using test_support::colour;
+using test_support::pixel_is;
 
 namespace {
 
 constexpr int view_w = 64;
 constexpr int view_h = 48;
 
-struct rgb_colour {
-    int r, g, b;
-};
-constexpr rgb_colour red{255, 0, 0};
-constexpr rgb_colour green{0, 255, 0};
-constexpr rgb_colour blue{0, 0, 255};
-constexpr rgb_colour white{255, 255, 255};
-constexpr rgb_colour black{0, 0, 0};
+constexpr colour red{255, 0, 0};
+constexpr colour green{0, 255, 0};
+constexpr colour blue{0, 0, 255};
+constexpr colour white{255, 255, 255};
+constexpr colour black{0, 0, 0};
 
 // Definition text from key and value pairs; keys without "#" get the "." a key line needs.
 std::string definition(std::initializer_list<std::pair<std::string, std::string>> pairs) {
@@ -49,13 +47,12 @@ std::string opaque(std::initializer_list<std::pair<std::string, std::string>> pa
     return definition({{"object_transparency", "0"}}) + definition(pairs);
 }
 
-class WorldPass : public ::testing::Test {
+class WorldPass : public test_support::engine_fixture {
 protected:
-    test_support::temp_dir dir;
+    WorldPass() : engine_fixture({.screen_w = view_w, .screen_h = view_h}) {}
 
     void SetUp() override {
-        reset_engine_state();
-        ASSERT_TRUE(plat::start_headless(view_w, view_h)) << plat::last_error();
+        engine_fixture::SetUp();
         g.run.base_dir = dir.dir();
         g.settings.graphic_path = dir.dir();
         g.settings.anim_path = "anim/";
@@ -70,31 +67,15 @@ protected:
         write("ground.def", opaque({{"object_file#", "white"}, {"object_type#", "png"}}));
         random_seed(1);
     }
-    void TearDown() override {
-        g.world.objects.clear();
-        g.world.draw_list.clear();
-        plat::shutdown();
-        reset_engine_state();
-    }
 
     void write(const std::string& name, const std::string& text) { dir.write(name, text); }
-    void picture(const std::string& name, int w, int h, rgb_colour c) {
-        std::filesystem::create_directories(std::filesystem::path(dir / (name + ".png")).parent_path());
-        ASSERT_TRUE(plat_test::write_solid_png(dir / (name + ".png"), w, h, static_cast<uint8_t>(c.r),
-                                               static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b)));
+    void picture(const std::string& name, int w, int h, colour c) {
+        test_support::write_picture(dir / (name + ".png"), w, h, c);
     }
 
-    // A record as a world file places it, appended at the end of the list.
+    // A record naming a file of the data tree, appended at the end of the list.
     map_object& place(const std::string& source, int64_t x, int64_t y, float w = 8, float h = 8) {
-        object_list_t& list = g.world.objects;
-        if (!list.empty()) list.select(std::prev(list.items().end()));
-        map_object& o = list.add_after_current();
-        o.source = dir / source;
-        o.x = x;
-        o.y = y;
-        o.w = w;
-        o.h = h;
-        return o;
+        return engine_fixture::place(dir / source, x, y, w, h);
     }
     // One main-loop pass: the clock moves on (0 ms on the first), the world is drawn and shown.
     void pass() {
@@ -102,7 +83,7 @@ protected:
         world_pass();
         plat::flip();
     }
-    plat_test::rgba_picture screen() { return plat_test::screenshot(dir / "screen.png"); }
+    test_support::rgba_picture screen() { return presented_frame(); }
 
     bool listed(const map_object* o) const {
         for (const map_object& record : g.world.objects.items())
@@ -115,13 +96,6 @@ protected:
         return refs;
     }
 };
-
-void expect_colour(const plat_test::rgba_picture& pic, int x, int y, rgb_colour c, int tolerance = 2) {
-    SCOPED_TRACE("pixel " + std::to_string(x) + "," + std::to_string(y));
-    EXPECT_NEAR(pic.at(x, y, 0), c.r, tolerance);
-    EXPECT_NEAR(pic.at(x, y, 1), c.g, tolerance);
-    EXPECT_NEAR(pic.at(x, y, 2), c.b, tolerance);
-}
 
 // Handles in use, to see that releasing frees them.
 int live_sprites() {
@@ -195,7 +169,7 @@ TEST_F(WorldPass, BlinkingTogglesOncePerPeriodAndHidesTheObject) {
     }
     // A blinked-out object keeps what it loaded.
     EXPECT_EQ(blinker.definition_loaded, 1);
-    expect_colour(screen(), 12, 12, black);
+    EXPECT_TRUE(pixel_is(screen(), 12, 12, black, 2));
 }
 
 // ----- life time, removal and fading -----
@@ -342,7 +316,7 @@ TEST_F(WorldPass, ObjectsLeavingTheViewAreReleasedAndDefinedAgainLater) {
     EXPECT_EQ(saved.definition_loaded, 1);
     EXPECT_TRUE(plat::sprite_valid(saved.sprite));
     EXPECT_EQ(spawned.definition_loaded, 0);  // spawned objects end when they leave the view
-    expect_colour(screen(), 12, 12, red);
+    EXPECT_TRUE(pixel_is(screen(), 12, 12, red, 2));
 }
 
 TEST_F(WorldPass, ReleasingAnObjectThatWasNeverDefinedChangesNothing) {
@@ -401,13 +375,13 @@ TEST_F(WorldPass, WallsFollowTheWallMode) {
     map_object& wall = place("wall.def", 10, 10);
     pass();
     EXPECT_EQ(wall.do_not_show, 1);
-    expect_colour(screen(), 12, 12, black);
+    EXPECT_TRUE(pixel_is(screen(), 12, 12, black, 2));
     g.pass.wall_mode = 1;
     wall.intensity = 10;
     pass();
     EXPECT_EQ(wall.do_not_show, 0);
     EXPECT_FLOAT_EQ(wall.intensity, 255);
-    expect_colour(screen(), 12, 12, red);
+    EXPECT_TRUE(pixel_is(screen(), 12, 12, red, 2));
 }
 
 // ----- drawing -----
@@ -417,13 +391,13 @@ TEST_F(WorldPass, AnObjectIsDrawnAtItsMapPositionPlusTheOffsetRounded) {
     g.world.offset_x = 3.4f;  // 13.4 -> 13
     g.world.offset_y = 4.6f;  // 9.6 -> 10
     pass();
-    const plat_test::rgba_picture pic = screen();
-    expect_colour(pic, 13, 10, red);
-    expect_colour(pic, 20, 17, red);
-    expect_colour(pic, 12, 10, black);
-    expect_colour(pic, 13, 9, black);
-    expect_colour(pic, 21, 17, black);
-    expect_colour(pic, 13, 18, black);
+    const test_support::rgba_picture pic = screen();
+    EXPECT_TRUE(pixel_is(pic, 13, 10, red, 2));
+    EXPECT_TRUE(pixel_is(pic, 20, 17, red, 2));
+    EXPECT_TRUE(pixel_is(pic, 12, 10, black, 2));
+    EXPECT_TRUE(pixel_is(pic, 13, 9, black, 2));
+    EXPECT_TRUE(pixel_is(pic, 21, 17, black, 2));
+    EXPECT_TRUE(pixel_is(pic, 13, 18, black, 2));
 }
 
 TEST_F(WorldPass, AShadowIsDrawnAtItsOffsetWithItsIntensity) {
@@ -437,22 +411,22 @@ TEST_F(WorldPass, AShadowIsDrawnAtItsOffsetWithItsIntensity) {
     map_object& o = place("shaded.def", 10, 10);
     o.layer = 1;
     pass();
-    const plat_test::rgba_picture pic = screen();
+    const test_support::rgba_picture pic = screen();
     // Object over 10..17, shadow over 14..21 x 16..23 (the sway of 0.1 rounds away).
-    expect_colour(pic, 12, 12, red);
-    expect_colour(pic, 16, 17, red);  // the object covers its own shadow
+    EXPECT_TRUE(pixel_is(pic, 12, 12, red, 2));
+    EXPECT_TRUE(pixel_is(pic, 16, 17, red, 2));  // the object covers its own shadow
     const int shaded = 255 - 128;
-    expect_colour(pic, 19, 20, {shaded, shaded, shaded}, 3);
-    expect_colour(pic, 21, 23, {shaded, shaded, shaded}, 3);
-    expect_colour(pic, 22, 20, white);
-    expect_colour(pic, 19, 24, white);
-    expect_colour(pic, 13, 20, white);
+    EXPECT_TRUE(pixel_is(pic, 19, 20, {shaded, shaded, shaded}, 3));
+    EXPECT_TRUE(pixel_is(pic, 21, 23, {shaded, shaded, shaded}, 3));
+    EXPECT_TRUE(pixel_is(pic, 22, 20, white, 2));
+    EXPECT_TRUE(pixel_is(pic, 19, 24, white, 2));
+    EXPECT_TRUE(pixel_is(pic, 13, 20, white, 2));
 
     // A coloured shadow is the picture tinted with the colour.
     o.shadow_color = 255 * 65536;  // blue
     o.shadow_intense = 255;
     pass();
-    expect_colour(screen(), 19, 20, black);  // red tinted blue has no light left
+    EXPECT_TRUE(pixel_is(screen(), 19, 20, black, 2));  // red tinted blue has no light left
 }
 
 struct hidden_case {
@@ -472,10 +446,10 @@ TEST_F(WorldPass, HiddenObjectsAreNotDrawn) {
         g.world.objects.clear();
         map_object& o = place("tile.def", 10, 10);
         pass();
-        expect_colour(screen(), 12, 12, red);
+        EXPECT_TRUE(pixel_is(screen(), 12, 12, red, 2));
         c.hide(o);
         pass();
-        expect_colour(screen(), 12, 12, black);
+        EXPECT_TRUE(pixel_is(screen(), 12, 12, black, 2));
     }
 }
 
@@ -484,12 +458,12 @@ TEST_F(WorldPass, FullScreenPicturesCoverTheViewWhileActive) {
     o.full_screen = 1;
     pass();
     EXPECT_EQ(o.definition_loaded, 1);
-    expect_colour(screen(), 1, 1, white);
-    expect_colour(screen(), view_w - 1, view_h - 1, white);
+    EXPECT_TRUE(pixel_is(screen(), 1, 1, white, 2));
+    EXPECT_TRUE(pixel_is(screen(), view_w - 1, view_h - 1, white, 2));
     EXPECT_TRUE(g.world.draw_list.empty());
     o.is_active = 0;
     pass();
-    expect_colour(screen(), 1, 1, black);
+    EXPECT_TRUE(pixel_is(screen(), 1, 1, black, 2));
 }
 
 TEST_F(WorldPass, AnimatedObjectsStepThroughTheFramesOfTheirDirection) {
@@ -504,7 +478,7 @@ TEST_F(WorldPass, AnimatedObjectsStepThroughTheFramesOfTheirDirection) {
     pass();  // defined: standing, default set, 500 ms per frame
     ASSERT_EQ(bat.has_frames_left, 1);
     EXPECT_EQ(bat.direction, dir_none);
-    expect_colour(screen(), 11, 11, blue);
+    EXPECT_TRUE(pixel_is(screen(), 11, 11, blue, 2));
 
     bat.direction = bat.anim_direction = dir_left;
     bat.frame_interval = 20;
@@ -512,24 +486,24 @@ TEST_F(WorldPass, AnimatedObjectsStepThroughTheFramesOfTheirDirection) {
     // Clock 16: before the deadline (33..36 after), so the current frame stays.
     const struct {
         int index;
-        rgb_colour colour;
+        test_support::colour colour;
     } frames[] = {{0, red}, {1, green}, {0, red}, {1, green}};
     for (size_t k = 0; k < std::size(frames); ++k) {
         SCOPED_TRACE("pass " + std::to_string(k));
         pass();
         if (k > 0) pass();  // 32 ms per pair of passes: one frame step each
         EXPECT_EQ(bat.frame_left, frames[k].index);
-        expect_colour(screen(), 11, 11, frames[k].colour);
+        EXPECT_TRUE(pixel_is(screen(), 11, 11, frames[k].colour, 2));
     }
 
     // Moving up without UP frames shows nothing on a frame step, then the facing frame between.
     bat.direction = dir_up;
     bat.next_frame_at = plat::clock_ms();  // clock 16 ms later is past it
     pass();
-    expect_colour(screen(), 11, 11, black);
+    EXPECT_TRUE(pixel_is(screen(), 11, 11, black, 2));
     bat.next_frame_at = plat::clock_ms() + 1000;
     pass();
-    expect_colour(screen(), 11, 11, green);
+    EXPECT_TRUE(pixel_is(screen(), 11, 11, green, 2));
 }
 
 // ----- interface pictures -----
@@ -571,7 +545,7 @@ TEST_F(WorldPass, TheFightSymbolTurnsCentredOnThePlayerDuringAFight) {
     map_object& player = place("tile.def", 20, 20);
     player.is_player = 1;
     pass();
-    expect_colour(screen(), 23, 23, red);
+    EXPECT_TRUE(pixel_is(screen(), 23, 23, red, 2));
 
     g.player.fight_symbol = "#FIGHT";
     g.player.fight_symbol_on = 1;
@@ -582,12 +556,12 @@ TEST_F(WorldPass, TheFightSymbolTurnsCentredOnThePlayerDuringAFight) {
     EXPECT_EQ(g.pass.fight_symbol_tick, 0);
     // Centred on the player, 20 - 8 + 8 / 2 = 16 .. 31, and under it. Turned by 6 degrees, the
     // square still covers the middles of its edges.
-    const plat_test::rgba_picture pic = screen();
-    expect_colour(pic, 17, 24, blue);
-    expect_colour(pic, 24, 17, blue);
-    expect_colour(pic, 30, 24, blue);
-    expect_colour(pic, 23, 23, red);
-    expect_colour(pic, 24, 14, black);
+    const test_support::rgba_picture pic = screen();
+    EXPECT_TRUE(pixel_is(pic, 17, 24, blue, 2));
+    EXPECT_TRUE(pixel_is(pic, 24, 17, blue, 2));
+    EXPECT_TRUE(pixel_is(pic, 30, 24, blue, 2));
+    EXPECT_TRUE(pixel_is(pic, 23, 23, red, 2));
+    EXPECT_TRUE(pixel_is(pic, 24, 14, black, 2));
     pass();  // no step in between: no further turn
     EXPECT_FLOAT_EQ(plat::sprite_angle(symbol), 6);
 }
@@ -604,15 +578,15 @@ TEST_F(WorldPass, QuestObjectsCarryAMarkerUntilTheQuestIsDone) {
     g.world.switches.quests_total = 2;
     pass();
     // 16 / 8 = 2 pixels above and left of the object, and under it.
-    const plat_test::rgba_picture pic = screen();
-    expect_colour(pic, 8, 8, green);
-    expect_colour(pic, 23, 23, green);
-    expect_colour(pic, 12, 12, red);
-    expect_colour(pic, 7, 8, black);
+    const test_support::rgba_picture pic = screen();
+    EXPECT_TRUE(pixel_is(pic, 8, 8, green, 2));
+    EXPECT_TRUE(pixel_is(pic, 23, 23, green, 2));
+    EXPECT_TRUE(pixel_is(pic, 12, 12, red, 2));
+    EXPECT_TRUE(pixel_is(pic, 7, 8, black, 2));
 
     g.world.switches.quests_done_shown = 2;
     pass();
-    expect_colour(screen(), 8, 8, black);
+    EXPECT_TRUE(pixel_is(screen(), 8, 8, black, 2));
 }
 
 struct price_case {
@@ -651,11 +625,11 @@ TEST_F(WorldPass, APriceTagStandsOnTopOfItsObject) {
                                    {"object_need_gold", "5"}}));
     place("crate.def", 10, 20);
     pass();
-    const plat_test::rgba_picture pic = screen();
-    expect_colour(pic, 10, 16, green);
-    expect_colour(pic, 15, 19, green);
-    expect_colour(pic, 10, 20, red);
-    expect_colour(pic, 10, 15, black);
+    const test_support::rgba_picture pic = screen();
+    EXPECT_TRUE(pixel_is(pic, 10, 16, green, 2));
+    EXPECT_TRUE(pixel_is(pic, 15, 19, green, 2));
+    EXPECT_TRUE(pixel_is(pic, 10, 20, red, 2));
+    EXPECT_TRUE(pixel_is(pic, 10, 15, black, 2));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_state.h"
-#include "hud_fixture.h"
+#include "presentation/hud_fixture.h"
 #include "presentation/display.h"
 #include "presentation/screen_message.h"
 
@@ -24,15 +24,12 @@ protected:
 }  // namespace
 
 TEST_F(Display, GameScreenAndTextWindowMetrics) {
-    plat::shutdown();
-    plat::init_options options;
-    options.backend = plat::backend_kind::headless;
-    ASSERT_TRUE(plat::init(options));
+    restart({.screen_w = 0, .screen_h = 0});  // the game screen opens the one screen
     g.settings.engine_internal_screen_w_f = 1280;
     g.settings.engine_internal_screen_h_f = 720;
     open_game_screen(0, 0);
     ASSERT_TRUE(plat::screen_open());
-    const plat_test::rgba_picture pic = frame();
+    const rgba_picture pic = drawn_frame();
     EXPECT_EQ(pic.w, 1280);
     EXPECT_EQ(pic.h, 720);
     EXPECT_EQ(g.display.text_window_x, 0);
@@ -67,9 +64,9 @@ TEST_F(Display, FinishFrameDrawsTheOverlayOfTheState) {
         g.run.pause_graphic_loaded = c.pause_loaded;
         const int32_t frames_before = g.display.fps_frames;
         finish_frame();
-        const plat_test::rgba_picture pic = plat_test::screenshot(dir / "shot.png");  // finish_frame flipped
-        EXPECT_TRUE(is(pic, 150, 110, c.at_corner, 3));
-        EXPECT_EQ(is(pic, 60, 42, red), c.hud);
+        const rgba_picture pic = presented_frame();  // finish_frame flipped
+        EXPECT_TRUE(pixel_is(pic, 150, 110, c.at_corner, 3));
+        EXPECT_EQ(static_cast<bool>(pixel_is(pic, 60, 42, red, 2)), c.hud);
         EXPECT_EQ(g.display.fps_frames, frames_before + 1);
     }
 }
@@ -80,8 +77,8 @@ TEST_F(Display, NothingIsDrawnOrFlippedWhileTheWorldIsBuilt) {
     g.run.world_ready = 0;
     plat::clear(0x00FF00);
     display_frame();
-    const plat_test::rgba_picture pic = plat_test::screenshot(dir / "shot.png");
-    EXPECT_TRUE(is(pic, 5, 5, red, 0));  // the earlier frame stays
+    const rgba_picture pic = presented_frame();
+    EXPECT_TRUE(pixel_is(pic, 5, 5, red, 0));  // the earlier frame stays
     EXPECT_EQ(g.display.fps_frames, 0);
 }
 
@@ -91,10 +88,10 @@ TEST_F(Display, AFrameIsTheWorldPassThenTheHudThenTheFlip) {
     g.player.hp = 5;
     g.player.bars_dirty = 1;
     display_frame();
-    const plat_test::rgba_picture pic = plat_test::screenshot(dir / "shot.png");
-    EXPECT_TRUE(is(pic, 150, 110, black, 0));
-    EXPECT_TRUE(is(pic, 60, 42, red));
-    EXPECT_TRUE(is(pic, 70, 42, grey));  // the pass re-zoomed the bar before the HUD drew it
+    const rgba_picture pic = presented_frame();
+    EXPECT_TRUE(pixel_is(pic, 150, 110, black, 0));
+    EXPECT_TRUE(pixel_is(pic, 60, 42, red, 2));
+    EXPECT_TRUE(pixel_is(pic, 70, 42, grey, 2));  // the pass re-zoomed the bar before the HUD drew it
     EXPECT_EQ(g.display.fps_frames, 1);
 }
 

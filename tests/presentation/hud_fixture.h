@@ -1,21 +1,22 @@
-// A small HUD set-up shared by the presentation tests: headless screen, coloured bar pictures and
-// a player core file that places them, plus pixel helpers for the presented frame.
+// A small HUD set-up shared by the presentation tests: a 160 x 120 screen, coloured bar pictures
+// and a player core file that places them, plus pixel counters for the presented frame.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "engine/engine_state.h"
 #include "core/player_core_file.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
-#include "platform/platform_test_util.h"
-#include "test_support.h"
+#include "support/engine_fixture.h"
 
 namespace hud_test {
+
+using test_support::colour;
+using test_support::pixel_is;
+using test_support::rgba_picture;
 
 constexpr int screen_w = 160;
 constexpr int screen_h = 120;
@@ -41,9 +42,6 @@ inline const char* const player_ini =
     "PLAYER_HEALTH_BAR_SYMBOL\nsymbol.png\n"
     "XP_MULTIPLICATOR_MOVE_Y\n2\nXP_MULTIPLICATOR_MOVE_MAX\n5\n";
 
-struct colour {
-    int r, g, b;
-};
 inline constexpr colour black{0, 0, 0};
 inline constexpr colour red{255, 0, 0};          // health bar
 inline constexpr colour grey{60, 60, 60};        // health bar back
@@ -53,16 +51,13 @@ inline constexpr colour magenta{255, 0, 255};    // quest bar
 inline constexpr colour cyan{0, 255, 255};       // quest bar back
 inline constexpr colour white{255, 255, 255};    // symbol and texts
 
-class Hud : public ::testing::Test {
+// Steps of 100 ms, so that message and multiplier times read as whole passes.
+class Hud : public test_support::engine_fixture {
 protected:
+    Hud() : engine_fixture({.screen_w = screen_w, .screen_h = screen_h, .step_ms = 100}) {}
     void SetUp() override {
-        plat::init_options options;
-        options.backend = plat::backend_kind::headless;
-        options.headless_step_ms = 100;
-        ASSERT_TRUE(plat::init(options)) << plat::last_error();
-        ASSERT_TRUE(plat::open_screen(screen_w, screen_h, 0, 0, false, "hud"));
-        plat::begin_pass();  // clock 0
-        velmoor::reset_engine_state();
+        engine_fixture::SetUp();
+        begin_passes(1);  // clock 0
         velmoor::g.run.base_dir = dir.dir();
         velmoor::g.run.loaded_world_entry = "0.worldmap";
         velmoor::g.run.engine_internal_screen_w = screen_w;
@@ -81,55 +76,41 @@ protected:
         velmoor::read_player_core_file(dir / "player.ini");
         plat::clear(0);
     }
-    void TearDown() override { plat::shutdown(); }
     void picture(const std::string& name, colour c, int w = 4, int h = 2) {
-        std::filesystem::create_directories(dir.path() / "hud");
-        ASSERT_TRUE(plat_test::write_solid_png(dir / ("hud/" + name), w, h, static_cast<uint8_t>(c.r),
-                                               static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b)));
+        test_support::write_picture(dir / ("hud/" + name), w, h, c);
     }
     void load_fonts() {
         ASSERT_TRUE(plat::load_font(3, "DejaVu Sans", 10));
         ASSERT_TRUE(plat::load_font(4, "DejaVu Sans", 10));
         ASSERT_TRUE(plat::load_font(5, "DejaVu Sans", 10));
     }
-    // Presents what was drawn and reads it back.
-    plat_test::rgba_picture frame() {
-        plat::flip();
-        return plat_test::screenshot(dir / "shot.png");
-    }
-    test_support::temp_dir dir;
 };
-
-inline bool is(const plat_test::rgba_picture& pic, int x, int y, colour c, int tolerance = 2) {
-    return std::abs(pic.at(x, y, 0) - c.r) <= tolerance && std::abs(pic.at(x, y, 1) - c.g) <= tolerance &&
-           std::abs(pic.at(x, y, 2) - c.b) <= tolerance;
-}
 
 // Pixels inside [x0, x1) x [y0, y1) whose colour passes the test.
 template <typename Test>
-int count(const plat_test::rgba_picture& pic, int x0, int y0, int x1, int y1, Test test) {
+int count(const rgba_picture& pic, int x0, int y0, int x1, int y1, Test test) {
     int n = 0;
     for (int y = std::max(0, y0); y < std::min(pic.h, y1); ++y)
         for (int x = std::max(0, x0); x < std::min(pic.w, x1); ++x) n += test(pic, x, y);
     return n;
 }
 
-inline bool lit(const plat_test::rgba_picture& pic, int x, int y) {
+inline bool lit(const rgba_picture& pic, int x, int y) {
     return pic.at(x, y, 0) + pic.at(x, y, 1) + pic.at(x, y, 2) > 0;
 }
 
 // Yellow text pixels (the bright label and message colour), any coverage.
-inline bool yellowish(const plat_test::rgba_picture& pic, int x, int y) {
+inline bool yellowish(const rgba_picture& pic, int x, int y) {
     return pic.at(x, y, 0) > 120 && pic.at(x, y, 1) > 120 && pic.at(x, y, 2) < 60;
 }
 
-inline bool whitish(const plat_test::rgba_picture& pic, int x, int y) {
+inline bool whitish(const rgba_picture& pic, int x, int y) {
     return pic.at(x, y, 0) > 120 && pic.at(x, y, 1) > 120 && pic.at(x, y, 2) > 120;
 }
 
 // Rightmost column holding a pixel that passes the test, -1 when none.
 template <typename Test>
-int rightmost(const plat_test::rgba_picture& pic, Test test) {
+int rightmost(const rgba_picture& pic, Test test) {
     int right = -1;
     for (int y = 0; y < pic.h; ++y)
         for (int x = 0; x < pic.w; ++x)

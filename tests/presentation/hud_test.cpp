@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_state.h"
-#include "hud_fixture.h"
+#include "presentation/hud_fixture.h"
 #include "player/player.h"
 #include "presentation/hud.h"
 #include "presentation/screen_message.h"
@@ -12,7 +12,7 @@ using namespace hud_test;
 
 TEST_F(Hud, BarsDrawAtTheirAnchorsWithTheirWidths) {
     draw_hud();
-    const plat_test::rgba_picture pic = frame();
+    const rgba_picture pic = drawn_frame();
     struct probe {
         const char* what;
         int x, y;
@@ -34,7 +34,7 @@ TEST_F(Hud, BarsDrawAtTheirAnchorsWithTheirWidths) {
         {"xp back of intensity 0", 60, 74, black},
         {"no quest bar without the quest system", 110, 12, black},
     };
-    for (const probe& p : probes) EXPECT_TRUE(is(pic, p.x, p.y, p.c)) << p.what;
+    for (const probe& p : probes) EXPECT_TRUE(pixel_is(pic, p.x, p.y, p.c, 2)) << p.what;
 }
 
 TEST_F(Hud, BarsShrinkToTheirFractionAfterTheBarUpdate) {
@@ -46,18 +46,18 @@ TEST_F(Hud, BarsShrinkToTheirFractionAfterTheBarUpdate) {
     g.world.switches.quests_total = 5;
     update_bars();
     draw_hud();
-    const plat_test::rgba_picture pic = frame();
-    EXPECT_TRUE(is(pic, 69, 42, red));
-    EXPECT_TRUE(is(pic, 70, 42, grey));    // the back stays full
-    EXPECT_TRUE(is(pic, 49, 37, green));   // 60 x 0.5, 6 high from y 37
-    EXPECT_TRUE(is(pic, 50, 37, black));
-    EXPECT_TRUE(is(pic, 49, 42, green));
-    EXPECT_TRUE(is(pic, 39, 71, blue));    // 80 x 0.25
-    EXPECT_TRUE(is(pic, 40, 71, black));
-    EXPECT_TRUE(is(pic, 109, 12, magenta));  // 50 x 0.2 over the full back
-    EXPECT_TRUE(is(pic, 110, 12, cyan));
-    EXPECT_TRUE(is(pic, 149, 14, cyan));
-    EXPECT_TRUE(is(pic, 150, 12, black));
+    const rgba_picture pic = drawn_frame();
+    EXPECT_TRUE(pixel_is(pic, 69, 42, red, 2));
+    EXPECT_TRUE(pixel_is(pic, 70, 42, grey, 2));    // the back stays full
+    EXPECT_TRUE(pixel_is(pic, 49, 37, green, 2));   // 60 x 0.5, 6 high from y 37
+    EXPECT_TRUE(pixel_is(pic, 50, 37, black, 2));
+    EXPECT_TRUE(pixel_is(pic, 49, 42, green, 2));
+    EXPECT_TRUE(pixel_is(pic, 39, 71, blue, 2));    // 80 x 0.25
+    EXPECT_TRUE(pixel_is(pic, 40, 71, black, 2));
+    EXPECT_TRUE(pixel_is(pic, 109, 12, magenta, 2));  // 50 x 0.2 over the full back
+    EXPECT_TRUE(pixel_is(pic, 110, 12, cyan, 2));
+    EXPECT_TRUE(pixel_is(pic, 149, 14, cyan, 2));
+    EXPECT_TRUE(pixel_is(pic, 150, 12, black, 2));
 }
 
 TEST_F(Hud, NothingOfTheHudInTheIntroOrWithoutTheBarFlag) {
@@ -82,11 +82,11 @@ TEST_F(Hud, NothingOfTheHudInTheIntroOrWithoutTheBarFlag) {
         g.player_core.player_health_bar_show = c.show;
         g.fight.xp_multiplier.label_risen = 0;
         draw_hud();
-        const plat_test::rgba_picture pic = frame();
+        const rgba_picture pic = drawn_frame();
         // Pure bar colours; text is white, yellow or dark brown and never one of these.
-        auto bar_colour = [](const plat_test::rgba_picture& p, int x, int y) {
+        auto bar_colour = [](const rgba_picture& p, int x, int y) {
             for (colour c : {red, blue, green, magenta, cyan})
-                if (is(p, x, y, c, 40)) return true;
+                if (pixel_is(p, x, y, c, 40)) return true;
             return false;
         };
         EXPECT_EQ(count(pic, 0, 0, screen_w, screen_h, bar_colour), 0);
@@ -99,10 +99,10 @@ TEST_F(Hud, IntensitiesOfTheBars) {
     g.player_core.player_health_bar_transparency = 200;
     g.player_core.player_shield_bar_transparency = 0;
     draw_hud();
-    const plat_test::rgba_picture pic = frame();
-    EXPECT_TRUE(is(pic, 60, 42, colour{200, 0, 0}));
-    EXPECT_TRUE(is(pic, 60, 38, black));
-    EXPECT_TRUE(is(pic, 23, 37, black));
+    const rgba_picture pic = drawn_frame();
+    EXPECT_TRUE(pixel_is(pic, 60, 42, colour{200, 0, 0}, 2));
+    EXPECT_TRUE(pixel_is(pic, 60, 38, black, 2));
+    EXPECT_TRUE(pixel_is(pic, 23, 37, black, 2));
 }
 
 TEST_F(Hud, NumberTextsFollowTheGuiTextSwitch) {
@@ -128,7 +128,7 @@ TEST_F(Hud, NumberTextsFollowTheGuiTextSwitch) {
         g.world.switches.quest_system_active = c.quests;
         g.settings.show_version_info = c.version_info;
         draw_hud();
-        const plat_test::rgba_picture pic = frame();
+        const rgba_picture pic = drawn_frame();
         // HP at (20, 40), LEVEL at (20, 70), SHIELD and AXE at y 40 - 12, QUEST at (100, 10),
         // credits at (12, 102).
         EXPECT_EQ(count(pic, 20, 40, 90, 52, whitish) > 0, c.hp);
@@ -157,7 +157,7 @@ TEST_F(Hud, MultiplierLabelFromTwoUpAndRisingToItsMaximum) {
         m.label_y = 60;
         m.label_risen = 0;
         draw_multiplier_label();
-        const plat_test::rgba_picture pic = frame();
+        const rgba_picture pic = drawn_frame();
         EXPECT_EQ(count(pic, 29, 59, 110, 75, yellowish) > 0, c.shown);
         EXPECT_FLOAT_EQ(m.label_y, c.shown ? 58 : 60);
         EXPECT_FLOAT_EQ(m.label_risen, c.shown ? 2 : 0);
@@ -170,7 +170,7 @@ TEST_F(Hud, MultiplierLabelFromTwoUpAndRisingToItsMaximum) {
     for (int k = 0; k < 6; ++k) {
         plat::clear(0);
         draw_multiplier_label();
-        drawn.push_back(count(frame(), 0, 0, screen_w, screen_h, yellowish) > 0);
+        drawn.push_back(count(drawn_frame(), 0, 0, screen_w, screen_h, yellowish) > 0);
     }
     EXPECT_EQ(drawn, (std::vector<bool>{true, true, true, false, false, false}));
     // It stays hidden until the next growth anchors it at the player again.
@@ -178,7 +178,7 @@ TEST_F(Hud, MultiplierLabelFromTwoUpAndRisingToItsMaximum) {
     m.label_y = 60;
     plat::clear(0);
     draw_multiplier_label();
-    EXPECT_GT(count(frame(), 0, 0, screen_w, screen_h, yellowish), 0);
+    EXPECT_GT(count(drawn_frame(), 0, 0, screen_w, screen_h, yellowish), 0);
 }
 
 TEST_F(Hud, PlayerMessageInTheChosenLanguageUntilItExpires) {
@@ -206,7 +206,7 @@ TEST_F(Hud, PlayerMessageInTheChosenLanguageUntilItExpires) {
         raise_screen_message("I", "WWWWWWWW", false);
         g.display.screen_message.hide_at = plat::clock_ms() + c.hide_after;
         draw_hud();
-        const plat_test::rgba_picture pic = frame();
+        const rgba_picture pic = drawn_frame();
         // Player at (60, 100): the text starts at (60, 68), its shadow one pixel up and left.
         const int right = rightmost(pic, yellowish);
         EXPECT_EQ(right > 90, c.wide);

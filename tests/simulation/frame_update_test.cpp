@@ -7,37 +7,31 @@
 
 #include "engine/engine_state.h"
 #include "platform/platform.h"
-#include "platform/platform_test_util.h"
 #include "simulation/frame_update.h"
-#include "test_support.h"
+#include "support/engine_fixture.h"
 #include "core/random.h"
 
 using namespace velmoor;
 
 namespace {
 
-class FrameUpdate : public ::testing::Test {
+class FrameUpdate : public test_support::engine_fixture {
 protected:
-    test_support::temp_dir dir;
     plat::sprite picture = 0;
 
-    void SetUp() override { start(16); }
-    void TearDown() override {
-        g.world.objects.clear();
-        g.world.draw_list.clear();
-        plat::shutdown();
-        reset_engine_state();
+    void SetUp() override {
+        engine_fixture::SetUp();
+        prepare();
     }
     // A fresh engine whose headless clock advances step_ms per main-loop pass.
     void start(uint32_t step_ms) {
-        plat::shutdown();
-        reset_engine_state();
-        plat::init_options options;
-        options.backend = plat::backend_kind::headless;
-        options.headless_step_ms = step_ms;
-        ASSERT_TRUE(plat::init(options)) << plat::last_error();
-        ASSERT_TRUE(plat::open_screen(64, 48, 0, 0, false, "frame update"));
-        ASSERT_TRUE(plat_test::write_solid_png(dir / "tile.png", 8, 8, 200, 10, 10));
+        test_support::engine_options options = this->options();
+        options.step_ms = step_ms;
+        restart(options);
+        prepare();
+    }
+    void prepare() {
+        test_support::write_picture(dir / "tile.png", 8, 8, {200, 10, 10});
         picture = plat::load_sprite(dir / "tile.png", true);
         ASSERT_TRUE(plat::sprite_valid(picture));
         random_seed(3);
@@ -45,8 +39,7 @@ protected:
     // An object the last world pass found in view, with its own copy of the picture.
     map_object& in_draw_list(bool with_sprite = true) {
         object_list_t& list = g.world.objects;
-        if (!list.empty()) list.select(std::prev(list.items().end()));
-        map_object& o = list.add_after_current();
+        map_object& o = place("", 0, 0, 0, 0);
         if (with_sprite) o.sprite = plat::copy_sprite(picture);
         o.definition_loaded = 1;
         o.use_indexer = 1;
@@ -56,11 +49,6 @@ protected:
     // One main-loop pass as far as the step goes.
     void pass() {
         plat::begin_pass();
-        simulation_step();
-    }
-    // Past the first pass, whose clock of 0 never passes the deadline of 0.
-    void step() {
-        g.frame.next_step_at = plat::clock_ms() - 1;
         simulation_step();
     }
 };
@@ -110,7 +98,7 @@ TEST_F(FrameUpdate, AutomaticScrollingMovesTheWholeWorldEachStep) {
     g.world.offset_x = 10;
     map_object& o = in_draw_list();
     o.x = 40;
-    for (int k = 0; k < 3; ++k) step();
+    simulate(3);
     EXPECT_FLOAT_EQ(g.world.offset_x, 4);
     EXPECT_FLOAT_EQ(g.world.offset_y, 4.5f);
     EXPECT_EQ(o.x, 40);  // objects keep their map positions
@@ -122,7 +110,7 @@ TEST_F(FrameUpdate, TheEndScreenStopsTheWorldButNotTheClock) {
     map_object& o = in_draw_list();
     o.intensity = 100;
     o.fade_out_per_tick = 10;
-    step();
+    simulate();
     EXPECT_FLOAT_EQ(g.world.offset_x, 0);
     EXPECT_FLOAT_EQ(o.intensity, 100);
     EXPECT_EQ(g.frame.next_step_at, plat::clock_ms() + g.settings.ticks);
@@ -146,7 +134,7 @@ TEST_F(FrameUpdate, PlayingWithTheControllerOnlyNeedsAController) {
         g.run.game_state = state_playing;
         g.settings.controller_only_mode = c.controller_only_mode;
         g.input.controller_connected = c.connected;
-        step();
+        simulate();
         EXPECT_EQ(g.run.game_state, c.state_after);
     }
 }
@@ -177,7 +165,7 @@ TEST_F(FrameUpdate, ObjectsFadePerStepAndEndBelowZero) {
         int gone_at = 0;
         for (int k = 1; k <= 6 && gone_at == 0; ++k) {
             g.pass.fight_symbol_tick = 0;
-            step();
+            simulate();
             EXPECT_EQ(g.pass.fight_symbol_tick, 1);  // the fight symbol turns once per step
             if (o.is_active == 0) gone_at = k;
         }
@@ -197,7 +185,7 @@ TEST_F(FrameUpdate, AnObjectWithoutASpriteTakesNoStep) {
     o.fade_out_per_tick = 0.5f;
     o.is_player = 1;
     o.x = 30;
-    for (int k = 0; k < 3; ++k) step();
+    simulate(3);
     EXPECT_FLOAT_EQ(o.intensity, 1);
     EXPECT_EQ(o.is_active, 1);
     EXPECT_FLOAT_EQ(g.snapshot.player_pos_x, 0);
@@ -214,7 +202,7 @@ TEST_F(FrameUpdate, ThePlayerIsCapturedForTheOtherObjects) {
     player.weapon_create_paths_ai42 = "axe.def";
     g.world.offset_x = 5;
     g.world.offset_y = -3;
-    step();
+    simulate();
     const snapshot_t& s = g.snapshot;
     EXPECT_FLOAT_EQ(s.player_screen_x, 35);
     EXPECT_FLOAT_EQ(s.player_screen_y, 37);
@@ -236,7 +224,7 @@ TEST_F(FrameUpdate, EnemiesNoteTheirAttackAndTheirWeapon) {
     axe.attack = 7;
     axe.weapon_timeout = 250;
     in_draw_list();
-    step();
+    simulate();
     EXPECT_EQ(g.frame.attacker_attack, 7);
     EXPECT_EQ(g.frame.weapon_entry, 1);
     EXPECT_EQ(g.frame.mover_entry, 1);
@@ -254,7 +242,7 @@ TEST_F(FrameUpdate, RotationAndIntensityEffectsApplyEachStep) {
     map_object& plain = in_draw_list();
     plain.intensity = 120;
     for (int k = 1; k <= 20; ++k) {
-        step();
+        simulate();
         EXPECT_FLOAT_EQ(plat::sprite_angle(turning.sprite), 5.0f * static_cast<float>(k));
         const float angle = plat::sprite_angle(random_turn.sprite);
         EXPECT_TRUE(angle >= 0 && angle <= 90 && angle == static_cast<int>(angle)) << angle;
@@ -270,7 +258,7 @@ TEST_F(FrameUpdate, ShadowsTakeARandomColourOnlyWhenTheyAskForIt) {
     map_object& plain = in_draw_list();
     bool changed = false;
     for (int k = 0; k < 60; ++k) {
-        step();
+        simulate();
         changed = changed || colourful.shadow_color != 0;
         EXPECT_GE(colourful.shadow_color, 0);
         EXPECT_LE(colourful.shadow_color, 0xFFFFFF);
@@ -294,7 +282,7 @@ TEST_F(FrameUpdate, TouchObjectsTurnSeeThroughWhileThePlayerOverlapsThem) {
         SCOPED_TRACE(std::to_string(c.screen_x) + "," + std::to_string(c.screen_y));
         g.snapshot.player_screen_x = c.screen_x;
         g.snapshot.player_screen_y = c.screen_y;
-        step();
+        simulate();
         EXPECT_FLOAT_EQ(roof.intensity, c.intensity);
     }
 }

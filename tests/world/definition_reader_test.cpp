@@ -14,39 +14,15 @@
 
 #include "engine/engine_state.h"
 #include "platform/platform.h"
-#include "test_support.h"
+#include "support/engine_fixture.h"
 #include "world/definition_reader.h"
 #include "core/random.h"
 
 using namespace velmoor;
+using test_support::wav_bytes;
+using test_support::write_picture;
 
 namespace {
-
-void write_png(const std::string& path, int w, int h) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    ASSERT_TRUE(plat::write_png_rgba(path, w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4), 180)));
-}
-
-// A short mono 16-bit PCM WAV.
-std::string wav_bytes() {
-    auto put = [](std::string& out, uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    const std::string samples(400, '\0');
-    std::string wav = "RIFF";
-    put(wav, 36 + static_cast<uint32_t>(samples.size()), 4);
-    wav += "WAVEfmt ";
-    put(wav, 16, 4);
-    put(wav, 1, 2);
-    put(wav, 1, 2);
-    put(wav, 22050, 4);
-    put(wav, 44100, 4);
-    put(wav, 2, 2);
-    put(wav, 16, 2);
-    wav += "data";
-    put(wav, static_cast<uint32_t>(samples.size()), 4);
-    return wav + samples;
-}
 
 // Definition text from key and value lines.
 std::string lines(std::initializer_list<std::string> text) {
@@ -95,19 +71,11 @@ void clear_world() {
     g.world.objects.clear();
 }
 
-class DefinitionReader : public ::testing::Test {
+class DefinitionReader : public test_support::engine_fixture {
 protected:
-    test_support::temp_dir dir;
-
     void SetUp() override {
-        reset_engine_state();
-        ASSERT_TRUE(plat::start_headless(64, 48)) << plat::last_error();
+        engine_fixture::SetUp();
         configure();
-    }
-    void TearDown() override {
-        clear_world();
-        plat::shutdown();
-        reset_engine_state();
     }
 
     // Settings and fixture files every case starts from.
@@ -122,16 +90,16 @@ protected:
         g.settings.gfx_place_holder = dir.dir() + "gfx/placeholder.png";
         g.run.engine_internal_screen_w = 64;
         g.run.engine_internal_screen_h = 48;
-        write_png(dir / "gfx/tree.png", 10, 20);
-        write_png(dir / "gfx/placeholder.png", 4, 4);
-        write_png(dir / "gfx/bar.png", 8, 2);
-        write_png(dir / "gfx/barback.png", 8, 2);
-        write_png(dir / "gfx/tag.png", 6, 3);
-        write_png(dir / "gfx/danger.png", 5, 5);
-        for (int n = 0; n < 3; ++n) write_png(dir / ("anim/#BAT/LEFT/" + std::to_string(n) + ".png"), 3, 3);
-        dir.write("snd/hit.wav", wav_bytes());
+        write_picture(dir / "gfx/tree.png", 10, 20, {180, 180, 180});
+        write_picture(dir / "gfx/placeholder.png", 4, 4, {180, 180, 180});
+        write_picture(dir / "gfx/bar.png", 8, 2, {180, 180, 180});
+        write_picture(dir / "gfx/barback.png", 8, 2, {180, 180, 180});
+        write_picture(dir / "gfx/tag.png", 6, 3, {180, 180, 180});
+        write_picture(dir / "gfx/danger.png", 5, 5, {180, 180, 180});
+        for (int n = 0; n < 3; ++n) write_picture(dir / ("anim/#BAT/LEFT/" + std::to_string(n) + ".png"), 3, 3, {180, 180, 180});
+        dir.write("snd/hit.wav", wav_bytes(10));
         random_seed(1);
-        for (int pass = 0; pass < 3; ++pass) plat::begin_pass();  // a clock away from 0
+        begin_passes(3);  // a clock away from 0
     }
 
     // Writes gfx/<name> and places a record naming it, as a world file does.

@@ -9,18 +9,14 @@
 
 #include "engine/engine_state.h"
 #include "platform/platform.h"
-#include "test_support.h"
+#include "support/engine_fixture.h"
 #include "world/frames.h"
 #include "core/random.h"
 
 using namespace velmoor;
+using test_support::write_picture;
 
 namespace {
-
-void write_png(const std::string& path, int w, int h) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    ASSERT_TRUE(plat::write_png_rgba(path, w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4), 200)));
-}
 
 // Handles in use, to see that reloading frees what it replaces.
 int live_sprites() {
@@ -31,31 +27,23 @@ int live_sprites() {
 
 const char* const folder_names[] = {"LEFT", "RIGHT", "UP", "DOWN", "DEFAULT"};
 
-class Frames : public ::testing::Test {
+class Frames : public test_support::engine_fixture {
 protected:
-    test_support::temp_dir dir;
-
     void SetUp() override {
-        reset_engine_state();
-        ASSERT_TRUE(plat::start_headless(64, 48)) << plat::last_error();
+        engine_fixture::SetUp();
         g.run.base_dir = dir.dir();
         g.settings.anim_path = "anim/";
         g.settings.gfx_place_holder = dir / "placeholder.png";
-        write_png(g.settings.gfx_place_holder, 4, 4);
+        write_picture(g.settings.gfx_place_holder, 4, 4, {200, 200, 200});
         random_seed(1);
         // A clock away from 0, so that deadlines show they were taken from it.
-        for (int pass = 0; pass < 4; ++pass) plat::begin_pass();
-    }
-    void TearDown() override {
-        g.world.objects.clear();
-        g.world.sprite_cache.clear();
-        plat::shutdown();
-        reset_engine_state();
+        begin_passes(4);
     }
 
     // Frame files with these numbers in anim/<name>/<folder>/.
     void write_frames(const std::string& name, const std::string& folder, const std::vector<int>& numbers) {
-        for (int n : numbers) write_png(dir / ("anim/" + name + "/" + folder + "/" + std::to_string(n) + ".png"), 3, 2);
+        for (int n : numbers)
+            write_picture(dir / ("anim/" + name + "/" + folder + "/" + std::to_string(n) + ".png"), 3, 2, {200, 200, 200});
     }
     map_object& animated(const std::string& name) {
         map_object& o = g.world.objects.add_after_current();
@@ -213,7 +201,7 @@ protected:
 };
 
 TEST_F(FramesSpriteCache, ObjectsGetOwnCopiesOfOneMaster) {
-    write_png(dir / "gfx/tree.png", 10, 20);
+    write_picture(dir / "gfx/tree.png", 10, 20, {200, 200, 200});
     map_object& a = with_file(dir / "gfx/tree.png");
     map_object& b = with_file(dir / "gfx/tree.png");
     ASSERT_EQ(g.world.sprite_cache.size(), 1u);
@@ -248,7 +236,7 @@ TEST_F(FramesSpriteCache, CacheOverItsLimitIsFlushedFirst) {
     std::vector<map_object*> objects;
     for (int n = 0; n < 4; ++n) {
         const std::string file = dir / ("gfx/p" + std::to_string(n) + ".png");
-        write_png(file, 2 + n, 2);
+        write_picture(file, 2 + n, 2, {200, 200, 200});
         objects.push_back(&with_file(file));
         EXPECT_EQ(g.world.sprite_cache.size(), n < 3 ? static_cast<size_t>(n + 1) : 1u);
     }
@@ -257,7 +245,7 @@ TEST_F(FramesSpriteCache, CacheOverItsLimitIsFlushedFirst) {
 }
 
 TEST_F(FramesSpriteCache, FlushFreesMastersButNotCopies) {
-    write_png(dir / "gfx/tree.png", 10, 20);
+    write_picture(dir / "gfx/tree.png", 10, 20, {200, 200, 200});
     map_object& a = with_file(dir / "gfx/tree.png");
     const plat::sprite master = g.world.sprite_cache[0].master;
     flush_sprite_cache();
@@ -267,7 +255,7 @@ TEST_F(FramesSpriteCache, FlushFreesMastersButNotCopies) {
 }
 
 TEST_F(FramesSpriteCache, AskingAgainReplacesTheRecordsSprite) {
-    write_png(dir / "gfx/tree.png", 10, 20);
+    write_picture(dir / "gfx/tree.png", 10, 20, {200, 200, 200});
     map_object& a = with_file(dir / "gfx/tree.png");
     const int live = live_sprites();
     cached_sprite();

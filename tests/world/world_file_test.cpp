@@ -14,36 +14,15 @@
 
 #include "engine/engine_state.h"
 #include "platform/platform.h"
-#include "test_support.h"
+#include "support/engine_fixture.h"
 #include "world/world_file.h"
 
 using namespace velmoor;
 using test_support::read_file;
-using test_support::temp_dir;
+using test_support::split_crlf;
+using test_support::wav_bytes;
 
 namespace {
-
-// A short valid mono 16-bit WAV, so that sounds load with and without an audio device.
-std::string tiny_wav() {
-    auto put = [](std::string& out, uint32_t v, int bytes) {
-        for (int k = 0; k < bytes; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
-    };
-    const uint32_t samples = 2205, rate = 22050;
-    std::string wav = "RIFF";
-    put(wav, 36 + samples * 2, 4);
-    wav += "WAVEfmt ";
-    put(wav, 16, 4);
-    put(wav, 1, 2);
-    put(wav, 1, 2);
-    put(wav, rate, 4);
-    put(wav, rate * 2, 4);
-    put(wav, 2, 2);
-    put(wav, 16, 2);
-    wav += "data";
-    put(wav, samples * 2, 4);
-    wav.append(samples * 2, '\0');
-    return wav;
-}
 
 std::vector<const map_object*> records() {
     std::vector<const map_object*> out;
@@ -51,21 +30,10 @@ std::vector<const map_object*> records() {
     return out;
 }
 
-std::vector<std::string> split_crlf(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0, end;
-    while ((end = text.find("\r\n", start)) != std::string::npos) {
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
-
-// Engine state with the folders of a temporary data tree.
-class WorldFileBase : public ::testing::Test {
+// Engine state with the folders of a temporary data tree; reading and writing need no backend.
+class WorldFileBase : public test_support::engine_fixture {
 protected:
-    temp_dir dir;
+    WorldFileBase(test_support::engine_options options = {.backend = false}) : engine_fixture(options) {}
 
     void prepare() {
         reset_engine_state();
@@ -77,12 +45,9 @@ protected:
         g.run.engine_internal_screen_h = 200;
     }
     void SetUp() override {
+        engine_fixture::SetUp();
         for (const char* sub : {"worlds", "snap", "sound"}) std::filesystem::create_directories(dir.path() / sub);
         prepare();
-    }
-    void TearDown() override {
-        unload_world();
-        reset_engine_state();
     }
     void read_text(const std::string& text, const std::string& name = "t.worldmap") {
         dir.write("worlds/" + name, text);
@@ -103,18 +68,11 @@ protected:
 // Tests that need sprites and sounds run on the headless backend.
 class WorldFileResources : public WorldFileBase {
 protected:
+    WorldFileResources() : WorldFileBase({.screen_w = 0, .screen_h = 0}) {}
     void SetUp() override {
         WorldFileBase::SetUp();
-        plat::init_options options;
-        options.backend = plat::backend_kind::headless;
-        ASSERT_TRUE(plat::init(options)) << plat::last_error();
-        dir.write("sound/town.wav", tiny_wav());
-        std::vector<uint8_t> rgba(4 * 4 * 4, 200);
-        ASSERT_TRUE(plat::write_png_rgba(dir / "tile.png", 4, 4, rgba));
-    }
-    void TearDown() override {
-        WorldFileBase::TearDown();
-        plat::shutdown();
+        dir.write("sound/town.wav", wav_bytes(100));
+        test_support::write_picture(dir / "tile.png", 4, 4, {200, 200, 200}, 200);
     }
 };
 
@@ -779,7 +737,7 @@ TEST_F(WorldFileRobustness, DamagedWorldFilesPlaceOnlyWellFormedRecords) {
     const std::string base = sample_world();
     // The oracle agrees with the reader on the undamaged file.
     ASSERT_EQ(expected_object_count(base), 4u);
-    dir.write("sound/theme.wav", tiny_wav());
+    dir.write("sound/theme.wav", wav_bytes(100));
     std::mt19937 rng(20240611);
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);

@@ -1,12 +1,15 @@
-// Shared helpers of the test suites: temporary folders, fixture files, running the binary.
+// The one scratch folder, file reader, CR LF splitter and sound fixture of the test suites, and
+// the runner of the velmoor binary for the end-to-end suites.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
-// A fresh temporary folder removed when the object goes out of scope.
+// A fresh temporary folder removed with everything in it when the object goes out of scope.
 class temp_dir {
 public:
     temp_dir();
@@ -14,8 +17,10 @@ public:
     temp_dir(const temp_dir&) = delete;
     temp_dir& operator=(const temp_dir&) = delete;
     const std::filesystem::path& path() const { return path_; }
-    // Path of a file inside, as text with a trailing separator for folders when asked.
+    // Path of a file inside, as text.
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string file(const std::string& name) const { return *this / name; }
+    // The folder itself with a trailing separator, as the engine's folder settings expect it.
     std::string dir() const { return path_.string() + "/"; }
     // Writes a file (creating folders) with exactly these bytes.
     void write(const std::string& name, const std::string& bytes) const;
@@ -23,7 +28,16 @@ private:
     std::filesystem::path path_;
 };
 
+// The whole file as bytes; empty when it cannot be read.
 std::string read_file(const std::string& path);
+
+// The lines of a text whose every line ends with CR LF, as the engine writes its files. Bytes
+// after the last CR LF are a test failure and not returned, so that a writer that drops the final
+// line end is caught.
+std::vector<std::string> split_crlf(const std::string& text);
+
+// A mono 16-bit PCM WAV of a quiet tone lasting ms milliseconds.
+std::string wav_bytes(int ms, uint32_t rate = 22050);
 
 // Result of running the velmoor binary.
 struct run_result {
