@@ -76,34 +76,31 @@ TEST(Startup, DoubleClickPausesOutsideTheIntroOnly) {
     EXPECT_EQ(run_and_dump(tree, script + "--world town.worldmap")["game_state"], 2);
 }
 
-TEST(Startup, MissingGameOverPictureAsksTheMissingDataQuestion) {
-    struct { const char* config; } cases[] = {
-        {"GFXGAMEOVER\ndata/gfx/none.png\n"},  // picture missing
+// The question alone does not say what is missing: stderr names it, and the run fails.
+TEST(Startup, MissingDataIsNamedAndEndsWithAFailure) {
+    struct { const char* config; const char* named; } cases[] = {
+        {"GFXGAMEOVER\ndata/gfx/none.png\n", "missing data: @data/gfx/none.png\n"},
+        {"WORLD_MAP\n*.nothing\n", "missing data: @data/worlds/*.nothing\n"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
         temp_dir tree;
         write_minimal_tree(tree, c.config);
         test_support::run_result r;
         json dump = run_and_dump(tree, "", &r);
-        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.exit_code, 1);
         EXPECT_NE(r.output.find("MISSING DATA"), std::string::npos) << r.output;
-        EXPECT_EQ(dump["current_world"], "noworld");  // start-up never reached a world
+        std::string named = c.named;
+        named.replace(named.find('@'), 1, tree.dir());
+        EXPECT_NE(r.output.find(named), std::string::npos) << r.output;
     }
-    // Without any configuration file the screen is 1 x 1 and nothing loads.
+    // Without any configuration file the screen is 1 x 1, nothing loads, and the file is named.
     temp_dir empty;
     test_support::run_result r = run_velmoor("--headless --frames 2 --data '" + empty.dir() + "'", empty.dir(),
                                              empty / "profile");
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.output.find("MISSING DATA"), std::string::npos) << r.output;
-}
-
-TEST(Startup, EmptyWorldListGoesToTheErrorHandler) {
-    temp_dir tree;
-    write_minimal_tree(tree, "WORLD_MAP\n*.nothing\n");
-    test_support::run_result r;
-    run_and_dump(tree, "", &r);
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_NE(r.output.find("MISSING DATA"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("missing data: " + empty.dir() + "data/ini/ini.ini\n"), std::string::npos) << r.output;
 }
 
 TEST(Startup, AbsurdConfigurationFilesNeverCrash) {
@@ -125,7 +122,8 @@ TEST(Startup, AbsurdConfigurationFilesNeverCrash) {
         tree.write("data/ini/ini.ini", config + "\nGFXGAMEOVER\ndata/gfx/gameover.png\nWORLD_SOURCE\ndata/worlds/\n"
                                                 "WORLD_MAP\n*.worldmap\n");
         test_support::run_result r = run_velmoor("--headless --frames 2", tree.dir(), tree / "profile");
-        EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 500);
+        // A shifted pair can hide the required picture: a missing-data end is fine, a crash is not.
+        EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 1) << r.exit_code << "\n" << r.output.substr(0, 500);
     }
 }
 

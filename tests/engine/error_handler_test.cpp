@@ -118,8 +118,8 @@ TEST_F(ErrorHandler, AnsweringNoEndsTheProgramAfterLogging) {
         if (world_loaded) g.world.objects.add_after_current().source = "x.def";
         handle_runtime_error();
     };
-    EXPECT_EXIT(run(true), testing::ExitedWithCode(0), "Sorry this should not happen");
-    EXPECT_EXIT(run(false), testing::ExitedWithCode(0), "MISSING DATA");
+    EXPECT_EXIT(run(true), testing::ExitedWithCode(1), "Sorry this should not happen");
+    EXPECT_EXIT(run(false), testing::ExitedWithCode(1), "MISSING DATA");
     // Only the question with a world loaded writes to the log.
     EXPECT_EQ(split_crlf(read_file(g.log.log_path)).size(), 11u);
 }

@@ -60,6 +60,20 @@ TEST_F(Hud, BarsShrinkToTheirFractionAfterTheBarUpdate) {
     EXPECT_TRUE(pixel_is(pic, 150, 12, black, 2));
 }
 
+// Positions and sizes round ties to even, as everything else is drawn: a bar at x 2.5 that is
+// 20.5 wide covers columns 2 to 21.
+TEST_F(Hud, BarPositionsAndSizesRoundTiesToEven) {
+    g.player_core.player_health_bar_position_x = 2.5f;
+    g.player_core.player_health_bar_width = 20.5f;
+    update_bars();
+    draw_hud();
+    const rgba_picture pic = drawn_frame();
+    EXPECT_TRUE(pixel_is(pic, 1, 44, black, 2));
+    EXPECT_TRUE(pixel_is(pic, 2, 44, red, 2));
+    EXPECT_TRUE(pixel_is(pic, 21, 44, red, 2));
+    EXPECT_TRUE(pixel_is(pic, 22, 44, grey, 2));  // the back, still at its loaded width
+}
+
 TEST_F(Hud, NothingOfTheHudInTheIntroOrWithoutTheBarFlag) {
     load_fonts();
     g.world.switches.quest_system_active = 1;

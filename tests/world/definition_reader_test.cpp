@@ -506,6 +506,18 @@ TEST_F(DefinitionReader, ModeZeroLeavesDefinedAndUnreadableRecordsAlone) {
     EXPECT_EQ(g.log.error_count, 0);
 }
 
+// A file that did not open is not looked for again on every pass, even once it exists.
+TEST_F(DefinitionReader, MissingDefinitionIsRememberedForTheWorld) {
+    map_object& o = g.world.objects.add_after_current();
+    o.source = g.settings.graphic_path + "later.txt";
+    EXPECT_EQ(read_object_definition(define_current), 0);
+    EXPECT_EQ(o.definition_missing, 1);
+    dir.write("gfx/later.txt", lines({"object_hp.", "12"}));
+    EXPECT_EQ(read_object_definition(define_current), 0);
+    EXPECT_EQ(o.hp, 0);
+    EXPECT_EQ(o.definition_loaded, 0);
+}
+
 TEST_F(DefinitionReader, CreationModesWithMissingFileCreateNothing) {
     map_object& parent = place("parent.txt", "");
     parent.alternative_gfx_ai = "nothing.txt";
