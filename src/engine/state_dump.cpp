@@ -1,87 +1,161 @@
-// JSON dump of the engine state: world, settings, player and every object record.
+// JSON dump of the engine state, written from the field tables of state_fields.h.
 #include "engine/state_dump.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/engine_state.h"
+#include "engine/state_fields.h"
 
 namespace velmoor {
 namespace {
 
-using json = nlohmann::json;
+// Ordered, so that groups read in declaration order like the headers.
+using json = nlohmann::ordered_json;
 
-json dump_settings(const settings_t& s) {
-    return {
-        {"vsync", s.vsync}, {"language", s.language}, {"ticks", s.ticks},
-        {"engine_internal_screen_w", g.run.engine_internal_screen_w},
-        {"engine_internal_screen_h", g.run.engine_internal_screen_h},
-        {"graphic_path", s.graphic_path}, {"anim_path", s.anim_path}, {"world_source", s.world_source},
-        {"world_map", s.world_map}, {"soundpath", s.soundpath}, {"entrypoint", s.entrypoint},
-        {"quality", s.quality}, {"show_debug", g.run.show_debug}, {"show_enemy_hp", s.show_enemy_hp},
-        {"controller_only_mode", s.controller_only_mode}, {"butterflyeffect", s.butterflyeffect},
-        {"engine_snap_shot", s.engine_snap_shot}, {"player_save_pause", s.player_save_pause},
-        {"object_limit", g.run.object_limit}, {"use_virtual_buffer", s.use_virtual_buffer},
-        {"virtual_buffer_max_objects", s.virtual_buffer_max_objects},
-        {"global_sound_volume", s.global_sound_volume},
-        {"shadow_system_start", s.shadow_system_start}, {"shadow_system_step", s.shadow_system_step},
-        {"shadow_system_maximum", s.shadow_system_maximum},
-    };
+template <class T>
+struct is_vector : std::false_type {};
+template <class T, class A>
+struct is_vector<std::vector<T, A>> : std::true_type {};
+
+// Texts from data files may hold invalid UTF-8; replace rather than fail the dump.
+std::string text_of(const json& value, int indent) {
+    return value.dump(indent, ' ', false, json::error_handler_t::replace);
 }
 
-json dump_player(const player_t& p) {
+class state_writer {
+public:
+    // List positions of the records, for the draw list's references.
+    std::unordered_map<const map_object*, size_t> positions;
+
+    json value(const compact_text& t) const { return std::string(t.view()); }
+    json value(const std::string& t) const { return t; }
+    json value(const object_refs& r) const {
+        json out = json::array();
+        for (const object_ref& ref : r.refs) {
+            auto found = positions.find(&*ref);
+            out.push_back(found == positions.end() ? json(nullptr) : json(found->second));
+        }
+        return out;
+    }
+    template <class C>
+    json value(const count_of<C>& c) const {
+        return c.items.size();
+    }
+    template <class T>
+    json value(const T& v) const {
+        if constexpr (has_field_table<T>) {
+            return fields(v);
+        } else if constexpr (std::is_array_v<T> || is_vector<T>::value) {
+            json out = json::array();
+            for (const auto& e : v) out.push_back(value(e));
+            return out;
+        } else {
+            static_assert(std::is_arithmetic_v<T>, "a field type the dump does not know");
+            return v;
+        }
+    }
+
+    template <class S>
+    json fields(const S& s) const {
+        json out = json::object();
+        // Appended straight to the ordered map's vector: a table names each field once, so
+        // the map's duplicate search would only cost time on records with ~190 fields.
+        auto& members = out.get_ref<json::object_t&>();
+        size_t count = 0;
+        visit_fields(s, [&](const char*, const auto&) { ++count; });
+        members.reserve(count);
+        visit_fields(s, [&](const char* name, const auto& v) { members.emplace_back(name, value(v)); });
+        return out;
+    }
+};
+
+// Groups other than the objects, in engine_t's order; the first keys are those of the dump's
+// first layout, kept for the tests and scripts that read them.
+json state_groups(const state_writer& w) {
+    json legacy_worlds = json::array();
+    for (const world_list_entry& e : g.run.world_list) legacy_worlds.push_back(e.file_name);
+
+    json settings = w.fields(g.settings);
+    // The live values of these settings are run state; the first layout showed them here.
+    settings["engine_internal_screen_w"] = g.run.engine_internal_screen_w;
+    settings["engine_internal_screen_h"] = g.run.engine_internal_screen_h;
+    settings["show_debug"] = g.run.show_debug;
+    settings["object_limit"] = g.run.object_limit;
+
+    json player = w.fields(g.player);
+    player["continue_available"] = g.run.continue_available;
+
+    const world_switches_t& sw = g.world.switches;
     return {
-        {"hp", p.hp}, {"hp_max", p.hp_max}, {"level", p.level}, {"axe", p.axe},
-        {"shield", p.shield}, {"shield_max", p.shield_max}, {"xp", p.xp}, {"xp_needed", p.xp_needed},
-        {"gold", p.gold}, {"in_fight", p.in_fight}, {"continue_available", g.run.continue_available},
-    };
-}
-
-json dump_object(const map_object& o) {
-    return {
-        {"source", o.source.str()}, {"internal_name", o.internal_name.str()}, {"file", o.file.str()},
-        {"x", o.x}, {"y", o.y}, {"layer", o.layer}, {"w", o.w}, {"h", o.h},
-        {"is_active", o.is_active}, {"definition_loaded", o.definition_loaded}, {"shown", o.shown},
-        {"intensity", o.intensity}, {"full_screen", o.full_screen}, {"collision", o.collision},
-        {"is_player", o.is_player}, {"is_enemy", o.is_enemy}, {"ai_kind", o.ai_kind},
-        {"direction", o.direction}, {"anim_direction", o.anim_direction}, {"hp", o.hp},
-        {"do_not_save", o.do_not_save}, {"in_view", o.in_view}, {"remove", o.remove},
-    };
-}
-
-}  // namespace
-
-bool write_state_dump(const std::string& path) {
-    json objects = json::array();
-    for (const map_object& o : g.world.objects.items()) objects.push_back(dump_object(o));
-    json worlds = json::array();
-    for (const world_list_entry& w : g.run.world_list) worlds.push_back(w.file_name);
-    json dump = {
         {"current_world", g.run.current_world},
         {"next_world", g.run.next_world},
         {"game_state", g.run.game_state},
         {"world_ready", g.run.world_ready},
         {"hud_enabled", g.run.hud_enabled},
         {"error_count", g.log.error_count},
-        {"world_list", worlds},
+        {"world_list", legacy_worlds},
         {"loaded_world_entry", g.run.loaded_world_entry},
-        {"settings", dump_settings(g.settings)},
         {"scramble_key", g.run.scramble_key},
-        {"player", dump_player(g.player)},
-        {"quests", {{"quest_system_active", g.world.switches.quest_system_active},
-                    {"quest_xp_reward", g.world.switches.quest_xp_reward},
-                    {"quests_remaining", g.world.switches.quests_remaining},
-                    {"quests_done", g.world.switches.quests_done},
-                    {"quests_total", g.world.switches.quests_total}}},
-        {"inventory", json::array()},
         {"offset_x", g.world.offset_x},
         {"offset_y", g.world.offset_y},
-        {"objects", objects},
+        {"quests", {{"quest_system_active", sw.quest_system_active},
+                    {"quest_xp_reward", sw.quest_xp_reward},
+                    {"quests_remaining", sw.quests_remaining},
+                    {"quests_done", sw.quests_done},
+                    {"quests_total", sw.quests_total}}},
+        {"options", w.fields(g.options)},
+        {"settings", settings},
+        {"player_core", w.fields(g.player_core)},
+        {"screens", w.fields(g.screens)},
+        {"run", w.fields(g.run)},
+        {"log", w.fields(g.log)},
+        {"random", w.fields(g.random)},
+        {"player", player},
+        {"inventory", w.fields(g.inventory)},
+        {"fight", w.fields(g.fight)},
+        {"transitions", w.fields(g.transitions)},
+        {"input", w.fields(g.input)},
+        {"display", w.fields(g.display)},
+        {"pass", w.fields(g.pass)},
+        {"snapshot", w.fields(g.snapshot)},
+        {"world", w.fields(g.world)},
+        {"frame", w.fields(g.frame)},
     };
+}
+
+}  // namespace
+
+bool write_state_dump(const std::string& path) {
+    state_writer w;
+    size_t position = 0;
+    for (const map_object& o : g.world.objects.items()) w.positions.emplace(&o, position++);
+
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    // Texts from data files may hold invalid UTF-8; replace rather than fail the dump.
-    out << dump.dump(1, ' ', false, json::error_handler_t::replace) << '\n';
+    // Groups one key per line; each object on one line, so that a world of thousands of records
+    // stays a file one can page and grep.
+    out << "{\n";
+    const json groups = state_groups(w);
+    for (const auto& [key, group] : groups.items()) {
+        out << ' ' << json(key).dump() << ": ";
+        for (char c : text_of(group, 1)) {
+            out << c;
+            if (c == '\n') out << ' ';  // one level deeper than the groups themselves
+        }
+        out << ",\n";
+    }
+    out << " \"objects\": [";
+    const char* separator = "\n  ";
+    for (const map_object& o : g.world.objects.items()) {
+        out << separator << text_of(w.fields(o), -1);
+        separator = ",\n  ";
+    }
+    out << "\n ]\n}\n";
     return static_cast<bool>(out);
 }
 

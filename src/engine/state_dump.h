@@ -5,7 +5,8 @@
 
 namespace velmoor {
 
-// Writes the world, settings, player and every object record as JSON. False on failure.
+// Writes every field of the engine state as JSON under the engine's field names, grouped as in
+// engine_t, and every object record of the world. False on failure.
 bool write_state_dump(const std::string& path);
 
 }  // namespace velmoor
