@@ -115,7 +115,7 @@ struct object_refs {
 
 #define VELMOOR_FIELDS_MAP_OBJECT(F) \
     F(layer) F(x) F(y) F(w) F(h) F(blink_timer) F(full_screen) F(is_active) F(shown) F(in_view) \
-    F(in_view_strict) F(is_screen_text) F(area_no_limit) F(definition_loaded) F(spawned) F(remove) \
+    F(in_view_strict) F(is_screen_text) F(area_no_limit) F(definition_loaded) F(definition_missing) F(spawned) F(remove) \
     F(source) F(file) F(frames_left) F(frames_right) F(frames_up) F(frames_down) F(frames_default) \
     F(sprite) F(sprite_loaded) F(type) F(collision) F(intensity) F(base_intensity) F(is_anim) \
     F(has_frames_right) F(has_frames_left) F(has_frames_down) F(has_frames_up) F(has_frames_default) \

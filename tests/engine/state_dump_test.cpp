@@ -18,7 +18,7 @@
 #include "core/player_core_file.h"
 #include "engine/engine_state.h"
 #include "engine/state_dump.h"
-#include "test_support.h"
+#include "support/test_support.h"
 #include "world/definition_reader.h"
 
 using namespace velmoor;
