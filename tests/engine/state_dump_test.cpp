@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <map>
 #include <regex>
-#include <set>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "core/configuration.h"
 #include "core/player_core_file.h"
 #include "engine/engine_state.h"
+#include "engine/key_listing.h"
 #include "engine/state_dump.h"
 #include "support/test_support.h"
 #include "world/definition_reader.h"
@@ -81,18 +82,15 @@ std::vector<std::string> state_headers() {
     return headers;
 }
 
-// Every quoted upper-case word in the sources, for finding the keys of readers whose tables can
-// only be asked whether they know a key.
-std::set<std::string> quoted_upper_words() {
-    std::set<std::string> words;
-    static const std::regex quoted(R"re("([A-Z][A-Z0-9_]*)")re");
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(source_dir)) {
-        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
-        std::string text = read_file(entry.path().string());
-        for (std::sregex_iterator it(text.begin(), text.end(), quoted), end; it != end; ++it)
-            words.insert((*it)[1]);
+// The keys of one reader's table, as the engine lists them for --list-keys.
+std::vector<std::string> keys_of(const std::string& table) {
+    std::vector<std::string> keys;
+    std::istringstream listing(key_listing());
+    for (std::string line; std::getline(listing, line);) {
+        const size_t tab = line.find('	'), second = line.find('	', tab + 1);
+        if (line.compare(0, tab, table) == 0 && tab == table.size()) keys.push_back(line.substr(tab + 1, second - tab - 1));
     }
-    return words;
+    return keys;
 }
 
 // Fills the engine with one entry in every container, so that each record kind shows its fields,
@@ -171,28 +169,25 @@ TEST(StateDump, HoldsEveryDeclaredFieldOfEveryStateStruct) {
 
 TEST(StateDump, HoldsTheFieldOfEveryReaderKey) {
     const json dump = dump_of_filled_engine();
-    const std::set<std::string> words = quoted_upper_words();
 
     // Configuration keys fill the setting of their lower-case name, or the run value of it.
     const std::map<std::string, std::string> setting_of = {
         {"ENGINE_MODE", ""},  // read and ignored
         {"GAME_PAUSE_SONG", "game_pause_song_sound"},
     };
-    for (const std::string& key : words) {
-        if (!is_engine_setting(key)) continue;
+    const std::vector<std::string> settings_keys = keys_of("configuration");
+    ASSERT_FALSE(settings_keys.empty());
+    for (const std::string& key : settings_keys) {
         auto special = setting_of.find(key);
         std::string field = special == setting_of.end() ? lower(key) : special->second;
         if (field.empty()) continue;
         EXPECT_TRUE(dump["settings"].contains(field) || dump["run"].contains(field)) << key;
     }
-    EXPECT_TRUE(is_engine_setting("TICKS"));
-    EXPECT_TRUE(words.count("TICKS")) << "the configuration keys are no longer quoted words of the sources";
+    for (const std::string& key : keys_of("effects")) EXPECT_TRUE(dump["settings"].contains(lower(key))) << key;
 
-    for (const std::string& key : words) {
-        if (!is_player_core_key(key)) continue;
-        EXPECT_TRUE(dump["player_core"].contains(lower(key))) << key;
-    }
-    EXPECT_TRUE(words.count("PLAYER_HEALTH_BAR")) << "the player core keys are no longer quoted words of the sources";
+    const std::vector<std::string> core_keys = keys_of("player_core");
+    ASSERT_FALSE(core_keys.empty());
+    for (const std::string& key : core_keys) EXPECT_TRUE(dump["player_core"].contains(lower(key))) << key;
 
     // A definition key object_foo fills the record field foo.
     const std::map<std::string, std::string> record_field_of = {
