@@ -8,7 +8,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 target="${1:?usage: tools/fuzz.sh TARGET SECONDS}"
 seconds="${2:-60}"
-"$here/tools/deps.sh"
+"$here/tools/deps.sh" clang libclang-rt-14-dev
 cmake -S "$here" -B "$here/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DVELMOOR_FUZZ=ON -DVELMOOR_BENCH=OFF >/dev/null
 cmake --build "$here/build/fuzz" -j2 --target "${target}_fuzz" velmoor

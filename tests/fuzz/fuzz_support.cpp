@@ -33,6 +33,7 @@ const std::string& scratch() {
 const std::string& begin_input() {
     static const bool started = [] {
         if (!plat::start_headless(64, 48)) std::abort();
+        scratch();  // made before the clean-up is registered, so it is still there when that runs
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(scratch(), ignored);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/engine_state.h"
 #include "world/object_list.h"
 
 using namespace velmoor;
@@ -196,4 +197,16 @@ TEST(ObjectListDeathTest, ReadingARemovedRecordIsReported) {
         },
         "use-after-free");
 #endif
+}
+
+// The engine state is static: a program that returns from main with a world loaded hands its
+// records back while static objects are destroyed, in an order no one chose.
+TEST(ObjectListDeathTest, ExitingWithAWorldLoadedIsClean) {
+    EXPECT_EXIT(
+        {
+            g.world.objects.add_after_current();
+            g.world.objects.add_after_current();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
