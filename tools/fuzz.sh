@@ -28,9 +28,17 @@ case "$target" in
   world_file | world_run) seeds=("$here/data/worlds") ;;
 esac
 [ -d "$here/tests/fuzz/corpus/$target" ] && seeds+=("$here/tests/fuzz/corpus/$target")
+# libFuzzer reads folders only: the seed files are gathered into one.
+seed_dir="$here/build/fuzz/seeds/$target"
+rm -rf "$seed_dir" && mkdir -p "$seed_dir"
+for seed in "${seeds[@]}"; do
+  if [ -d "$seed" ]; then find "$seed" -type f -exec cp -t "$seed_dir" {} +; else cp "$seed" "$seed_dir"; fi
+done
 dict_option=()
 [ -s "$dict" ] && dict_option=(-dict="$dict")
 cd "$here/build/fuzz"
-SDL_AUDIODRIVER=dummy "./${target}_fuzz" -max_total_time="$seconds" -print_final_stats=1 \
-  -artifact_prefix="$here/build/fuzz/artifacts/${target}-" "${dict_option[@]}" "$work" "${seeds[@]}" 2>&1 \
-  | grep -v '^platform: ' | tail -25
+# The readers' warnings on stderr would cost more than the inputs: libFuzzer keeps its own output
+# and writes any crashing input to the artifacts folder, where the replay program shows the report.
+SDL_AUDIODRIVER=dummy "./${target}_fuzz" -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=2 \
+  -artifact_prefix="$here/build/fuzz/artifacts/${target}-" "${dict_option[@]}" "$work" "$seed_dir" 2>&1 \
+  | tail -8

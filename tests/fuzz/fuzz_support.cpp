@@ -18,7 +18,10 @@ namespace fuzz_support {
 namespace {
 
 std::string make_scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmoor-fuzz-XXXXXX").string();
+    // Memory-backed when the system has it: every input is written and read back as a file.
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "velmoor-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     return pattern + "/";
 }
