@@ -23,7 +23,7 @@ namespace plat::detail {
 // for the picture's lifetime so that a texture can be (re)made for whatever renderer is current.
 struct picture {
     SDL_Surface* surface = nullptr;     // pixels as loaded (ARGB, or XRGB for opaque pictures)
-    SDL_Texture* texture = nullptr;     // made for g.renderer on first draw; null until then
+    SDL_Texture* texture = nullptr;     // made for platform.renderer on first draw; null until then
     bool with_alpha = false;            // drawn with its alpha channel
     bool translucent = false;           // some pixel is not fully opaque (with_alpha only)
     ~picture();
@@ -48,7 +48,7 @@ struct text_entry {
     int slot = 0;                       // font slot
     std::string text;                   // UTF-8 text
     uint32_t colour = 0;                // packed colour
-    SDL_Texture* texture = nullptr;     // rendered text for g.renderer
+    SDL_Texture* texture = nullptr;     // rendered text for platform.renderer
     int w = 0, h = 0;                   // texture size
 };
 
@@ -68,13 +68,14 @@ enum class audio_mode {
 struct backend_ops {
     // Starts what the backend needs before anything else; false when it cannot run at all.
     bool (*start)();
-    // Creates g.renderer (and, for a real screen, the window and g.target). False on failure.
+    // Creates platform.renderer (and, for a real screen, the window and platform.target). False on
+    // failure.
     bool (*open_screen)(int w, int h, int x, int y, bool vsync, const std::string& title);
     // Destroys what open_screen made (textures are already gone).
     void (*close_screen)();
-    // Shows the frame drawn so far (already read back into g.frame).
+    // Shows the frame drawn so far (already read back into platform.frame).
     void (*present)();
-    // Moves pending window messages into g.events.
+    // Moves pending window messages into platform.events.
     void (*pump_events)();
     int32_t (*clock_ms)();
     // Sets down[code] for every key held on the real keyboard.
@@ -163,7 +164,8 @@ struct platform_state {
     pad_state pad;                      // latest controller snapshot
 };
 
-extern platform_state g;
+// The one instance; named apart from the engine's own global state so readers never mix the two.
+extern platform_state platform;
 
 // Logs one "platform: ..." warning line to stderr.
 void warn(const std::string& message);

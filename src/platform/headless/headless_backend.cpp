@@ -12,24 +12,24 @@ bool headless_start() {
 }
 
 bool headless_open_screen(int w, int h, int, int, bool, const std::string&) {
-    g.offscreen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!g.offscreen) {
+    platform.offscreen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!platform.offscreen) {
         fail(std::string("the off-screen frame cannot be made: ") + SDL_GetError());
         return false;
     }
-    g.renderer = SDL_CreateSoftwareRenderer(g.offscreen);
-    if (!g.renderer) {
+    platform.renderer = SDL_CreateSoftwareRenderer(platform.offscreen);
+    if (!platform.renderer) {
         fail(std::string("the software renderer cannot start: ") + SDL_GetError());
-        SDL_FreeSurface(g.offscreen);
-        g.offscreen = nullptr;
+        SDL_FreeSurface(platform.offscreen);
+        platform.offscreen = nullptr;
         return false;
     }
     return true;
 }
 
 void headless_close_screen() {
-    if (g.renderer) SDL_DestroyRenderer(g.renderer);
-    if (g.offscreen) SDL_FreeSurface(g.offscreen);
+    if (platform.renderer) SDL_DestroyRenderer(platform.renderer);
+    if (platform.offscreen) SDL_FreeSurface(platform.offscreen);
 }
 
 void headless_present() {}
@@ -37,7 +37,7 @@ void headless_present() {}
 void headless_pump_events() {}
 
 int32_t headless_clock_ms() {
-    return static_cast<int32_t>(static_cast<uint32_t>(g.virtual_ms));
+    return static_cast<int32_t>(static_cast<uint32_t>(platform.virtual_ms));
 }
 
 void headless_read_keys(bool[key_count]) {}
