@@ -153,11 +153,34 @@ const std::string& last_error() {
     return platform.last_error;
 }
 
-void begin_pass() {
+namespace {
+
+// What makes a pass, in the main loop and in modal waits alike.
+void start_pass() {
+    if (platform.on_pass_limit && platform.pass >= platform.last_pass) platform.on_pass_limit();
     ++platform.pass;
     if (platform.pass > 1 && platform.initialised && is_headless())
         platform.virtual_ms += platform.options.headless_step_ms;
     apply_script_events(platform.pass);
+}
+
+}  // namespace
+
+void begin_pass() {
+    start_pass();
+}
+
+void modal_turn(bool redraw) {
+    start_pass();
+    if (!platform.initialised) return;
+    platform.ops->pump_events();
+    if (redraw && platform.renderer) platform.ops->present();
+    platform.ops->pause();
+}
+
+void set_pass_limit(uint64_t last_pass, void (*on_reached)()) {
+    platform.last_pass = last_pass;
+    platform.on_pass_limit = on_reached;
 }
 
 uint64_t pass_number() {

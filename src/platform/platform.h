@@ -48,6 +48,22 @@ void begin_pass();
 // Number of the current pass (0 before the first begin_pass).
 uint64_t pass_number();
 
+// One turn of a modal wait (a screen that loops until the game state changes, outside the main
+// loop). It counts as a pass: the pass number, the headless clock and the scripted events move on
+// exactly as in begin_pass, so a scripted run cannot stall in a wait. The sdl backend then
+// dispatches the window's pending messages (queued as flip queues them), presents the drawing
+// surface again when redraw is asked (after the window was uncovered, say), and sleeps about a
+// millisecond; the headless backend does neither. Keys and controller are not read: the wait
+// takes its own snapshots.
+void modal_turn(bool redraw);
+
+// Pass budget: pass last_pass is the last one that may start. begin_pass or modal_turn about to
+// start any later pass calls on_reached first (meant to end the program; should it return, the
+// pass starts all the same). So a main loop that calls begin_pass once per pass runs exactly
+// last_pass passes, and a modal wait entered after them ends on its first turn. A null on_reached
+// removes the budget; init() and shutdown() remove it too, so set it after init().
+void set_pass_limit(uint64_t last_pass, void (*on_reached)());
+
 // Milliseconds since the first query of the clock (32-bit, wraps after 49 days). The headless
 // backend returns its virtual clock.
 int32_t clock_ms();

@@ -77,6 +77,8 @@ struct backend_ops {
     void (*present)();
     // Moves pending window messages into platform.events.
     void (*pump_events)();
+    // Gives the processor away for about a millisecond between turns of a modal wait.
+    void (*pause)();
     int32_t (*clock_ms)();
     // Sets down[code] for every key held on the real keyboard.
     void (*read_keys)(bool down[key_count]);
@@ -126,7 +128,9 @@ struct platform_state {
     pad_state scripted_pad;             // controller state set by the script
 
     // -- passes and clock --
-    uint64_t pass = 0;                  // current main-loop pass
+    uint64_t pass = 0;                  // current pass (main loop or modal wait)
+    uint64_t last_pass = 0;             // pass budget: the last pass that may start
+    void (*on_pass_limit)() = nullptr;  // called instead of passing the budget; null: no budget
     int64_t virtual_ms = 0;             // headless clock
     bool clock_started = false;         // sdl clock: first query happened
     uint64_t clock_base = 0;            // sdl clock: SDL ticks at the first query

@@ -263,6 +263,77 @@ TEST_F(HeadlessBackend, VirtualClockAdvancesOnePerPass) {
     EXPECT_EQ(plat::clock_ms(), 16);  // the default step, from 0 again
 }
 
+// The engine's pass-budget callback ends the program; here it leaves the loop under test.
+struct budget_spent {};
+void leave_run() {
+    throw budget_spent{};
+}
+int budget_calls = 0;
+void count_budget_call() {
+    ++budget_calls;
+}
+
+TEST_F(HeadlessBackend, TheBudgetLetsExactlyItsPassesStart) {
+    for (uint64_t last_pass : {0u, 1u, 3u}) {
+        SCOPED_TRACE("last pass " + std::to_string(last_pass));
+        ASSERT_TRUE(start());
+        plat::set_pass_limit(last_pass, leave_run);
+        uint64_t started = 0;
+        EXPECT_THROW(
+            for (;;) {
+                plat::begin_pass();
+                ++started;
+            },
+            budget_spent);
+        EXPECT_EQ(started, last_pass);
+        EXPECT_EQ(plat::pass_number(), last_pass);
+        plat::shutdown();
+    }
+
+    // A callback that returns lets the pass start, and is asked again before every later pass.
+    ASSERT_TRUE(start());
+    budget_calls = 0;
+    plat::set_pass_limit(1, count_budget_call);
+    for (int k = 0; k < 4; ++k) plat::begin_pass();
+    EXPECT_EQ(plat::pass_number(), 4u);
+    EXPECT_EQ(budget_calls, 3);
+    plat::set_pass_limit(1, nullptr);  // no budget any more
+    plat::begin_pass();
+    EXPECT_EQ(budget_calls, 3);
+
+    plat::set_pass_limit(0, leave_run);
+    ASSERT_TRUE(start());  // a new run starts without a budget
+    EXPECT_NO_THROW(plat::begin_pass());
+}
+
+TEST_F(HeadlessBackend, ModalTurnsArePassesAndTheBudgetEndsAWaitThatNeverLeaves) {
+    ASSERT_TRUE(start("3 key SPACE down\n4 window dblclick\n5 key SPACE up\n", 10));
+    ASSERT_TRUE(plat::open_screen(16, 16, 0, 0, false, "t"));
+    plat::set_pass_limit(5, leave_run);
+    plat::begin_pass();  // the main loop's passes 1 and 2, then a wait begins
+    plat::begin_pass();
+    std::vector<int32_t> clock{plat::clock_ms()};
+    std::vector<bool> space;
+    std::vector<plat::window_event> events;
+    auto wait_forever = [&] {
+        for (bool redraw = false;; redraw = !redraw) {
+            plat::modal_turn(redraw);
+            plat::keyboard_snapshot();
+            clock.push_back(plat::clock_ms());
+            space.push_back(plat::key_held(plat::key::space));
+            events.push_back(plat::take_window_event());
+        }
+    };
+    EXPECT_THROW(wait_forever(), budget_spent);
+    EXPECT_EQ(plat::pass_number(), 5u);  // turns were passes 3, 4 and 5; the sixth was refused
+    ASSERT_EQ(clock.size(), 4u);
+    for (size_t k = 1; k < clock.size(); ++k) EXPECT_EQ(clock[k] - clock[k - 1], 10) << "turn " << k;
+    EXPECT_EQ(space, (std::vector<bool>{true, true, false}));
+    using plat::window_event;
+    EXPECT_EQ(events, (std::vector<window_event>{window_event::none, window_event::left_double_click,
+                                                 window_event::none}));
+}
+
 TEST_F(HeadlessBackend, KeyReleasedFiresOnceAfterAQuerySawTheKeyDown) {
     ASSERT_TRUE(start(
         "2 key SPACE down\n"

@@ -74,6 +74,7 @@ const backend_ops ops = {
     .close_screen = headless_close_screen,
     .present = headless_present,
     .pump_events = headless_pump_events,
+    .pause = headless_nothing,  // the virtual clock moves with the passes, not with time
     .clock_ms = headless_clock_ms,
     .read_keys = headless_read_keys,
     .controller_open = headless_controller_open,

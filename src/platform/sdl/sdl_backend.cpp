@@ -127,6 +127,10 @@ void sdl_pump_events() {
     }
 }
 
+void sdl_pause() {
+    SDL_Delay(1);
+}
+
 int32_t sdl_clock_ms() {
     const uint64_t now = SDL_GetTicks64();
     if (!platform.clock_started) {
@@ -208,6 +212,7 @@ const backend_ops ops = {
     .close_screen = destroy_screen,
     .present = sdl_present,
     .pump_events = sdl_pump_events,
+    .pause = sdl_pause,
     .clock_ms = sdl_clock_ms,
     .read_keys = sdl_read_keys,
     .controller_open = sdl_controller_open,
