@@ -61,15 +61,19 @@ bool key_released(int code) {
 }
 
 int controller_init() {
-    if (!platform.initialised) return 0;
+    if (!platform.initialised || platform.script_controller == scripted_link::disconnected) return 0;
     const int real = platform.ops->controller_open();
     if (real > 0) return real;
-    // A script that moves the controller plugs one in.
-    return platform.script_has_controller ? 1 : 0;
+    return platform.script_controller == scripted_link::connected ? 1 : 0;
 }
 
 bool controller_poll() {
     if (!platform.initialised) return false;
+    if (platform.script_controller == scripted_link::disconnected) {
+        platform.pad = pad_state{};  // a controller that is gone holds nothing down
+        platform.real_pad = false;
+        return false;
+    }
     pad_state real;
     platform.real_pad = platform.ops->controller_read(real);
     const pad_state& scripted = platform.scripted_pad;
@@ -85,7 +89,7 @@ bool controller_poll() {
         hat[1] = merged.buttons[5] ? 1000 : merged.buttons[6] ? -1000 : 0;
     }
     platform.pad = merged;
-    return platform.real_pad || platform.script_has_controller;
+    return platform.real_pad || platform.script_controller == scripted_link::connected;
 }
 
 bool controller_button(int number) {

@@ -54,8 +54,16 @@ void apply_event(const script::event& e) {
         platform.scripted_pad.axis[static_cast<int>(e.axis)][0] = e.x;
         platform.scripted_pad.axis[static_cast<int>(e.axis)][1] = e.y;
         break;
+    case script::event_kind::controller:
+        platform.script_controller = e.connected ? scripted_link::connected : scripted_link::disconnected;
+        break;
     case script::event_kind::window:
         queue_window_event(e.window);
+        break;
+    case script::event_kind::window_state:
+        if (!platform.ops) break;
+        if (e.minimised) platform.ops->minimise_window();
+        else platform.ops->restore_window();
         break;
     case script::event_kind::answer:
         platform.answers.push_back({e.pass, e.answer});
@@ -83,9 +91,10 @@ bool load_script(const std::string& path) {
         fail(error);
         return false;
     }
+    // A script that moves the controller plugs one in.
     for (const script::event& e : platform.script)
         if (e.kind == script::event_kind::button || e.kind == script::event_kind::axis)
-            platform.script_has_controller = true;
+            platform.script_controller = scripted_link::connected;
     return true;
 }
 

@@ -98,7 +98,9 @@ bool write_png_rgba(const std::string& path, int w, int h, const std::vector<uin
 // Sprite scaling for every later draw: true bilinear, false point sampling.
 void set_filtering(bool bilinear);
 
-// The headless backend's frame is never minimised and always counts as maximised.
+// The headless backend's frame counts as a maximised window until minimise_window or a scripted
+// "window minimise" line minimises it; maximise_window or a "window restore" line undoes that.
+// There, every change of this state also queues window_event::other, as a real window's does.
 bool window_minimised();
 bool window_maximised();
 void minimise_window();
@@ -109,7 +111,8 @@ enum class window_event { none, left_double_click, close, other };
 // Takes at most one pending window event without waiting. flip() queues a left double click, a
 // close request (window closed, SIGINT/SIGTERM) and, as other, any change of the window's state
 // (shown, moved, resized, minimised, focus); key and mouse motion events are not queued. The queue
-// keeps the 64 newest events. Scripted "window" lines are queued in begin_pass().
+// keeps the 64 newest events. Scripted "window dblclick|close" lines are queued when their pass
+// starts (begin_pass or modal_turn).
 window_event take_window_event();
 
 // Vertical DPI scale of the desktop (logical dots per inch / 96); 1.0 when unknown.
@@ -213,7 +216,10 @@ bool key_released(int code);
 // 9 Start, 10 Back; axes scaled to -1000..1000, x right and y down positive, hat y up positive)
 // ---------------------------------------------------------------------------------------------
 
-// (Re)initialises the controller facility and returns the number of controllers found.
+// (Re)initialises the controller facility and returns the number of controllers found. The input
+// script plugs a controller in when it has button or axis lines, and from a "controller connect"
+// line on; from a "controller disconnect" line on there is no controller at all (0 here, false from
+// controller_poll with nothing held), real ones included, until a "controller connect" line.
 int controller_init();
 // Takes one fresh state snapshot of the first controller. False when it is gone.
 bool controller_poll();

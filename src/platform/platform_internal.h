@@ -93,6 +93,8 @@ struct backend_ops {
     bool (*window_maximised)();
     void (*minimise_window)();
     void (*maximise_window)();
+    // Undoes a minimise.
+    void (*restore_window)();
     void (*hide_cursor)();
     double (*dpi_scale)();
     void (*shutdown)();
@@ -100,6 +102,13 @@ struct backend_ops {
 
 const backend_ops& sdl_backend();
 const backend_ops& headless_backend();
+
+// The controller as the script has it.
+enum class scripted_link {
+    none,           // never plugged in by the script: only a real controller counts
+    connected,      // the scripted controller is plugged in (besides any real one)
+    disconnected,   // pulled out by the script: no controller at all, not even a real one
+};
 
 struct scripted_answer {
     uint64_t pass;                      // usable from this pass on
@@ -122,7 +131,7 @@ struct platform_state {
     // -- scripted input --
     std::vector<script::event> script;  // every scripted event, sorted by pass
     size_t script_next = 0;             // first event not applied yet
-    bool script_has_controller = false; // the script has button or axis lines
+    scripted_link script_controller = scripted_link::none;
     std::deque<scripted_answer> answers;  // message-box answers not used yet
     bool scripted_keys[key_count] = {}; // keys the script holds down
     pad_state scripted_pad;             // controller state set by the script
@@ -146,6 +155,7 @@ struct platform_state {
     bool frame_valid = false;           // frame holds a presented frame
     bool keep_frames = true;            // flip copies every presented frame for screenshots
     std::deque<window_event> events;    // pending window events
+    bool headless_minimised = false;    // headless: the frame counts as a minimised window
     std::set<std::string> warned;       // warnings already logged once
 
     // -- sprites, text, sound --

@@ -55,9 +55,7 @@ TEST_F(HeadlessBackend, StartsWithoutAnyDevice) {
     EXPECT_TRUE(plat::screen_open());
     EXPECT_FALSE(plat::window_minimised());
     EXPECT_TRUE(plat::window_maximised());
-    plat::minimise_window();
     plat::hide_cursor();
-    EXPECT_FALSE(plat::window_minimised());
     EXPECT_EQ(plat::dpi_scale(), 1.0);
     EXPECT_TRUE(plat::keyboard_init());
     EXPECT_EQ(plat::controller_init(), 0);
@@ -426,6 +424,72 @@ TEST_F(HeadlessBackend, ScriptedControllerIsConnectedFromTheStart) {
     }
     EXPECT_FALSE(plat::controller_button(0));
     EXPECT_FALSE(plat::controller_button(11));
+}
+
+TEST_F(HeadlessBackend, ScriptedControllerComesAndGoes) {
+    struct expectation {
+        int controllers;  // controller_init
+        bool polled;      // controller_poll
+        bool a;           // button 1 after the poll
+    };
+    struct script_case {
+        const char* script;
+        std::vector<expectation> passes;  // from pass 1
+    };
+    const script_case cases[] = {
+        {"1 button 1 down\n3 controller disconnect\n5 controller connect\n",
+         {{1, true, true}, {1, true, true}, {0, false, false}, {0, false, false}, {1, true, true}}},
+        {"3 controller connect\n4 controller disconnect\n", {{0, false, false}, {0, false, false},
+                                                              {1, true, false}, {0, false, false}}},
+        {"2 controller disconnect\n", {{0, false, false}, {0, false, false}}},
+    };
+    for (const script_case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_TRUE(start(c.script));
+        for (const expectation& e : c.passes) {
+            plat::begin_pass();
+            SCOPED_TRACE("pass " + std::to_string(plat::pass_number()));
+            EXPECT_EQ(plat::controller_init(), e.controllers);
+            EXPECT_EQ(plat::controller_poll(), e.polled);
+            EXPECT_EQ(plat::controller_button(1), e.a);
+        }
+        plat::shutdown();
+    }
+}
+
+TEST_F(HeadlessBackend, TheWindowIsMinimisedAndRestoredByScriptAndByTheEngine) {
+    start_with_screen("0 window minimise\n1 window restore\n2 window minimise\n3 window minimise\n"
+                      "4 window restore\n4 window dblclick\n");
+    using plat::window_event;
+    struct expectation {
+        bool minimised;
+        std::vector<window_event> events;  // queued up to this pass
+    };
+    const expectation passes[] = {  // from pass 0
+        {true, {window_event::other}},  // minimised at start-up, before the screen opened
+        {false, {window_event::other}},
+        {true, {window_event::other}},
+        {true, {}},                     // no change, no event
+        {false, {window_event::other, window_event::left_double_click}},
+    };
+    auto check = [](const expectation& e) {
+        EXPECT_EQ(plat::window_minimised(), e.minimised);
+        EXPECT_EQ(plat::window_maximised(), !e.minimised);
+        std::vector<window_event> events;
+        for (window_event w; (w = plat::take_window_event()) != window_event::none;) events.push_back(w);
+        EXPECT_EQ(events, e.events);
+    };
+    for (const expectation& e : passes) {
+        if (&e != passes) plat::begin_pass();
+        SCOPED_TRACE("pass " + std::to_string(plat::pass_number()));
+        check(e);
+    }
+    plat::minimise_window();
+    check({true, {window_event::other}});
+    plat::maximise_window();
+    check({false, {window_event::other}});
+    plat::maximise_window();
+    check({false, {}});
 }
 
 TEST_F(HeadlessBackend, ScriptedWindowEventsAreQueuedInTheirPass) {

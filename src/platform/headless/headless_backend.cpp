@@ -55,11 +55,27 @@ bool headless_show_box(const std::string&, const std::string&, box_buttons, box_
 }
 
 bool headless_window_minimised() {
-    return false;
+    return platform.headless_minimised;
 }
 
+// The frame stands for a maximised window whenever it is not minimised.
 bool headless_window_maximised() {
-    return true;
+    return !platform.headless_minimised;
+}
+
+// Like a window manager, reports a change of the window's state as an event.
+void set_headless_minimised(bool minimised) {
+    if (platform.headless_minimised == minimised) return;
+    platform.headless_minimised = minimised;
+    queue_window_event(window_event::other);
+}
+
+void headless_minimise_window() {
+    set_headless_minimised(true);
+}
+
+void headless_restore_window() {
+    set_headless_minimised(false);
 }
 
 void headless_nothing() {}
@@ -82,8 +98,9 @@ const backend_ops ops = {
     .show_box = headless_show_box,
     .window_minimised = headless_window_minimised,
     .window_maximised = headless_window_maximised,
-    .minimise_window = headless_nothing,
-    .maximise_window = headless_nothing,
+    .minimise_window = headless_minimise_window,
+    .maximise_window = headless_restore_window,
+    .restore_window = headless_restore_window,
     .hide_cursor = headless_nothing,
     .dpi_scale = headless_dpi_scale,
     .shutdown = headless_nothing,

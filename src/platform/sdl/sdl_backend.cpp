@@ -188,6 +188,11 @@ void sdl_maximise_window() {
     if (platform.window) SDL_MaximizeWindow(platform.window);
 }
 
+// Only from minimised: restoring a maximised window would shrink it.
+void sdl_restore_window() {
+    if (sdl_window_minimised()) SDL_RestoreWindow(platform.window);
+}
+
 void sdl_hide_cursor() {
     if (SDL_ShowCursor(SDL_DISABLE) < 0) warn(std::string("the cursor cannot be hidden: ") + SDL_GetError());
 }
@@ -222,6 +227,7 @@ const backend_ops ops = {
     .window_maximised = sdl_window_maximised,
     .minimise_window = sdl_minimise_window,
     .maximise_window = sdl_maximise_window,
+    .restore_window = sdl_restore_window,
     .hide_cursor = sdl_hide_cursor,
     .dpi_scale = sdl_dpi_scale,
     .shutdown = sdl_shutdown,
