@@ -295,8 +295,12 @@ enum class box_answer { ok, yes, no };
 box_answer message_box(const std::string& title, const std::string& text, box_buttons buttons);
 // Starts this program again as a new process with the same arguments. False on failure.
 bool restart_program();
-// Opens a document or address with the desktop's default application. False on failure.
+// Opens a document or address with the desktop's default application (xdg-open). False on
+// failure. The headless backend opens nothing: it records the request, prints
+// "open document: <path>" on stderr and returns true.
 bool open_document(const std::string& path);
+// Every document the headless backend was asked to open since init(), oldest first.
+const std::vector<std::string>& opened_documents();
 // Runs procedure. When a hardware fault (invalid memory access, division by zero, illegal
 // instruction, bus error, stack overflow) happens inside it, the call returns false at once with
 // the fault's code in the classic numbering (0xC0000005 invalid access, 0xC0000094 integer

@@ -133,6 +133,7 @@ struct platform_state {
     size_t script_next = 0;             // first event not applied yet
     scripted_link script_controller = scripted_link::none;
     std::deque<scripted_answer> answers;  // message-box answers not used yet
+    std::vector<std::string> opened_documents;  // headless: open_document requests
     bool scripted_keys[key_count] = {}; // keys the script holds down
     pad_state scripted_pad;             // controller state set by the script
 

@@ -143,6 +143,12 @@ bool restart_program() {
 }
 
 bool open_document(const std::string& path) {
+    // A scripted run must not start a browser; tests read what it asked for.
+    if (is_headless()) {
+        platform.opened_documents.push_back(path);
+        std::fprintf(stderr, "open document: %s\n", path.c_str());
+        return true;
+    }
     std::string opener = find_program("xdg-open");
     if (opener.empty()) {
         fail("cannot open " + path + ": xdg-open is not installed");
@@ -176,6 +182,10 @@ bool open_document(const std::string& path) {
         return false;
     }
     return true;
+}
+
+const std::vector<std::string>& opened_documents() {
+    return platform.opened_documents;
 }
 
 uint64_t resident_memory() {

@@ -539,6 +539,22 @@ TEST_F(HeadlessBackend, MessageBoxesAreAnsweredFromTheScript) {
     }
 }
 
+TEST_F(HeadlessBackend, DocumentsAreRecordedNotOpened) {
+    ASSERT_TRUE(start());
+    // Without any opener on the PATH, only a request that never tries to start one succeeds.
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", "/nonexistent-velmoor-bin", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(plat::open_document("manual.pdf"));
+    EXPECT_TRUE(plat::open_document("https://example.org/help"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "open document: manual.pdf\nopen document: https://example.org/help\n");
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(plat::opened_documents(), (std::vector<std::string>{"manual.pdf", "https://example.org/help"}));
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(plat::opened_documents().empty());  // a new run starts with none
+}
+
 TEST_F(HeadlessBackend, BadScriptsStopStartUp) {
     EXPECT_FALSE(start("1 key A down\n2 key A sideways\n"));
     EXPECT_EQ(plat::last_error(), "input script line 2: expected down or up, found 'sideways'");
