@@ -80,6 +80,10 @@ bool open_screen(int internal_w, int internal_h, int x, int y, bool vsync, const
 bool screen_open();
 // Fills the drawing surface with a packed colour (red + green*256 + blue*65536).
 void clear(uint32_t colour);
+// Fills w x h pixels with their top-left corner at (x, y) with a packed colour at intensity
+// 0 (invisible) .. 255 (opaque), blended over what is drawn there. Clipped to the surface; nothing
+// is drawn when w or h is below 1.
+void fill_rect(int x, int y, int w, int h, uint32_t colour, int intensity);
 // Presents the drawing surface and dispatches the window's pending messages (they are queued for
 // take_window_event). Keeps a copy of the presented frame for save_screenshot.
 void flip();
@@ -158,6 +162,9 @@ constexpr int font_slots = 8;
 // Loads the font with this face name (through fontconfig; DejaVu Sans when the face is unknown)
 // at a pixel size into a slot 0..7. False when nothing could be loaded; the slot is then empty.
 bool load_font(int slot, const std::string& face, int size);
+// Loads the platform's default face (DejaVu Sans), for text that asks for no face of its own.
+// Otherwise as load_font.
+bool load_default_font(int slot, int size);
 bool font_loaded(int slot);
 // Draws UTF-8 text with a transparent background; nothing when the slot is empty.
 void draw_text(int slot, int x, int y, const std::string& text, uint32_t colour);

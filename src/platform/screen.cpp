@@ -88,6 +88,23 @@ void clear(uint32_t colour) {
     SDL_RenderClear(platform.renderer);
 }
 
+void fill_rect(int x, int y, int w, int h, uint32_t colour, int intensity) {
+    if (!platform.renderer || w < 1 || h < 1 || intensity <= 0) return;
+    // Clipped here in 64 bits: SDL adds position and size in int, which huge sizes overflow.
+    const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+    const int64_t right = std::min<int64_t>(int64_t{x} + w, platform.internal_w);
+    const int64_t bottom = std::min<int64_t>(int64_t{y} + h, platform.internal_h);
+    if (left >= right || top >= bottom) return;
+    Uint8 r, gr, b;
+    unpack_colour(colour, r, gr, b);
+    const Uint8 alpha = static_cast<Uint8>(std::min(intensity, 255));
+    SDL_SetRenderDrawBlendMode(platform.renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(platform.renderer, r, gr, b, alpha);
+    const SDL_Rect area{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                        static_cast<int>(bottom - top)};
+    SDL_RenderFillRect(platform.renderer, &area);
+}
+
 void flip() {
     if (!platform.initialised) return;
     if (platform.renderer) {

@@ -104,6 +104,10 @@ bool load_font(int slot, const std::string& face, int size) {
     return true;
 }
 
+bool load_default_font(int slot, int size) {
+    return load_font(slot, default_font_face, size);
+}
+
 bool font_loaded(int slot) {
     return font_of(slot) != nullptr;
 }

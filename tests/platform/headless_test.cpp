@@ -2,6 +2,7 @@
 // controller, window events and message boxes, and the virtual clock.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "platform/platform.h"
@@ -118,6 +119,47 @@ TEST_F(HeadlessBackend, DrawsSpritesWithIntensityTintAndAlpha) {
         expect_pixel(shot, 9, 21, 0, 0, 0);    // left of the sprite
         expect_pixel(shot, 18, 21, 0, 0, 0);   // right of the sprite
         plat::free_sprite(s);
+    }
+}
+
+TEST_F(HeadlessBackend, FilledRectanglesBlendAndClipToTheSurface) {
+    start_with_screen();  // 64 x 48
+    struct probe {
+        int x, y;
+        int r, g, b;
+    };
+    struct fill_case {
+        const char* name;
+        int x, y, w, h;
+        uint32_t colour;
+        int intensity;
+        std::vector<probe> probes;  // on a blue background
+    };
+    const uint32_t red = 0x0000FF;
+    const fill_case cases[] = {
+        {"opaque", 10, 20, 5, 4, red, 255,
+         {{10, 20, 255, 0, 0}, {14, 23, 255, 0, 0}, {9, 20, 0, 0, 255}, {15, 20, 0, 0, 255},
+          {10, 19, 0, 0, 255}, {10, 24, 0, 0, 255}}},
+        {"packed colour order", 0, 0, 2, 2, 0x804020, 255, {{1, 1, 0x20, 0x40, 0x80}}},
+        {"half intensity", 0, 0, 4, 4, red, 128, {{2, 2, 128, 0, 127}}},
+        {"invisible", 0, 0, 4, 4, red, 0, {{2, 2, 0, 0, 255}}},
+        {"intensity above 255 is opaque", 0, 0, 4, 4, red, 300, {{2, 2, 255, 0, 0}}},
+        {"over the top-left corner", -5, -3, 10, 6, red, 255,
+         {{0, 0, 255, 0, 0}, {4, 2, 255, 0, 0}, {5, 2, 0, 0, 255}, {4, 3, 0, 0, 255}}},
+        {"over the bottom-right corner", 60, 46, 100, 100, red, 255,
+         {{63, 47, 255, 0, 0}, {60, 46, 255, 0, 0}, {59, 47, 0, 0, 255}, {63, 45, 0, 0, 255}}},
+        {"sizes too large for int sums", 10, 10, INT_MAX, INT_MAX, red, 255,
+         {{63, 47, 255, 0, 0}, {10, 10, 255, 0, 0}, {9, 47, 0, 0, 255}}},
+        {"wholly outside", 64, 0, 10, 10, red, 255, {{63, 0, 0, 0, 255}}},
+        {"no width", 10, 10, 0, 5, red, 255, {{10, 10, 0, 0, 255}}},
+        {"negative height", 10, 10, 5, -3, red, 255, {{10, 10, 0, 0, 255}, {10, 8, 0, 0, 255}}},
+    };
+    for (const fill_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::clear(0xFF0000);
+        plat::fill_rect(c.x, c.y, c.w, c.h, c.colour, c.intensity);
+        const rgba_picture shot = frame();
+        for (const probe& p : c.probes) expect_pixel(shot, p.x, p.y, p.r, p.g, p.b, 2);
     }
 }
 
