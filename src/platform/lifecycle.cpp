@@ -168,8 +168,7 @@ namespace {
 void start_pass() {
     if (platform.on_pass_limit && platform.pass >= platform.last_pass) platform.on_pass_limit();
     ++platform.pass;
-    if (platform.pass > 1 && platform.initialised && is_headless())
-        platform.virtual_ms += platform.options.headless_step_ms;
+    if (platform.initialised && is_headless()) platform.virtual_ms += platform.options.headless_step_ms;
     apply_script_events(platform.pass);
 }
 

@@ -20,7 +20,10 @@ struct init_options {
     backend_kind backend = backend_kind::sdl;
     bool windowed = false;           // a normal window instead of the borderless maximised one
     std::string input_script;        // scripted-input file (format: script.cpp); empty = none
-    uint32_t headless_step_ms = 16;  // virtual clock advance per main-loop pass (headless only)
+    // Headless only: the virtual clock's advance per pass, so pass n reads n * headless_step_ms.
+    // The default is one more than the engine's usual step interval of 16 ms: a step runs once the
+    // clock is past its deadline of now + interval, so every pass from the first runs one step.
+    uint32_t headless_step_ms = 17;
 };
 
 // Initialises the runtime of the chosen backend. Returns false only when the backend cannot run
@@ -40,10 +43,10 @@ bool is_headless();
 // Text of the last failure of init() or of a file operation, for messages to the user.
 const std::string& last_error();
 
-// Marks the start of one main-loop pass: the headless clock advances by its step (the first call
-// leaves it at 0) and the scripted events of this pass number are applied to keyboard,
-// controller, window and message-box state. Pass numbers count from 1; scripted events of pass 0
-// are applied by init().
+// Marks the start of one main-loop pass: the headless clock advances by its step (it reads 0
+// after init, so pass n reads n * headless_step_ms) and the scripted events of this pass number
+// are applied to keyboard, controller, window and message-box state. Pass numbers count from 1;
+// scripted events of pass 0 are applied by init().
 void begin_pass();
 // Number of the current pass (0 before the first begin_pass).
 uint64_t pass_number();
@@ -105,6 +108,7 @@ void set_filtering(bool bilinear);
 // The headless backend's frame counts as a maximised window until minimise_window or a scripted
 // "window minimise" line minimises it; maximise_window or a "window restore" line undoes that.
 // There, every change of this state also queues window_event::other, as a real window's does.
+// With the sdl backend, those script lines minimise and restore the real window.
 bool window_minimised();
 bool window_maximised();
 void minimise_window();

@@ -13,8 +13,8 @@
 //   <pass> window minimise|restore        minimises the window or restores it
 //   <pass> answer yes|no|ok               answers the next message box shown at or after this pass
 //
-// <pass> is the main-loop pass that applies the event, counted from 1; pass 0 applies at start-up,
-// before the first pass. A key is a name or a code: names are UP DOWN LEFT RIGHT SPACE LCTRL
+// <pass> is the pass that applies the event (main-loop passes and modal turns alike), counted from
+// 1; pass 0 applies at start-up, before the first pass. A key is a name or a code: names are UP DOWN LEFT RIGHT SPACE LCTRL
 // RCTRL LSHIFT RSHIFT LALT RALT TAB BACKSPACE INSERT DELETE HOME END PAGEUP PAGEDOWN ESCAPE
 // RETURN F1..F12, single letters A..Z and single digits 0..9 (case does not matter); codes are
 // numbers of two or more digits, 10..255, or 01..09 for the lowest ones. Keys and buttons stay

@@ -19,11 +19,12 @@ class HeadlessBackend : public ::testing::Test {
 protected:
     scratch_dir dir;
 
-    // Starts the headless backend with this script text (none when empty).
-    bool start(const std::string& script = "", uint32_t step_ms = 16) {
+    // Starts the headless backend with this script text (none when empty) and the default clock
+    // step unless one is given.
+    bool start(const std::string& script = "", uint32_t step_ms = 0) {
         plat::init_options options;
         options.backend = plat::backend_kind::headless;
-        options.headless_step_ms = step_ms;
+        if (step_ms > 0) options.headless_step_ms = step_ms;
         if (!script.empty()) {
             write_file(dir.file("input.txt"), script);
             options.input_script = dir.file("input.txt");
@@ -289,7 +290,7 @@ TEST_F(HeadlessBackend, VirtualClockAdvancesOnePerPass) {
     ASSERT_TRUE(start("", 10));
     EXPECT_EQ(plat::pass_number(), 0u);
     EXPECT_EQ(plat::clock_ms(), 0);
-    const int32_t expected[] = {0, 10, 20, 30};
+    const int32_t expected[] = {10, 20, 30, 40};  // the first pass moves it too
     for (int32_t ms : expected) {
         plat::begin_pass();
         EXPECT_EQ(plat::clock_ms(), ms);
@@ -297,10 +298,17 @@ TEST_F(HeadlessBackend, VirtualClockAdvancesOnePerPass) {
     }
     EXPECT_EQ(plat::pass_number(), 4u);
     plat::shutdown();
+
+    // By default every pass runs the engine's step, which needs the clock past the step before
+    // plus its usual interval of 16 ms; the first step's deadline is 0.
     ASSERT_TRUE(start());
-    plat::begin_pass();
-    plat::begin_pass();
-    EXPECT_EQ(plat::clock_ms(), 16);  // the default step, from 0 again
+    int32_t deadline = 0;
+    for (int pass = 1; pass <= 100; ++pass) {
+        plat::begin_pass();
+        ASSERT_EQ(plat::clock_ms(), 17 * pass);
+        ASSERT_GT(plat::clock_ms(), deadline) << "pass " << pass << " runs no step";
+        deadline = plat::clock_ms() + 16;
+    }
 }
 
 // The engine's pass-budget callback ends the program; here it leaves the loop under test.
