@@ -8,6 +8,7 @@
 
 namespace plat {
 
+const char* const default_font_face = "DejaVu Sans";
 const char* const fallback_font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 namespace {

@@ -5,7 +5,8 @@
 
 namespace plat {
 
-// The file of DejaVu Sans, used for empty and unknown face names.
+// The face of load_default_font, and the file of that face used for empty and unknown names.
+extern const char* const default_font_face;
 extern const char* const fallback_font_file;
 
 // File of the installed font that answers this face name ("ARIAL", "TimesNewRoman", ...). Names

@@ -11,10 +11,10 @@ namespace plat {
 namespace detail {
 
 void reset_input() {
-    std::fill(std::begin(g.keys), std::end(g.keys), false);
-    std::fill(std::begin(g.seen_down), std::end(g.seen_down), false);
-    g.pad = pad_state{};
-    g.real_pad = false;
+    std::fill(std::begin(platform.keys), std::end(platform.keys), false);
+    std::fill(std::begin(platform.seen_down), std::end(platform.seen_down), false);
+    platform.pad = pad_state{};
+    platform.real_pad = false;
 }
 
 int letter_key_code(int letter) {
@@ -29,49 +29,54 @@ using namespace detail;
 
 bool keyboard_init() {
     // Both backends always have a keyboard: a real one, or the scripted one.
-    return g.initialised;
+    return platform.initialised;
 }
 
 void keyboard_use_layout(bool on) {
-    g.keyboard_layout = on;
+    platform.keyboard_layout = on;
 }
 
 void keyboard_snapshot() {
     bool down[key_count] = {};
-    if (g.initialised) g.ops->read_keys(down);
-    for (int code = 0; code < key_count; ++code) g.keys[code] = down[code] || g.scripted_keys[code];
+    if (platform.initialised) platform.ops->read_keys(down);
+    for (int code = 0; code < key_count; ++code)
+        platform.keys[code] = down[code] || platform.scripted_keys[code];
 }
 
 bool key_held(int code) {
     if (code < 0 || code >= key_count) return false;
-    if (g.keys[code]) g.seen_down[code] = true;
-    return g.keys[code];
+    if (platform.keys[code]) platform.seen_down[code] = true;
+    return platform.keys[code];
 }
 
 bool key_released(int code) {
     if (code < 0 || code >= key_count) return false;
-    if (g.keys[code]) {
-        g.seen_down[code] = true;
+    if (platform.keys[code]) {
+        platform.seen_down[code] = true;
         return false;
     }
-    if (!g.seen_down[code]) return false;
-    g.seen_down[code] = false;
+    if (!platform.seen_down[code]) return false;
+    platform.seen_down[code] = false;
     return true;
 }
 
 int controller_init() {
-    if (!g.initialised) return 0;
-    const int real = g.ops->controller_open();
+    if (!platform.initialised || platform.script_controller == scripted_link::disconnected) return 0;
+    const int real = platform.ops->controller_open();
     if (real > 0) return real;
-    // A script that moves the controller plugs one in.
-    return g.script_has_controller ? 1 : 0;
+    return platform.script_controller == scripted_link::connected ? 1 : 0;
 }
 
 bool controller_poll() {
-    if (!g.initialised) return false;
+    if (!platform.initialised) return false;
+    if (platform.script_controller == scripted_link::disconnected) {
+        platform.pad = pad_state{};  // a controller that is gone holds nothing down
+        platform.real_pad = false;
+        return false;
+    }
     pad_state real;
-    g.real_pad = g.ops->controller_read(real);
-    const pad_state& scripted = g.scripted_pad;
+    platform.real_pad = platform.ops->controller_read(real);
+    const pad_state& scripted = platform.scripted_pad;
     pad_state merged;
     for (int b = 1; b <= 10; ++b) merged.buttons[b] = real.buttons[b] || scripted.buttons[b];
     for (int s = 0; s < 3; ++s)
@@ -83,22 +88,22 @@ bool controller_poll() {
         hat[0] = merged.buttons[8] ? 1000 : merged.buttons[7] ? -1000 : 0;
         hat[1] = merged.buttons[5] ? 1000 : merged.buttons[6] ? -1000 : 0;
     }
-    g.pad = merged;
-    return g.real_pad || g.script_has_controller;
+    platform.pad = merged;
+    return platform.real_pad || platform.script_controller == scripted_link::connected;
 }
 
 bool controller_button(int number) {
-    return number >= 1 && number <= 10 && g.pad.buttons[number];
+    return number >= 1 && number <= 10 && platform.pad.buttons[number];
 }
 
 int controller_axis_x(stick s) {
     const int i = static_cast<int>(s);
-    return i >= 0 && i < 3 ? g.pad.axis[i][0] : 0;
+    return i >= 0 && i < 3 ? platform.pad.axis[i][0] : 0;
 }
 
 int controller_axis_y(stick s) {
     const int i = static_cast<int>(s);
-    return i >= 0 && i < 3 ? g.pad.axis[i][1] : 0;
+    return i >= 0 && i < 3 ? platform.pad.axis[i][1] : 0;
 }
 
 }  // namespace plat

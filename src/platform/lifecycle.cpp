@@ -12,32 +12,32 @@ namespace plat {
 
 namespace detail {
 
-platform_state g;
+platform_state platform;
 
 void warn(const std::string& message) {
     std::fprintf(stderr, "platform: %s\n", message.c_str());
 }
 
 void fail(const std::string& message) {
-    g.last_error = message;
+    platform.last_error = message;
     warn(message);
 }
 
 void remember_error(const std::string& message) {
-    g.last_error = message;
+    platform.last_error = message;
 }
 
 void warn_once(const std::string& key, const std::string& message) {
-    if (g.warned.insert(key).second) warn(message);
+    if (platform.warned.insert(key).second) warn(message);
 }
 
 void queue_window_event(window_event e) {
     if (e == window_event::none) return;
     // One close request is enough; SDL reports a closing window both as window and quit event.
-    if (e == window_event::close && !g.events.empty() && g.events.back() == window_event::close)
-        return;
-    g.events.push_back(e);
-    while (g.events.size() > event_queue_limit) g.events.pop_front();
+    std::deque<window_event>& events = platform.events;
+    if (e == window_event::close && !events.empty() && events.back() == window_event::close) return;
+    events.push_back(e);
+    while (events.size() > event_queue_limit) events.pop_front();
 }
 
 namespace {
@@ -45,28 +45,37 @@ namespace {
 void apply_event(const script::event& e) {
     switch (e.kind) {
     case script::event_kind::key:
-        g.scripted_keys[e.code] = e.down;
+        platform.scripted_keys[e.code] = e.down;
         break;
     case script::event_kind::button:
-        g.scripted_pad.buttons[e.code] = e.down;
+        platform.scripted_pad.buttons[e.code] = e.down;
         break;
     case script::event_kind::axis:
-        g.scripted_pad.axis[static_cast<int>(e.axis)][0] = e.x;
-        g.scripted_pad.axis[static_cast<int>(e.axis)][1] = e.y;
+        platform.scripted_pad.axis[static_cast<int>(e.axis)][0] = e.x;
+        platform.scripted_pad.axis[static_cast<int>(e.axis)][1] = e.y;
+        break;
+    case script::event_kind::controller:
+        platform.script_controller = e.connected ? scripted_link::connected : scripted_link::disconnected;
         break;
     case script::event_kind::window:
         queue_window_event(e.window);
         break;
+    case script::event_kind::window_state:
+        if (!platform.ops) break;
+        if (e.minimised) platform.ops->minimise_window();
+        else platform.ops->restore_window();
+        break;
     case script::event_kind::answer:
-        g.answers.push_back({e.pass, e.answer});
+        platform.answers.push_back({e.pass, e.answer});
         break;
     }
 }
 
 // Applies every scripted event up to and including this pass.
 void apply_script_events(uint64_t pass) {
-    while (g.script_next < g.script.size() && g.script[g.script_next].pass <= pass)
-        apply_event(g.script[g.script_next++]);
+    const std::vector<script::event>& events = platform.script;
+    while (platform.script_next < events.size() && events[platform.script_next].pass <= pass)
+        apply_event(events[platform.script_next++]);
 }
 
 bool load_script(const std::string& path) {
@@ -78,21 +87,22 @@ bool load_script(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     std::string error;
-    if (!script::parse(text.str(), g.script, error)) {
+    if (!script::parse(text.str(), platform.script, error)) {
         fail(error);
         return false;
     }
-    for (const script::event& e : g.script)
+    // A script that moves the controller plugs one in.
+    for (const script::event& e : platform.script)
         if (e.kind == script::event_kind::button || e.kind == script::event_kind::axis)
-            g.script_has_controller = true;
+            platform.script_controller = scripted_link::connected;
     return true;
 }
 
 // Gives every field its start value, keeping the text of the last failure for the caller.
 void reset_state() {
     auto fresh = std::make_unique<platform_state>();
-    fresh->last_error = std::move(g.last_error);
-    g = std::move(*fresh);
+    fresh->last_error = std::move(platform.last_error);
+    platform = std::move(*fresh);
 }
 
 }  // namespace
@@ -103,14 +113,14 @@ using namespace detail;
 bool init(const init_options& options) {
     shutdown();
     reset_state();
-    g.last_error.clear();
-    g.options = options;
+    platform.last_error.clear();
+    platform.options = options;
     if (!options.input_script.empty() && !load_script(options.input_script)) {
         reset_state();
         return false;
     }
-    g.ops = options.backend == backend_kind::headless ? &headless_backend() : &sdl_backend();
-    if (!g.ops->start()) {
+    platform.ops = options.backend == backend_kind::headless ? &headless_backend() : &sdl_backend();
+    if (!platform.ops->start()) {
         SDL_Quit();
         reset_state();
         return false;
@@ -118,28 +128,28 @@ bool init(const init_options& options) {
     const int image_formats = IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_TIF;
     if ((IMG_Init(image_formats) & image_formats) != image_formats)
         warn(std::string("not every picture format is available: ") + IMG_GetError());
-    if (TTF_Init() == 0) g.ttf_started = true;
+    if (TTF_Init() == 0) platform.ttf_started = true;
     else warn(std::string("text cannot be drawn: ") + TTF_GetError());
     start_audio();
-    g.initialised = true;
+    platform.initialised = true;
     apply_script_events(0);
     return true;
 }
 
 void shutdown() {
-    if (!g.initialised) return;
+    if (!platform.initialised) return;
     stop_audio();
     release_graphics();
     reset_input();
-    g.ops->shutdown();
-    if (g.ttf_started) TTF_Quit();
+    platform.ops->shutdown();
+    if (platform.ttf_started) TTF_Quit();
     IMG_Quit();
     SDL_Quit();
     reset_state();
 }
 
 bool is_headless() {
-    return g.options.backend == backend_kind::headless;
+    return platform.options.backend == backend_kind::headless;
 }
 
 bool start_headless(int w, int h) {
@@ -149,21 +159,44 @@ bool start_headless(int w, int h) {
 }
 
 const std::string& last_error() {
-    return g.last_error;
+    return platform.last_error;
 }
 
+namespace {
+
+// What makes a pass, in the main loop and in modal waits alike.
+void start_pass() {
+    if (platform.on_pass_limit && platform.pass >= platform.last_pass) platform.on_pass_limit();
+    ++platform.pass;
+    if (platform.initialised && is_headless()) platform.virtual_ms += platform.options.headless_step_ms;
+    apply_script_events(platform.pass);
+}
+
+}  // namespace
+
 void begin_pass() {
-    ++g.pass;
-    if (g.pass > 1 && g.initialised && is_headless()) g.virtual_ms += g.options.headless_step_ms;
-    apply_script_events(g.pass);
+    start_pass();
+}
+
+void modal_turn(bool redraw) {
+    start_pass();
+    if (!platform.initialised) return;
+    platform.ops->pump_events();
+    if (redraw && platform.renderer) platform.ops->present();
+    platform.ops->pause();
+}
+
+void set_pass_limit(uint64_t last_pass, void (*on_reached)()) {
+    platform.last_pass = last_pass;
+    platform.on_pass_limit = on_reached;
 }
 
 uint64_t pass_number() {
-    return g.pass;
+    return platform.pass;
 }
 
 int32_t clock_ms() {
-    return g.ops ? g.ops->clock_ms() : 0;
+    return platform.ops ? platform.ops->clock_ms() : 0;
 }
 
 }  // namespace plat

@@ -20,7 +20,10 @@ struct init_options {
     backend_kind backend = backend_kind::sdl;
     bool windowed = false;           // a normal window instead of the borderless maximised one
     std::string input_script;        // scripted-input file (format: script.cpp); empty = none
-    uint32_t headless_step_ms = 16;  // virtual clock advance per main-loop pass (headless only)
+    // Headless only: the virtual clock's advance per pass, so pass n reads n * headless_step_ms.
+    // The default is one more than the engine's usual step interval of 16 ms: a step runs once the
+    // clock is past its deadline of now + interval, so every pass from the first runs one step.
+    uint32_t headless_step_ms = 17;
 };
 
 // Initialises the runtime of the chosen backend. Returns false only when the backend cannot run
@@ -40,13 +43,29 @@ bool is_headless();
 // Text of the last failure of init() or of a file operation, for messages to the user.
 const std::string& last_error();
 
-// Marks the start of one main-loop pass: the headless clock advances by its step (the first call
-// leaves it at 0) and the scripted events of this pass number are applied to keyboard,
-// controller, window and message-box state. Pass numbers count from 1; scripted events of pass 0
-// are applied by init().
+// Marks the start of one main-loop pass: the headless clock advances by its step (it reads 0
+// after init, so pass n reads n * headless_step_ms) and the scripted events of this pass number
+// are applied to keyboard, controller, window and message-box state. Pass numbers count from 1;
+// scripted events of pass 0 are applied by init().
 void begin_pass();
 // Number of the current pass (0 before the first begin_pass).
 uint64_t pass_number();
+
+// One turn of a modal wait (a screen that loops until the game state changes, outside the main
+// loop). It counts as a pass: the pass number, the headless clock and the scripted events move on
+// exactly as in begin_pass, so a scripted run cannot stall in a wait. The sdl backend then
+// dispatches the window's pending messages (queued as flip queues them), presents the drawing
+// surface again when redraw is asked (after the window was uncovered, say), and sleeps about a
+// millisecond; the headless backend does neither. Keys and controller are not read: the wait
+// takes its own snapshots.
+void modal_turn(bool redraw);
+
+// Pass budget: pass last_pass is the last one that may start. begin_pass or modal_turn about to
+// start any later pass calls on_reached first (meant to end the program; should it return, the
+// pass starts all the same). So a main loop that calls begin_pass once per pass runs exactly
+// last_pass passes, and a modal wait entered after them ends on its first turn. A null on_reached
+// removes the budget; init() and shutdown() remove it too, so set it after init().
+void set_pass_limit(uint64_t last_pass, void (*on_reached)());
 
 // Milliseconds since the first query of the clock (32-bit, wraps after 49 days). The headless
 // backend returns its virtual clock.
@@ -64,6 +83,10 @@ bool open_screen(int internal_w, int internal_h, int x, int y, bool vsync, const
 bool screen_open();
 // Fills the drawing surface with a packed colour (red + green*256 + blue*65536).
 void clear(uint32_t colour);
+// Fills w x h pixels with their top-left corner at (x, y) with a packed colour at intensity
+// 0 (invisible) .. 255 (opaque), blended over what is drawn there. Clipped to the surface; nothing
+// is drawn when w or h is below 1.
+void fill_rect(int x, int y, int w, int h, uint32_t colour, int intensity);
 // Presents the drawing surface and dispatches the window's pending messages (they are queued for
 // take_window_event). Keeps a copy of the presented frame for save_screenshot.
 void flip();
@@ -82,7 +105,10 @@ bool write_png_rgba(const std::string& path, int w, int h, const std::vector<uin
 // Sprite scaling for every later draw: true bilinear, false point sampling.
 void set_filtering(bool bilinear);
 
-// The headless backend's frame is never minimised and always counts as maximised.
+// The headless backend's frame counts as a maximised window until minimise_window or a scripted
+// "window minimise" line minimises it; maximise_window or a "window restore" line undoes that.
+// There, every change of this state also queues window_event::other, as a real window's does.
+// With the sdl backend, those script lines minimise and restore the real window.
 bool window_minimised();
 bool window_maximised();
 void minimise_window();
@@ -93,7 +119,8 @@ enum class window_event { none, left_double_click, close, other };
 // Takes at most one pending window event without waiting. flip() queues a left double click, a
 // close request (window closed, SIGINT/SIGTERM) and, as other, any change of the window's state
 // (shown, moved, resized, minimised, focus); key and mouse motion events are not queued. The queue
-// keeps the 64 newest events. Scripted "window" lines are queued in begin_pass().
+// keeps the 64 newest events. Scripted "window dblclick|close" lines are queued when their pass
+// starts (begin_pass or modal_turn).
 window_event take_window_event();
 
 // Vertical DPI scale of the desktop (logical dots per inch / 96); 1.0 when unknown.
@@ -139,6 +166,9 @@ constexpr int font_slots = 8;
 // Loads the font with this face name (through fontconfig; DejaVu Sans when the face is unknown)
 // at a pixel size into a slot 0..7. False when nothing could be loaded; the slot is then empty.
 bool load_font(int slot, const std::string& face, int size);
+// Loads the platform's default face (DejaVu Sans), for text that asks for no face of its own.
+// Otherwise as load_font.
+bool load_default_font(int slot, int size);
 bool font_loaded(int slot);
 // Draws UTF-8 text with a transparent background; nothing when the slot is empty.
 void draw_text(int slot, int x, int y, const std::string& text, uint32_t colour);
@@ -197,7 +227,10 @@ bool key_released(int code);
 // 9 Start, 10 Back; axes scaled to -1000..1000, x right and y down positive, hat y up positive)
 // ---------------------------------------------------------------------------------------------
 
-// (Re)initialises the controller facility and returns the number of controllers found.
+// (Re)initialises the controller facility and returns the number of controllers found. The input
+// script plugs a controller in when it has button or axis lines, and from a "controller connect"
+// line on; from a "controller disconnect" line on there is no controller at all (0 here, false from
+// controller_poll with nothing held), real ones included, until a "controller connect" line.
 int controller_init();
 // Takes one fresh state snapshot of the first controller. False when it is gone.
 bool controller_poll();
@@ -273,8 +306,12 @@ enum class box_answer { ok, yes, no };
 box_answer message_box(const std::string& title, const std::string& text, box_buttons buttons);
 // Starts this program again as a new process with the same arguments. False on failure.
 bool restart_program();
-// Opens a document or address with the desktop's default application. False on failure.
+// Opens a document or address with the desktop's default application (xdg-open). False on
+// failure. The headless backend opens nothing: it records the request, prints
+// "open document: <path>" on stderr and returns true.
 bool open_document(const std::string& path);
+// Every document the headless backend was asked to open since init(), oldest first.
+const std::vector<std::string>& opened_documents();
 // Runs procedure. When a hardware fault (invalid memory access, division by zero, illegal
 // instruction, bus error, stack overflow) happens inside it, the call returns false at once with
 // the fault's code in the classic numbering (0xC0000005 invalid access, 0xC0000094 integer

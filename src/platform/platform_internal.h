@@ -23,7 +23,7 @@ namespace plat::detail {
 // for the picture's lifetime so that a texture can be (re)made for whatever renderer is current.
 struct picture {
     SDL_Surface* surface = nullptr;     // pixels as loaded (ARGB, or XRGB for opaque pictures)
-    SDL_Texture* texture = nullptr;     // made for g.renderer on first draw; null until then
+    SDL_Texture* texture = nullptr;     // made for platform.renderer on first draw; null until then
     bool with_alpha = false;            // drawn with its alpha channel
     bool translucent = false;           // some pixel is not fully opaque (with_alpha only)
     ~picture();
@@ -48,7 +48,7 @@ struct text_entry {
     int slot = 0;                       // font slot
     std::string text;                   // UTF-8 text
     uint32_t colour = 0;                // packed colour
-    SDL_Texture* texture = nullptr;     // rendered text for g.renderer
+    SDL_Texture* texture = nullptr;     // rendered text for platform.renderer
     int w = 0, h = 0;                   // texture size
 };
 
@@ -68,14 +68,17 @@ enum class audio_mode {
 struct backend_ops {
     // Starts what the backend needs before anything else; false when it cannot run at all.
     bool (*start)();
-    // Creates g.renderer (and, for a real screen, the window and g.target). False on failure.
+    // Creates platform.renderer (and, for a real screen, the window and platform.target). False on
+    // failure.
     bool (*open_screen)(int w, int h, int x, int y, bool vsync, const std::string& title);
     // Destroys what open_screen made (textures are already gone).
     void (*close_screen)();
-    // Shows the frame drawn so far (already read back into g.frame).
+    // Shows the frame drawn so far (already read back into platform.frame).
     void (*present)();
-    // Moves pending window messages into g.events.
+    // Moves pending window messages into platform.events.
     void (*pump_events)();
+    // Gives the processor away for about a millisecond between turns of a modal wait.
+    void (*pause)();
     int32_t (*clock_ms)();
     // Sets down[code] for every key held on the real keyboard.
     void (*read_keys)(bool down[key_count]);
@@ -90,6 +93,8 @@ struct backend_ops {
     bool (*window_maximised)();
     void (*minimise_window)();
     void (*maximise_window)();
+    // Undoes a minimise.
+    void (*restore_window)();
     void (*hide_cursor)();
     double (*dpi_scale)();
     void (*shutdown)();
@@ -97,6 +102,13 @@ struct backend_ops {
 
 const backend_ops& sdl_backend();
 const backend_ops& headless_backend();
+
+// The controller as the script has it.
+enum class scripted_link {
+    none,           // never plugged in by the script: only a real controller counts
+    connected,      // the scripted controller is plugged in (besides any real one)
+    disconnected,   // pulled out by the script: no controller at all, not even a real one
+};
 
 struct scripted_answer {
     uint64_t pass;                      // usable from this pass on
@@ -119,13 +131,16 @@ struct platform_state {
     // -- scripted input --
     std::vector<script::event> script;  // every scripted event, sorted by pass
     size_t script_next = 0;             // first event not applied yet
-    bool script_has_controller = false; // the script has button or axis lines
+    scripted_link script_controller = scripted_link::none;
     std::deque<scripted_answer> answers;  // message-box answers not used yet
+    std::vector<std::string> opened_documents;  // headless: open_document requests
     bool scripted_keys[key_count] = {}; // keys the script holds down
     pad_state scripted_pad;             // controller state set by the script
 
     // -- passes and clock --
-    uint64_t pass = 0;                  // current main-loop pass
+    uint64_t pass = 0;                  // current pass (main loop or modal wait)
+    uint64_t last_pass = 0;             // pass budget: the last pass that may start
+    void (*on_pass_limit)() = nullptr;  // called instead of passing the budget; null: no budget
     int64_t virtual_ms = 0;             // headless clock
     bool clock_started = false;         // sdl clock: first query happened
     uint64_t clock_base = 0;            // sdl clock: SDL ticks at the first query
@@ -141,6 +156,7 @@ struct platform_state {
     bool frame_valid = false;           // frame holds a presented frame
     bool keep_frames = true;            // flip copies every presented frame for screenshots
     std::deque<window_event> events;    // pending window events
+    bool headless_minimised = false;    // headless: the frame counts as a minimised window
     std::set<std::string> warned;       // warnings already logged once
 
     // -- sprites, text, sound --
@@ -163,7 +179,8 @@ struct platform_state {
     pad_state pad;                      // latest controller snapshot
 };
 
-extern platform_state g;
+// The one instance; named apart from the engine's own global state so readers never mix the two.
+extern platform_state platform;
 
 // Logs one "platform: ..." warning line to stderr.
 void warn(const std::string& message);

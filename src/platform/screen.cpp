@@ -14,23 +14,23 @@ namespace detail {
 namespace {
 
 void close_screen() {
-    if (!g.renderer) return;
+    if (!platform.renderer) return;
     release_textures();
-    g.ops->close_screen();
-    g.renderer = nullptr;
-    g.target = nullptr;
-    g.window = nullptr;
-    g.offscreen = nullptr;
-    g.internal_w = g.internal_h = 0;
-    g.frame.clear();
-    g.frame_valid = false;
+    platform.ops->close_screen();
+    platform.renderer = nullptr;
+    platform.target = nullptr;
+    platform.window = nullptr;
+    platform.offscreen = nullptr;
+    platform.internal_w = platform.internal_h = 0;
+    platform.frame.clear();
+    platform.frame_valid = false;
 }
 
 // Reads the drawing surface as it is now into rgba (internal size, RGBA rows).
 bool read_surface(std::vector<uint8_t>& rgba) {
-    rgba.resize(static_cast<size_t>(g.internal_w) * g.internal_h * 4);
-    if (SDL_RenderReadPixels(g.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
-                             g.internal_w * 4) != 0) {
+    rgba.resize(static_cast<size_t>(platform.internal_w) * platform.internal_h * 4);
+    if (SDL_RenderReadPixels(platform.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                             platform.internal_w * 4) != 0) {
         warn_once("readback", std::string("the drawn frame cannot be read back: ") + SDL_GetError());
         return false;
     }
@@ -55,65 +55,82 @@ void release_graphics() {
 using namespace detail;
 
 bool open_screen(int internal_w, int internal_h, int x, int y, bool vsync, const std::string& title) {
-    if (!g.initialised) {
+    if (!platform.initialised) {
         fail("open_screen called before init");
         return false;
     }
     close_screen();
     internal_w = std::max(1, internal_w);
     internal_h = std::max(1, internal_h);
-    g.internal_w = internal_w;
-    g.internal_h = internal_h;
-    if (!g.ops->open_screen(internal_w, internal_h, x, y, vsync, title)) {
-        g.internal_w = g.internal_h = 0;
+    platform.internal_w = internal_w;
+    platform.internal_h = internal_h;
+    if (!platform.ops->open_screen(internal_w, internal_h, x, y, vsync, title)) {
+        platform.internal_w = platform.internal_h = 0;
         return false;
     }
-    g.frame.assign(static_cast<size_t>(internal_w) * internal_h * 4, 0);
-    g.frame_valid = false;
-    SDL_SetRenderDrawBlendMode(g.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g.renderer);
+    platform.frame.assign(static_cast<size_t>(internal_w) * internal_h * 4, 0);
+    platform.frame_valid = false;
+    SDL_SetRenderDrawBlendMode(platform.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(platform.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(platform.renderer);
     return true;
 }
 
 bool screen_open() {
-    return g.renderer != nullptr;
+    return platform.renderer != nullptr;
 }
 
 void clear(uint32_t colour) {
-    if (!g.renderer) return;
+    if (!platform.renderer) return;
     Uint8 r, gr, b;
     unpack_colour(colour, r, gr, b);
-    SDL_SetRenderDrawColor(g.renderer, r, gr, b, 255);
-    SDL_RenderClear(g.renderer);
+    SDL_SetRenderDrawColor(platform.renderer, r, gr, b, 255);
+    SDL_RenderClear(platform.renderer);
+}
+
+void fill_rect(int x, int y, int w, int h, uint32_t colour, int intensity) {
+    if (!platform.renderer || w < 1 || h < 1 || intensity <= 0) return;
+    // Clipped here in 64 bits: SDL adds position and size in int, which huge sizes overflow.
+    const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+    const int64_t right = std::min<int64_t>(int64_t{x} + w, platform.internal_w);
+    const int64_t bottom = std::min<int64_t>(int64_t{y} + h, platform.internal_h);
+    if (left >= right || top >= bottom) return;
+    Uint8 r, gr, b;
+    unpack_colour(colour, r, gr, b);
+    const Uint8 alpha = static_cast<Uint8>(std::min(intensity, 255));
+    SDL_SetRenderDrawBlendMode(platform.renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(platform.renderer, r, gr, b, alpha);
+    const SDL_Rect area{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                        static_cast<int>(bottom - top)};
+    SDL_RenderFillRect(platform.renderer, &area);
 }
 
 void flip() {
-    if (!g.initialised) return;
-    if (g.renderer) {
+    if (!platform.initialised) return;
+    if (platform.renderer) {
         // Reading the frame back stalls a GPU renderer, so only runs that will take a screenshot
         // keep a copy of every presented frame.
-        if (g.keep_frames) g.frame_valid = read_surface(g.frame);
-        g.ops->present();
+        if (platform.keep_frames) platform.frame_valid = read_surface(platform.frame);
+        platform.ops->present();
     }
-    g.ops->pump_events();
+    platform.ops->pump_events();
 }
 
 void keep_presented_frames(bool on) {
-    g.keep_frames = on;
+    platform.keep_frames = on;
 }
 
 bool save_screenshot(const std::string& png_path) {
-    if (!g.renderer) {
+    if (!platform.renderer) {
         fail("screenshot " + png_path + ": no screen is open");
         return false;
     }
     std::vector<uint8_t> pixels;
-    if (g.frame_valid) pixels = g.frame;
+    if (platform.frame_valid) pixels = platform.frame;
     else if (!read_surface(pixels)) return false;
     // What the player sees is opaque, whatever alpha the drawing left in the surface.
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    return write_png_rgba(png_path, g.internal_w, g.internal_h, pixels);
+    return write_png_rgba(png_path, platform.internal_w, platform.internal_h, pixels);
 }
 
 bool read_png_rgba(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgba) {
@@ -160,38 +177,38 @@ bool write_png_rgba(const std::string& path, int w, int h, const std::vector<uin
 }
 
 void set_filtering(bool bilinear) {
-    g.bilinear = bilinear;
+    platform.bilinear = bilinear;
 }
 
 bool window_minimised() {
-    return g.ops && g.renderer && g.ops->window_minimised();
+    return platform.ops && platform.renderer && platform.ops->window_minimised();
 }
 
 bool window_maximised() {
-    return g.ops && g.renderer && g.ops->window_maximised();
+    return platform.ops && platform.renderer && platform.ops->window_maximised();
 }
 
 void minimise_window() {
-    if (g.ops && g.renderer) g.ops->minimise_window();
+    if (platform.ops && platform.renderer) platform.ops->minimise_window();
 }
 
 void maximise_window() {
-    if (g.ops && g.renderer) g.ops->maximise_window();
+    if (platform.ops && platform.renderer) platform.ops->maximise_window();
 }
 
 void hide_cursor() {
-    if (g.ops) g.ops->hide_cursor();
+    if (platform.ops) platform.ops->hide_cursor();
 }
 
 window_event take_window_event() {
-    if (g.events.empty()) return window_event::none;
-    const window_event e = g.events.front();
-    g.events.pop_front();
+    if (platform.events.empty()) return window_event::none;
+    const window_event e = platform.events.front();
+    platform.events.pop_front();
     return e;
 }
 
 double dpi_scale() {
-    return g.ops ? g.ops->dpi_scale() : 1.0;
+    return platform.ops ? platform.ops->dpi_scale() : 1.0;
 }
 
 }  // namespace plat

@@ -8,16 +8,19 @@
 //                                         9 Start, 10 Back
 //   <pass> axis <left|right|hat> <x> <y>  values -1000..1000 (sticks: y down positive; hat: y up
 //                                         positive); the stick keeps the values until changed
+//   <pass> controller connect|disconnect  plugs the scripted controller in or pulls it out
 //   <pass> window dblclick|close          queues a window event
+//   <pass> window minimise|restore        minimises the window or restores it
 //   <pass> answer yes|no|ok               answers the next message box shown at or after this pass
 //
-// <pass> is the main-loop pass that applies the event, counted from 1; pass 0 applies at start-up,
-// before the first pass. A key is a name or a code: names are UP DOWN LEFT RIGHT SPACE LCTRL
+// <pass> is the pass that applies the event (main-loop passes and modal turns alike), counted from
+// 1; pass 0 applies at start-up, before the first pass. A key is a name or a code: names are UP DOWN LEFT RIGHT SPACE LCTRL
 // RCTRL LSHIFT RSHIFT LALT RALT TAB BACKSPACE INSERT DELETE HOME END PAGEUP PAGEDOWN ESCAPE
 // RETURN F1..F12, single letters A..Z and single digits 0..9 (case does not matter); codes are
 // numbers of two or more digits, 10..255, or 01..09 for the lowest ones. Keys and buttons stay
-// down until an "up" line. Lines need not be in pass order. A malformed line stops start-up with
-// "input script line K: <reason>".
+// down until an "up" line. A script with button or axis lines has a controller plugged in from the
+// start; "controller" lines change that from their pass on. Lines need not be in pass order. A
+// malformed line stops start-up with "input script line K: <reason>".
 #include "platform/script.h"
 
 #include <algorithm>
@@ -57,6 +60,11 @@ std::string upper(std::string s) {
     return s;
 }
 
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
 bool parse_int(const std::string& token, long long& value) {
     const char* first = token.data();
     const char* last = first + token.size();
@@ -70,6 +78,32 @@ bool parse_down_up(const std::string& token, bool& down) {
     if (t == "DOWN") { down = true; return true; }
     if (t == "UP") { down = false; return true; }
     return false;
+}
+
+// One word a line may end with, and what it stands for.
+struct word_choice {
+    const char* word;  // lower case, as written in messages
+    int value;
+};
+
+// Parses "<pass> <device> <word>" with the word one of the choices (any case); returns an empty
+// string or the reason of failure.
+template <size_t n>
+std::string parse_choice(const std::vector<std::string>& w, const word_choice (&choices)[n], int& value) {
+    std::string words, listed;
+    for (size_t i = 0; i < n; ++i) {
+        words += (i ? "|" : "") + std::string(choices[i].word);
+        listed += (i == 0 ? "" : i + 1 == n ? " or " : ", ") + std::string(choices[i].word);
+    }
+    if (w.size() < 3) return "expected: <pass> " + lower(w[1]) + " " + words;
+    const std::string given = upper(w[2]);
+    const word_choice* chosen = nullptr;
+    for (const word_choice& c : choices)
+        if (given == upper(c.word)) chosen = &c;
+    if (!chosen) return "expected " + listed + ", found '" + w[2] + "'";
+    if (w.size() > 3) return "unexpected '" + w[3] + "' after the event";
+    value = chosen->value;
+    return "";
 }
 
 // Parses the words after the pass number; returns an empty string or the reason of failure.
@@ -121,28 +155,36 @@ std::string parse_event(const std::vector<std::string>& w, event& e) {
         if (!expect_words(5)) return "unexpected '" + w[5] + "' after the event";
         return "";
     }
+    if (device == "CONTROLLER") {
+        e.kind = event_kind::controller;
+        static constexpr word_choice links[] = {{"connect", 1}, {"disconnect", 0}};
+        int connected = 0;
+        const std::string reason = parse_choice(w, links, connected);
+        e.connected = connected != 0;
+        return reason;
+    }
     if (device == "WINDOW") {
-        e.kind = event_kind::window;
-        if (w.size() < 3) return "expected: <pass> window dblclick|close";
-        const std::string what = upper(w[2]);
-        if (what == "DBLCLICK") e.window = window_event::left_double_click;
-        else if (what == "CLOSE") e.window = window_event::close;
-        else return "expected dblclick or close, found '" + w[2] + "'";
-        if (!expect_words(3)) return "unexpected '" + w[3] + "' after the event";
-        return "";
+        enum { dblclick, close, minimise, restore };
+        static constexpr word_choice changes[] = {
+            {"dblclick", dblclick}, {"close", close}, {"minimise", minimise}, {"restore", restore}};
+        int change = dblclick;
+        const std::string reason = parse_choice(w, changes, change);
+        e.kind = change == minimise || change == restore ? event_kind::window_state : event_kind::window;
+        e.window = change == close ? window_event::close : window_event::left_double_click;
+        e.minimised = change == minimise;
+        return reason;
     }
     if (device == "ANSWER") {
         e.kind = event_kind::answer;
-        if (w.size() < 3) return "expected: <pass> answer yes|no|ok";
-        const std::string what = upper(w[2]);
-        if (what == "YES") e.answer = box_answer::yes;
-        else if (what == "NO") e.answer = box_answer::no;
-        else if (what == "OK") e.answer = box_answer::ok;
-        else return "expected yes, no or ok, found '" + w[2] + "'";
-        if (!expect_words(3)) return "unexpected '" + w[3] + "' after the event";
-        return "";
+        static constexpr word_choice answers[] = {{"yes", static_cast<int>(box_answer::yes)},
+                                                  {"no", static_cast<int>(box_answer::no)},
+                                                  {"ok", static_cast<int>(box_answer::ok)}};
+        int answer = 0;
+        const std::string reason = parse_choice(w, answers, answer);
+        e.answer = static_cast<box_answer>(answer);
+        return reason;
     }
-    return "unknown device '" + w[1] + "' (expected key, button, axis, window or answer)";
+    return "unknown device '" + w[1] + "' (expected key, button, axis, controller, window or answer)";
 }
 
 }  // namespace

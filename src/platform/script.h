@@ -1,4 +1,5 @@
-// Parser of the scripted-input file that drives keyboard, controller, window and message boxes.
+// Parser of the scripted-input file that drives keyboard, controller, window and message boxes
+// (the format is described in script.cpp).
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 namespace plat::script {
 
-enum class event_kind { key, button, axis, window, answer };
+enum class event_kind { key, button, axis, controller, window, window_state, answer };
 
 // One line of the script. Only the fields of its kind are meaningful.
 struct event {
@@ -19,7 +20,9 @@ struct event {
     bool down = false;                            // key or button pressed
     stick axis = stick::left;                     // which stick an axis line moves
     int x = 0, y = 0;                             // axis values -1000..1000
+    bool connected = false;                       // controller line: plugged in
     window_event window = window_event::none;     // dblclick or close
+    bool minimised = false;                       // window_state line: minimise, else restore
     box_answer answer = box_answer::ok;           // message-box answer
     int line = 0;                                 // line number in the file, for messages
 };

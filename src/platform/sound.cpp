@@ -29,8 +29,8 @@ bool open_dummy_mixer() {
 }
 
 sound_slot* slot_of(sound s) {
-    if (s < 1 || static_cast<size_t>(s) > g.sounds.size()) return nullptr;
-    sound_slot& slot = g.sounds[static_cast<size_t>(s) - 1];
+    if (s < 1 || static_cast<size_t>(s) > platform.sounds.size()) return nullptr;
+    sound_slot& slot = platform.sounds[static_cast<size_t>(s) - 1];
     return slot.used ? &slot : nullptr;
 }
 
@@ -61,12 +61,12 @@ bool looks_like_sound_file(const std::string& path) {
 
 // Starts one instance on a free channel; loops -1 plays until stopped.
 void start_instance(sound s, sound_slot& slot, int loops) {
-    if (g.audio == audio_mode::virtual_clock) {
+    if (platform.audio == audio_mode::virtual_clock) {
         if (loops < 0) slot.virtual_loop = true;
-        else slot.virtual_end = std::max<int64_t>(slot.virtual_end, g.virtual_ms + slot.length_ms);
+        else slot.virtual_end = std::max<int64_t>(slot.virtual_end, platform.virtual_ms + slot.length_ms);
         return;
     }
-    if (g.audio != audio_mode::device || !slot.chunk) return;
+    if (platform.audio != audio_mode::device || !slot.chunk) return;
     for (int ch = 0; ch < mixer_channels; ++ch) {
         if (Mix_Playing(ch)) continue;
         Mix_Volume(ch, mixer_volume(slot.volume));
@@ -74,7 +74,7 @@ void start_instance(sound s, sound_slot& slot, int loops) {
             warn_once("play", std::string("a sound cannot be played: ") + Mix_GetError());
             return;
         }
-        g.channel_owner[ch] = s;
+        platform.channel_owner[ch] = s;
         return;
     }
     warn_once("channels", "every sound channel is busy; a sound was skipped");
@@ -87,37 +87,37 @@ void start_audio() {
         warn(std::string("Ogg Vorbis support is missing: ") + Mix_GetError());
     if (is_headless()) {
         if (open_dummy_mixer()) {
-            g.audio = audio_mode::virtual_clock;
+            platform.audio = audio_mode::virtual_clock;
         } else {
             warn(std::string("sound files cannot be decoded: ") + Mix_GetError());
-            g.audio = audio_mode::none;
+            platform.audio = audio_mode::none;
         }
         return;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && open_mixer()) {
-        g.audio = audio_mode::device;
+        platform.audio = audio_mode::device;
         return;
     }
     warn(std::string("no audio device (") + SDL_GetError() + "); sound stays silent");
     if (open_dummy_mixer()) {
-        g.audio = audio_mode::device;
+        platform.audio = audio_mode::device;
     } else {
         warn(std::string("sound files cannot be decoded: ") + Mix_GetError());
-        g.audio = audio_mode::none;
+        platform.audio = audio_mode::none;
     }
 }
 
 void stop_audio() {
-    if (g.audio != audio_mode::none) Mix_HaltChannel(-1);
-    for (sound_slot& slot : g.sounds)
+    if (platform.audio != audio_mode::none) Mix_HaltChannel(-1);
+    for (sound_slot& slot : platform.sounds)
         if (slot.chunk) Mix_FreeChunk(slot.chunk);
-    g.sounds.clear();
+    platform.sounds.clear();
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     while (Mix_QuerySpec(&frequency, &format, &channels)) Mix_CloseAudio();
     Mix_Quit();
     if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    g.audio = audio_mode::none;
+    platform.audio = audio_mode::none;
 }
 
 }  // namespace detail
@@ -134,7 +134,7 @@ sound load_sound(const std::string& path, bool /*streamed*/) {
     }
     sound_slot slot;
     slot.used = true;
-    if (g.audio != audio_mode::none) {
+    if (platform.audio != audio_mode::none) {
         slot.chunk = Mix_LoadWAV(file.c_str());
         if (!slot.chunk) {
             fail("sound " + path + " cannot be read: " + Mix_GetError());
@@ -145,11 +145,12 @@ sound load_sound(const std::string& path, bool /*streamed*/) {
         fail("sound " + path + " is neither Ogg nor WAV");
         return 0;
     }
-    auto free_slot = std::find_if(g.sounds.begin(), g.sounds.end(),
+    auto free_slot = std::find_if(platform.sounds.begin(), platform.sounds.end(),
                                   [](const sound_slot& s) { return !s.used; });
-    if (free_slot == g.sounds.end()) free_slot = g.sounds.insert(g.sounds.end(), sound_slot{});
+    if (free_slot == platform.sounds.end())
+        free_slot = platform.sounds.insert(platform.sounds.end(), sound_slot{});
     *free_slot = slot;
-    return static_cast<sound>(free_slot - g.sounds.begin()) + 1;
+    return static_cast<sound>(free_slot - platform.sounds.begin()) + 1;
 }
 
 void free_sound(sound s) {
@@ -183,9 +184,9 @@ void set_sound_volume(sound s, int volume) {
     sound_slot* slot = slot_of(s);
     if (!slot) return;
     slot->volume = std::clamp(volume, 0, 100);
-    if (g.audio != audio_mode::device) return;
+    if (platform.audio != audio_mode::device) return;
     for (int ch = 0; ch < mixer_channels; ++ch)
-        if (g.channel_owner[ch] == s && Mix_Playing(ch)) Mix_Volume(ch, mixer_volume(slot->volume));
+        if (platform.channel_owner[ch] == s && Mix_Playing(ch)) Mix_Volume(ch, mixer_volume(slot->volume));
 }
 
 void stop_sound(sound s) {
@@ -193,24 +194,24 @@ void stop_sound(sound s) {
     if (!slot) return;
     slot->virtual_end = 0;
     slot->virtual_loop = false;
-    if (g.audio != audio_mode::device) return;
+    if (platform.audio != audio_mode::device) return;
     for (int ch = 0; ch < mixer_channels; ++ch)
-        if (g.channel_owner[ch] == s) {
+        if (platform.channel_owner[ch] == s) {
             Mix_HaltChannel(ch);
-            g.channel_owner[ch] = 0;
+            platform.channel_owner[ch] = 0;
         }
 }
 
 sound_status sound_state(sound s) {
     const sound_slot* slot = slot_of(s);
     if (!slot) return sound_status::stopped;
-    switch (g.audio) {
+    switch (platform.audio) {
     case audio_mode::virtual_clock:
-        return slot->virtual_loop || g.virtual_ms < slot->virtual_end ? sound_status::playing
+        return slot->virtual_loop || platform.virtual_ms < slot->virtual_end ? sound_status::playing
                                                                       : sound_status::stopped;
     case audio_mode::device:
         for (int ch = 0; ch < mixer_channels; ++ch)
-            if (g.channel_owner[ch] == s && Mix_Playing(ch)) return sound_status::playing;
+            if (platform.channel_owner[ch] == s && Mix_Playing(ch)) return sound_status::playing;
         return sound_status::stopped;
     case audio_mode::none:
         break;

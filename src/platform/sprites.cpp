@@ -17,11 +17,11 @@ picture::~picture() {
 }
 
 void release_sprites() {
-    g.sprites.clear();
+    platform.sprites.clear();
 }
 
 void release_sprite_textures() {
-    for (sprite_slot& slot : g.sprites)
+    for (sprite_slot& slot : platform.sprites)
         if (slot.pic && slot.pic->texture) {
             SDL_DestroyTexture(slot.pic->texture);
             slot.pic->texture = nullptr;
@@ -31,17 +31,18 @@ void release_sprite_textures() {
 namespace {
 
 sprite_slot* slot_of(sprite s) {
-    if (s < 1 || static_cast<size_t>(s) > g.sprites.size()) return nullptr;
-    sprite_slot& slot = g.sprites[static_cast<size_t>(s) - 1];
+    if (s < 1 || static_cast<size_t>(s) > platform.sprites.size()) return nullptr;
+    sprite_slot& slot = platform.sprites[static_cast<size_t>(s) - 1];
     return slot.pic ? &slot : nullptr;
 }
 
 sprite new_handle(const sprite_slot& content) {
-    auto free_slot = std::find_if(g.sprites.begin(), g.sprites.end(),
+    auto free_slot = std::find_if(platform.sprites.begin(), platform.sprites.end(),
                                   [](const sprite_slot& slot) { return !slot.pic; });
-    if (free_slot == g.sprites.end()) free_slot = g.sprites.insert(g.sprites.end(), sprite_slot{});
+    if (free_slot == platform.sprites.end())
+        free_slot = platform.sprites.insert(platform.sprites.end(), sprite_slot{});
     *free_slot = content;
-    return static_cast<sprite>(free_slot - g.sprites.begin()) + 1;
+    return static_cast<sprite>(free_slot - platform.sprites.begin()) + 1;
 }
 
 int rounded_size(float size) {
@@ -50,8 +51,8 @@ int rounded_size(float size) {
 
 // Textures are made at first draw, so pictures can be loaded before the screen opens.
 SDL_Texture* texture_of(picture& pic) {
-    if (!pic.texture && g.renderer) {
-        pic.texture = SDL_CreateTextureFromSurface(g.renderer, pic.surface);
+    if (!pic.texture && platform.renderer) {
+        pic.texture = SDL_CreateTextureFromSurface(platform.renderer, pic.surface);
         if (!pic.texture)
             warn_once("texture", std::string("a picture cannot be made into a texture: ") + SDL_GetError());
     }
@@ -149,7 +150,7 @@ float sprite_angle(sprite s) {
 
 void draw_sprite(sprite s, int x, int y, int intensity, uint32_t tint) {
     sprite_slot* slot = slot_of(s);
-    if (!slot || !g.renderer || intensity <= 0) return;
+    if (!slot || !platform.renderer || intensity <= 0) return;
     const int w = rounded_size(slot->w), h = rounded_size(slot->h);
     if (w < 1 || h < 1) return;
     SDL_Texture* texture = texture_of(*slot->pic);
@@ -163,12 +164,12 @@ void draw_sprite(sprite s, int x, int y, int intensity, uint32_t tint) {
     const bool rotated = std::fmod(slot->angle, 360.0f) != 0.0f;
     const bool blend = slot->pic->translucent || intensity < 255 || rotated;
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(texture, g.bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(texture, platform.bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     const SDL_Rect dst{x, y, w, h};
     if (!rotated)
-        SDL_RenderCopy(g.renderer, texture, nullptr, &dst);
+        SDL_RenderCopy(platform.renderer, texture, nullptr, &dst);
     else
-        SDL_RenderCopyEx(g.renderer, texture, nullptr, &dst, slot->angle, nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyEx(platform.renderer, texture, nullptr, &dst, slot->angle, nullptr, SDL_FLIP_NONE);
 }
 
 bool sprites_overlap(sprite a, int ax, int ay, sprite b, int bx, int by) {

@@ -60,7 +60,7 @@ box_answer answer_for(box_answer scripted, box_buttons buttons) {
 namespace detail {
 
 bool has_scripted_answer() {
-    return !g.answers.empty();
+    return !platform.answers.empty();
 }
 
 box_answer scripted_box_answer(const std::string& title, const std::string& text,
@@ -74,9 +74,9 @@ box_answer scripted_box_answer(const std::string& title, const std::string& text
         }
         std::fprintf(stderr, "message box: %s: %s\n", title.c_str(), line.c_str());
     }
-    if (!g.answers.empty()) {
-        const box_answer scripted = g.answers.front().answer;
-        g.answers.pop_front();
+    if (!platform.answers.empty()) {
+        const box_answer scripted = platform.answers.front().answer;
+        platform.answers.pop_front();
         return answer_for(scripted, buttons);
     }
     return buttons == box_buttons::ok ? box_answer::ok : box_answer::no;
@@ -93,10 +93,10 @@ void set_program_arguments(int argc, char** argv) {
 
 box_answer message_box(const std::string& title, const std::string& text, box_buttons buttons) {
     // Scripted answers win in every backend, so a scripted run never waits for a person.
-    if (!g.ops || is_headless() || has_scripted_answer())
+    if (!platform.ops || is_headless() || has_scripted_answer())
         return scripted_box_answer(title, text, buttons, true);
     box_answer answer = box_answer::no;
-    if (g.ops->show_box(title, text, buttons, answer)) return answer;
+    if (platform.ops->show_box(title, text, buttons, answer)) return answer;
     warn(std::string("a message box cannot be shown: ") + SDL_GetError());
     return scripted_box_answer(title, text, buttons, true);
 }
@@ -143,6 +143,12 @@ bool restart_program() {
 }
 
 bool open_document(const std::string& path) {
+    // A scripted run must not start a browser; tests read what it asked for.
+    if (is_headless()) {
+        platform.opened_documents.push_back(path);
+        std::fprintf(stderr, "open document: %s\n", path.c_str());
+        return true;
+    }
     std::string opener = find_program("xdg-open");
     if (opener.empty()) {
         fail("cannot open " + path + ": xdg-open is not installed");
@@ -176,6 +182,10 @@ bool open_document(const std::string& path) {
         return false;
     }
     return true;
+}
+
+const std::vector<std::string>& opened_documents() {
+    return platform.opened_documents;
 }
 
 uint64_t resident_memory() {

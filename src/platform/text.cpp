@@ -10,14 +10,14 @@ namespace plat {
 namespace detail {
 
 void release_text_textures() {
-    for (text_entry& e : g.text_cache)
+    for (text_entry& e : platform.text_cache)
         if (e.texture) SDL_DestroyTexture(e.texture);
-    g.text_cache.clear();
+    platform.text_cache.clear();
 }
 
 void release_fonts() {
     release_text_textures();
-    for (TTF_Font*& font : g.fonts)
+    for (TTF_Font*& font : platform.fonts)
         if (font) {
             TTF_CloseFont(font);
             font = nullptr;
@@ -27,14 +27,14 @@ void release_fonts() {
 namespace {
 
 TTF_Font* font_of(int slot) {
-    return slot >= 0 && slot < font_slots ? g.fonts[slot] : nullptr;
+    return slot >= 0 && slot < font_slots ? platform.fonts[slot] : nullptr;
 }
 
 void forget_slot_texts(int slot) {
-    for (auto it = g.text_cache.begin(); it != g.text_cache.end();) {
+    for (auto it = platform.text_cache.begin(); it != platform.text_cache.end();) {
         if (it->slot == slot) {
             if (it->texture) SDL_DestroyTexture(it->texture);
-            it = g.text_cache.erase(it);
+            it = platform.text_cache.erase(it);
         } else {
             ++it;
         }
@@ -43,21 +43,21 @@ void forget_slot_texts(int slot) {
 
 // The cached rendering of this text, made when missing; null when it cannot be made.
 const text_entry* rendered_text(int slot, const std::string& text, uint32_t colour) {
-    auto hit = std::find_if(g.text_cache.begin(), g.text_cache.end(), [&](const text_entry& e) {
+    auto hit = std::find_if(platform.text_cache.begin(), platform.text_cache.end(), [&](const text_entry& e) {
         return e.slot == slot && e.colour == colour && e.text == text;
     });
-    if (hit != g.text_cache.end()) {
-        g.text_cache.splice(g.text_cache.begin(), g.text_cache, hit);
-        return &g.text_cache.front();
+    if (hit != platform.text_cache.end()) {
+        platform.text_cache.splice(platform.text_cache.begin(), platform.text_cache, hit);
+        return &platform.text_cache.front();
     }
     SDL_Color c{0, 0, 0, 255};
     unpack_colour(colour, c.r, c.g, c.b);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(g.fonts[slot], text.c_str(), c);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(platform.fonts[slot], text.c_str(), c);
     if (!surface) {
         warn_once("text", std::string("text cannot be rendered: ") + TTF_GetError());
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(g.renderer, surface);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(platform.renderer, surface);
     text_entry e{slot, text, colour, texture, surface->w, surface->h};
     SDL_FreeSurface(surface);
     if (!texture) {
@@ -65,12 +65,12 @@ const text_entry* rendered_text(int slot, const std::string& text, uint32_t colo
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    g.text_cache.push_front(std::move(e));
-    while (g.text_cache.size() > text_cache_limit) {
-        if (g.text_cache.back().texture) SDL_DestroyTexture(g.text_cache.back().texture);
-        g.text_cache.pop_back();
+    platform.text_cache.push_front(std::move(e));
+    while (platform.text_cache.size() > text_cache_limit) {
+        if (platform.text_cache.back().texture) SDL_DestroyTexture(platform.text_cache.back().texture);
+        platform.text_cache.pop_back();
     }
-    return &g.text_cache.front();
+    return &platform.text_cache.front();
 }
 
 }  // namespace
@@ -84,9 +84,9 @@ bool load_font(int slot, const std::string& face, int size) {
         return false;
     }
     forget_slot_texts(slot);
-    if (g.fonts[slot]) {
-        TTF_CloseFont(g.fonts[slot]);
-        g.fonts[slot] = nullptr;
+    if (platform.fonts[slot]) {
+        TTF_CloseFont(platform.fonts[slot]);
+        platform.fonts[slot] = nullptr;
     }
     size = std::max(1, size);
     const std::string file = font_file_for_face(face);
@@ -100,8 +100,12 @@ bool load_font(int slot, const std::string& face, int size) {
         fail("font '" + face + "' cannot be loaded: " + TTF_GetError());
         return false;
     }
-    g.fonts[slot] = font;
+    platform.fonts[slot] = font;
     return true;
+}
+
+bool load_default_font(int slot, int size) {
+    return load_font(slot, default_font_face, size);
 }
 
 bool font_loaded(int slot) {
@@ -109,11 +113,11 @@ bool font_loaded(int slot) {
 }
 
 void draw_text(int slot, int x, int y, const std::string& text, uint32_t colour) {
-    if (!font_of(slot) || !g.renderer || text.empty()) return;
+    if (!font_of(slot) || !platform.renderer || text.empty()) return;
     const text_entry* e = rendered_text(slot, text, colour);
     if (!e) return;
     const SDL_Rect dst{x, y, e->w, e->h};
-    SDL_RenderCopy(g.renderer, e->texture, nullptr, &dst);
+    SDL_RenderCopy(platform.renderer, e->texture, nullptr, &dst);
 }
 
 int text_width(int slot, const std::string& text) {

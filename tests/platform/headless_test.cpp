@@ -2,6 +2,7 @@
 // controller, window events and message boxes, and the virtual clock.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "platform/platform.h"
@@ -18,11 +19,12 @@ class HeadlessBackend : public test_support::engine_fixture {
 protected:
     HeadlessBackend() : engine_fixture({.backend = false}) {}
 
-    // Starts the headless backend with this script text (none when empty).
-    bool start(const std::string& script = "", uint32_t step_ms = plat::init_options{}.headless_step_ms) {
+    // Starts the headless backend with this script text (none when empty) and the default clock
+    // step unless one is given.
+    bool start(const std::string& script = "", uint32_t step_ms = 0) {
         plat::init_options options;
         options.backend = plat::backend_kind::headless;
-        options.headless_step_ms = step_ms;
+        if (step_ms > 0) options.headless_step_ms = step_ms;
         if (!script.empty()) {
             dir.write("input.txt", script);
             options.input_script = dir.file("input.txt");
@@ -44,9 +46,7 @@ TEST_F(HeadlessBackend, StartsWithoutAnyDevice) {
     EXPECT_TRUE(plat::screen_open());
     EXPECT_FALSE(plat::window_minimised());
     EXPECT_TRUE(plat::window_maximised());
-    plat::minimise_window();
     plat::hide_cursor();
-    EXPECT_FALSE(plat::window_minimised());
     EXPECT_EQ(plat::dpi_scale(), 1.0);
     EXPECT_TRUE(plat::keyboard_init());
     EXPECT_EQ(plat::controller_init(), 0);
@@ -109,6 +109,47 @@ TEST_F(HeadlessBackend, DrawsSpritesWithIntensityTintAndAlpha) {
         EXPECT_TRUE(pixel_is(shot, 9, 21, {0, 0, 0}));    // left of the sprite
         EXPECT_TRUE(pixel_is(shot, 18, 21, {0, 0, 0}));   // right of the sprite
         plat::free_sprite(s);
+    }
+}
+
+TEST_F(HeadlessBackend, FilledRectanglesBlendAndClipToTheSurface) {
+    start_with_screen();  // 64 x 48
+    struct probe {
+        int x, y;
+        int r, g, b;
+    };
+    struct fill_case {
+        const char* name;
+        int x, y, w, h;
+        uint32_t colour;
+        int intensity;
+        std::vector<probe> probes;  // on a blue background
+    };
+    const uint32_t red = 0x0000FF;
+    const fill_case cases[] = {
+        {"opaque", 10, 20, 5, 4, red, 255,
+         {{10, 20, 255, 0, 0}, {14, 23, 255, 0, 0}, {9, 20, 0, 0, 255}, {15, 20, 0, 0, 255},
+          {10, 19, 0, 0, 255}, {10, 24, 0, 0, 255}}},
+        {"packed colour order", 0, 0, 2, 2, 0x804020, 255, {{1, 1, 0x20, 0x40, 0x80}}},
+        {"half intensity", 0, 0, 4, 4, red, 128, {{2, 2, 128, 0, 127}}},
+        {"invisible", 0, 0, 4, 4, red, 0, {{2, 2, 0, 0, 255}}},
+        {"intensity above 255 is opaque", 0, 0, 4, 4, red, 300, {{2, 2, 255, 0, 0}}},
+        {"over the top-left corner", -5, -3, 10, 6, red, 255,
+         {{0, 0, 255, 0, 0}, {4, 2, 255, 0, 0}, {5, 2, 0, 0, 255}, {4, 3, 0, 0, 255}}},
+        {"over the bottom-right corner", 60, 46, 100, 100, red, 255,
+         {{63, 47, 255, 0, 0}, {60, 46, 255, 0, 0}, {59, 47, 0, 0, 255}, {63, 45, 0, 0, 255}}},
+        {"sizes too large for int sums", 10, 10, INT_MAX, INT_MAX, red, 255,
+         {{63, 47, 255, 0, 0}, {10, 10, 255, 0, 0}, {9, 47, 0, 0, 255}}},
+        {"wholly outside", 64, 0, 10, 10, red, 255, {{63, 0, 0, 0, 255}}},
+        {"no width", 10, 10, 0, 5, red, 255, {{10, 10, 0, 0, 255}}},
+        {"negative height", 10, 10, 5, -3, red, 255, {{10, 10, 0, 0, 255}, {10, 8, 0, 0, 255}}},
+    };
+    for (const fill_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::clear(0xFF0000);
+        plat::fill_rect(c.x, c.y, c.w, c.h, c.colour, c.intensity);
+        const rgba_picture shot = frame();
+        for (const probe& p : c.probes) expect_pixel(shot, p.x, p.y, p.r, p.g, p.b, 2);
     }
 }
 
@@ -235,7 +276,7 @@ TEST_F(HeadlessBackend, VirtualClockAdvancesOnePerPass) {
     ASSERT_TRUE(start("", 10));
     EXPECT_EQ(plat::pass_number(), 0u);
     EXPECT_EQ(plat::clock_ms(), 0);
-    const int32_t expected[] = {0, 10, 20, 30};
+    const int32_t expected[] = {10, 20, 30, 40};  // the first pass moves it too
     for (int32_t ms : expected) {
         plat::begin_pass();
         EXPECT_EQ(plat::clock_ms(), ms);
@@ -243,10 +284,88 @@ TEST_F(HeadlessBackend, VirtualClockAdvancesOnePerPass) {
     }
     EXPECT_EQ(plat::pass_number(), 4u);
     plat::shutdown();
+
+    // By default every pass runs the engine's step, which needs the clock past the step before
+    // plus its usual interval of 16 ms; the first step's deadline is 0.
     ASSERT_TRUE(start());
+    int32_t deadline = 0;
+    for (int pass = 1; pass <= 100; ++pass) {
+        plat::begin_pass();
+        ASSERT_EQ(plat::clock_ms(), 17 * pass);
+        ASSERT_GT(plat::clock_ms(), deadline) << "pass " << pass << " runs no step";
+        deadline = plat::clock_ms() + 16;
+    }
+}
+
+// The engine's pass-budget callback ends the program; here it leaves the loop under test.
+struct budget_spent {};
+void leave_run() {
+    throw budget_spent{};
+}
+int budget_calls = 0;
+void count_budget_call() {
+    ++budget_calls;
+}
+
+TEST_F(HeadlessBackend, TheBudgetLetsExactlyItsPassesStart) {
+    for (uint64_t last_pass : {0u, 1u, 3u}) {
+        SCOPED_TRACE("last pass " + std::to_string(last_pass));
+        ASSERT_TRUE(start());
+        plat::set_pass_limit(last_pass, leave_run);
+        uint64_t started = 0;
+        EXPECT_THROW(
+            for (;;) {
+                plat::begin_pass();
+                ++started;
+            },
+            budget_spent);
+        EXPECT_EQ(started, last_pass);
+        EXPECT_EQ(plat::pass_number(), last_pass);
+        plat::shutdown();
+    }
+
+    // A callback that returns lets the pass start, and is asked again before every later pass.
+    ASSERT_TRUE(start());
+    budget_calls = 0;
+    plat::set_pass_limit(1, count_budget_call);
+    for (int k = 0; k < 4; ++k) plat::begin_pass();
+    EXPECT_EQ(plat::pass_number(), 4u);
+    EXPECT_EQ(budget_calls, 3);
+    plat::set_pass_limit(1, nullptr);  // no budget any more
     plat::begin_pass();
+    EXPECT_EQ(budget_calls, 3);
+
+    plat::set_pass_limit(0, leave_run);
+    ASSERT_TRUE(start());  // a new run starts without a budget
+    EXPECT_NO_THROW(plat::begin_pass());
+}
+
+TEST_F(HeadlessBackend, ModalTurnsArePassesAndTheBudgetEndsAWaitThatNeverLeaves) {
+    ASSERT_TRUE(start("3 key SPACE down\n4 window dblclick\n5 key SPACE up\n", 10));
+    ASSERT_TRUE(plat::open_screen(16, 16, 0, 0, false, "t"));
+    plat::set_pass_limit(5, leave_run);
+    plat::begin_pass();  // the main loop's passes 1 and 2, then a wait begins
     plat::begin_pass();
-    EXPECT_EQ(plat::clock_ms(), 16);  // the default step, from 0 again
+    std::vector<int32_t> clock{plat::clock_ms()};
+    std::vector<bool> space;
+    std::vector<plat::window_event> events;
+    auto wait_forever = [&] {
+        for (bool redraw = false;; redraw = !redraw) {
+            plat::modal_turn(redraw);
+            plat::keyboard_snapshot();
+            clock.push_back(plat::clock_ms());
+            space.push_back(plat::key_held(plat::key::space));
+            events.push_back(plat::take_window_event());
+        }
+    };
+    EXPECT_THROW(wait_forever(), budget_spent);
+    EXPECT_EQ(plat::pass_number(), 5u);  // turns were passes 3, 4 and 5; the sixth was refused
+    ASSERT_EQ(clock.size(), 4u);
+    for (size_t k = 1; k < clock.size(); ++k) EXPECT_EQ(clock[k] - clock[k - 1], 10) << "turn " << k;
+    EXPECT_EQ(space, (std::vector<bool>{true, true, false}));
+    using plat::window_event;
+    EXPECT_EQ(events, (std::vector<window_event>{window_event::none, window_event::left_double_click,
+                                                 window_event::none}));
 }
 
 TEST_F(HeadlessBackend, KeyReleasedFiresOnceAfterAQuerySawTheKeyDown) {
@@ -343,6 +462,72 @@ TEST_F(HeadlessBackend, ScriptedControllerIsConnectedFromTheStart) {
     EXPECT_FALSE(plat::controller_button(11));
 }
 
+TEST_F(HeadlessBackend, ScriptedControllerComesAndGoes) {
+    struct expectation {
+        int controllers;  // controller_init
+        bool polled;      // controller_poll
+        bool a;           // button 1 after the poll
+    };
+    struct script_case {
+        const char* script;
+        std::vector<expectation> passes;  // from pass 1
+    };
+    const script_case cases[] = {
+        {"1 button 1 down\n3 controller disconnect\n5 controller connect\n",
+         {{1, true, true}, {1, true, true}, {0, false, false}, {0, false, false}, {1, true, true}}},
+        {"3 controller connect\n4 controller disconnect\n", {{0, false, false}, {0, false, false},
+                                                              {1, true, false}, {0, false, false}}},
+        {"2 controller disconnect\n", {{0, false, false}, {0, false, false}}},
+    };
+    for (const script_case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_TRUE(start(c.script));
+        for (const expectation& e : c.passes) {
+            plat::begin_pass();
+            SCOPED_TRACE("pass " + std::to_string(plat::pass_number()));
+            EXPECT_EQ(plat::controller_init(), e.controllers);
+            EXPECT_EQ(plat::controller_poll(), e.polled);
+            EXPECT_EQ(plat::controller_button(1), e.a);
+        }
+        plat::shutdown();
+    }
+}
+
+TEST_F(HeadlessBackend, TheWindowIsMinimisedAndRestoredByScriptAndByTheEngine) {
+    start_with_screen("0 window minimise\n1 window restore\n2 window minimise\n3 window minimise\n"
+                      "4 window restore\n4 window dblclick\n");
+    using plat::window_event;
+    struct expectation {
+        bool minimised;
+        std::vector<window_event> events;  // queued up to this pass
+    };
+    const expectation passes[] = {  // from pass 0
+        {true, {window_event::other}},  // minimised at start-up, before the screen opened
+        {false, {window_event::other}},
+        {true, {window_event::other}},
+        {true, {}},                     // no change, no event
+        {false, {window_event::other, window_event::left_double_click}},
+    };
+    auto check = [](const expectation& e) {
+        EXPECT_EQ(plat::window_minimised(), e.minimised);
+        EXPECT_EQ(plat::window_maximised(), !e.minimised);
+        std::vector<window_event> events;
+        for (window_event w; (w = plat::take_window_event()) != window_event::none;) events.push_back(w);
+        EXPECT_EQ(events, e.events);
+    };
+    for (const expectation& e : passes) {
+        if (&e != passes) plat::begin_pass();
+        SCOPED_TRACE("pass " + std::to_string(plat::pass_number()));
+        check(e);
+    }
+    plat::minimise_window();
+    check({true, {window_event::other}});
+    plat::maximise_window();
+    check({false, {window_event::other}});
+    plat::maximise_window();
+    check({false, {}});
+}
+
 TEST_F(HeadlessBackend, ScriptedWindowEventsAreQueuedInTheirPass) {
     std::string script = "2 window dblclick\n2 window close\n";
     for (int i = 0; i < 70; ++i) script += "3 window dblclick\n";
@@ -388,6 +573,22 @@ TEST_F(HeadlessBackend, MessageBoxesAreAnsweredFromTheScript) {
         EXPECT_EQ(plat::message_box("Title", "line one\rline two", c.buttons), c.answer);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "message box: Title: line one | line two\n");
     }
+}
+
+TEST_F(HeadlessBackend, DocumentsAreRecordedNotOpened) {
+    ASSERT_TRUE(start());
+    // Without any opener on the PATH, only a request that never tries to start one succeeds.
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", "/nonexistent-velmoor-bin", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(plat::open_document("manual.pdf"));
+    EXPECT_TRUE(plat::open_document("https://example.org/help"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "open document: manual.pdf\nopen document: https://example.org/help\n");
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(plat::opened_documents(), (std::vector<std::string>{"manual.pdf", "https://example.org/help"}));
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(plat::opened_documents().empty());  // a new run starts with none
 }
 
 TEST_F(HeadlessBackend, BadScriptsStopStartUp) {

@@ -61,6 +61,24 @@ TEST(InputScript, ParsesEveryKindOfLine) {
 
     EXPECT_EQ(parse_one("2 window dblclick").window, plat::window_event::left_double_click);
     EXPECT_EQ(parse_one("2 window close").window, plat::window_event::close);
+    EXPECT_EQ(parse_one("2 window close").kind, event_kind::window);
+    struct switch_case {
+        const char* line;
+        event_kind kind;
+        bool on;  // minimised or connected
+    };
+    const switch_case switches[] = {
+        {"2 window minimise", event_kind::window_state, true},
+        {"2 WINDOW Restore", event_kind::window_state, false},
+        {"9 controller connect", event_kind::controller, true},
+        {"9 controller DISCONNECT", event_kind::controller, false},
+    };
+    for (const switch_case& c : switches) {
+        SCOPED_TRACE(c.line);
+        const event e = parse_one(c.line);
+        EXPECT_EQ(e.kind, c.kind);
+        EXPECT_EQ(c.kind == event_kind::controller ? e.connected : e.minimised, c.on);
+    }
     EXPECT_EQ(parse_one("2 answer yes").answer, plat::box_answer::yes);
     EXPECT_EQ(parse_one("2 answer no").answer, plat::box_answer::no);
     EXPECT_EQ(parse_one("2 answer ok").answer, plat::box_answer::ok);
@@ -99,7 +117,7 @@ TEST(InputScript, ReportsTheLineAndReasonOfEachError) {
         {"x key A down", "expected a pass number, found 'x'"},
         {"-1 key A down", "expected a pass number, found '-1'"},
         {"3", "expected a device after the pass number"},
-        {"3 mouse 1 down", "unknown device 'mouse' (expected key, button, axis, window or answer)"},
+        {"3 mouse 1 down", "unknown device 'mouse' (expected key, button, axis, controller, window or answer)"},
         {"3 key", "expected: <pass> key <code|NAME> down|up"},
         {"3 key A", "expected: <pass> key <code|NAME> down|up"},
         {"3 key 0x10 down", "unknown key name '0x10'"},
@@ -116,8 +134,13 @@ TEST(InputScript, ReportsTheLineAndReasonOfEachError) {
         {"3 axis left 1001 0", "axis value '1001' is not in -1000..1000"},
         {"3 axis left 0 -1001", "axis value '-1001' is not in -1000..1000"},
         {"3 axis left 0 1.5", "axis value '1.5' is not in -1000..1000"},
-        {"3 window", "expected: <pass> window dblclick|close"},
-        {"3 window click", "expected dblclick or close, found 'click'"},
+        {"3 window", "expected: <pass> window dblclick|close|minimise|restore"},
+        {"3 window click", "expected dblclick, close, minimise or restore, found 'click'"},
+        {"3 window minimise now", "unexpected 'now' after the event"},
+        {"3 controller", "expected: <pass> controller connect|disconnect"},
+        {"3 CONTROLLER", "expected: <pass> controller connect|disconnect"},
+        {"3 controller plug", "expected connect or disconnect, found 'plug'"},
+        {"3 controller connect 2", "unexpected '2' after the event"},
         {"3 answer maybe", "expected yes, no or ok, found 'maybe'"},
         {"3 answer yes no", "unexpected 'no' after the event"},
     };

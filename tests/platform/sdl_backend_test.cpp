@@ -93,6 +93,23 @@ TEST_F(SdlBackend, ScriptedInputAndAnswersWorkHereToo) {
     EXPECT_EQ(e, plat::window_event::close);
 }
 
+TEST_F(SdlBackend, ModalTurnsArePassesThatKeepThePicture) {
+    ASSERT_TRUE(start(true, "2 key X down\n2 window close\n"));
+    ASSERT_TRUE(plat::open_screen(16, 16, 0, 0, false, "t"));
+    plat::clear(0x00FF00);
+    plat::flip();
+    plat::modal_turn(true);
+    plat::modal_turn(false);
+    EXPECT_EQ(plat::pass_number(), 2u);
+    plat::keyboard_snapshot();
+    EXPECT_TRUE(plat::key_held(plat::key::x));
+    plat::window_event e = plat::take_window_event();
+    while (e == plat::window_event::other) e = plat::take_window_event();
+    EXPECT_EQ(e, plat::window_event::close);
+    const rgba_picture shot = plat_test::screenshot(dir.file("shot.png"));
+    EXPECT_EQ(shot.at(8, 8, 1), 255);
+}
+
 TEST_F(SdlBackend, SoundsPlayOnTheDummyDevice) {
     ASSERT_TRUE(start(true));
     // Two seconds: long enough to be playing when asked right after the start.

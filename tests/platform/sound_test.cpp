@@ -41,16 +41,16 @@ TEST_F(PlatformSound, LoadsWavAndRejectsWhatIsNoSound) {
 TEST_F(PlatformSound, HeadlessPlaysOnTheVirtualClock) {
     const plat::sound s = plat::load_sound(dir.file("beep.wav"), false);
     ASSERT_GT(s, 0);
-    plat::begin_pass();  // t = 0
+    plat::begin_pass();  // t = 100
     EXPECT_EQ(plat::sound_state(s), plat::sound_status::stopped);
     plat::play_sound(s, 80);
     EXPECT_EQ(plat::sound_state(s), plat::sound_status::playing);
-    plat::begin_pass();  // t = 100
-    plat::play_sound(s, 80);  // overlaps itself: now plays until 350
     plat::begin_pass();  // t = 200
+    plat::play_sound(s, 80);  // overlaps itself: now plays until 450
     plat::begin_pass();  // t = 300
-    EXPECT_EQ(plat::sound_state(s), plat::sound_status::playing);
     plat::begin_pass();  // t = 400
+    EXPECT_EQ(plat::sound_state(s), plat::sound_status::playing);
+    plat::begin_pass();  // t = 500
     EXPECT_EQ(plat::sound_state(s), plat::sound_status::stopped);
 
     plat::loop_sound(s, 50);

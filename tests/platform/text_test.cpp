@@ -67,6 +67,17 @@ TEST_F(PlatformText, MeasuresAndDrawsInTheGivenColour) {
     EXPECT_GT(lit_pixels(2), 10);   // blue
 }
 
+TEST_F(PlatformText, TheDefaultFontIsDejaVuSans) {
+    ASSERT_TRUE(plat::load_default_font(1, 14));
+    ASSERT_TRUE(plat::load_font(2, "DejaVu Sans", 14));
+    ASSERT_TRUE(plat::load_font(3, "ARIAL", 14));
+    const std::string text = "Velmoor, 1234";
+    EXPECT_EQ(plat::text_width(1, text), plat::text_width(2, text));
+    EXPECT_EQ(plat::font_height(1), plat::font_height(2));
+    EXPECT_NE(plat::text_width(1, text), plat::text_width(3, text));  // the widths tell faces apart
+    EXPECT_FALSE(plat::load_default_font(plat::font_slots, 14));
+}
+
 TEST_F(PlatformText, EmptyAndInvalidSlotsDrawNothing) {
     EXPECT_FALSE(plat::load_font(-1, "ARIAL", 12));
     EXPECT_FALSE(plat::load_font(plat::font_slots, "ARIAL", 12));

@@ -12,24 +12,24 @@ bool headless_start() {
 }
 
 bool headless_open_screen(int w, int h, int, int, bool, const std::string&) {
-    g.offscreen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!g.offscreen) {
+    platform.offscreen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!platform.offscreen) {
         fail(std::string("the off-screen frame cannot be made: ") + SDL_GetError());
         return false;
     }
-    g.renderer = SDL_CreateSoftwareRenderer(g.offscreen);
-    if (!g.renderer) {
+    platform.renderer = SDL_CreateSoftwareRenderer(platform.offscreen);
+    if (!platform.renderer) {
         fail(std::string("the software renderer cannot start: ") + SDL_GetError());
-        SDL_FreeSurface(g.offscreen);
-        g.offscreen = nullptr;
+        SDL_FreeSurface(platform.offscreen);
+        platform.offscreen = nullptr;
         return false;
     }
     return true;
 }
 
 void headless_close_screen() {
-    if (g.renderer) SDL_DestroyRenderer(g.renderer);
-    if (g.offscreen) SDL_FreeSurface(g.offscreen);
+    if (platform.renderer) SDL_DestroyRenderer(platform.renderer);
+    if (platform.offscreen) SDL_FreeSurface(platform.offscreen);
 }
 
 void headless_present() {}
@@ -37,7 +37,7 @@ void headless_present() {}
 void headless_pump_events() {}
 
 int32_t headless_clock_ms() {
-    return static_cast<int32_t>(static_cast<uint32_t>(g.virtual_ms));
+    return static_cast<int32_t>(static_cast<uint32_t>(platform.virtual_ms));
 }
 
 void headless_read_keys(bool[key_count]) {}
@@ -55,11 +55,27 @@ bool headless_show_box(const std::string&, const std::string&, box_buttons, box_
 }
 
 bool headless_window_minimised() {
-    return false;
+    return platform.headless_minimised;
 }
 
+// The frame stands for a maximised window whenever it is not minimised.
 bool headless_window_maximised() {
-    return true;
+    return !platform.headless_minimised;
+}
+
+// Like a window manager, reports a change of the window's state as an event.
+void set_headless_minimised(bool minimised) {
+    if (platform.headless_minimised == minimised) return;
+    platform.headless_minimised = minimised;
+    queue_window_event(window_event::other);
+}
+
+void headless_minimise_window() {
+    set_headless_minimised(true);
+}
+
+void headless_restore_window() {
+    set_headless_minimised(false);
 }
 
 void headless_nothing() {}
@@ -74,6 +90,7 @@ const backend_ops ops = {
     .close_screen = headless_close_screen,
     .present = headless_present,
     .pump_events = headless_pump_events,
+    .pause = headless_nothing,  // the virtual clock moves with the passes, not with time
     .clock_ms = headless_clock_ms,
     .read_keys = headless_read_keys,
     .controller_open = headless_controller_open,
@@ -81,8 +98,9 @@ const backend_ops ops = {
     .show_box = headless_show_box,
     .window_minimised = headless_window_minimised,
     .window_maximised = headless_window_maximised,
-    .minimise_window = headless_nothing,
-    .maximise_window = headless_nothing,
+    .minimise_window = headless_minimise_window,
+    .maximise_window = headless_restore_window,
+    .restore_window = headless_restore_window,
     .hide_cursor = headless_nothing,
     .dpi_scale = headless_dpi_scale,
     .shutdown = headless_nothing,

@@ -27,7 +27,7 @@ bool sdl_start() {
         SDL_Quit();
         return false;
     }
-    g.sdl_started = true;
+    platform.sdl_started = true;
     return true;
 }
 
@@ -43,7 +43,7 @@ int display_at(int x, int y) {
 
 SDL_Window* create_window(int w, int h, int x, int y, const std::string& title) {
     const int display = display_at(x, y);
-    if (g.options.windowed) {
+    if (platform.options.windowed) {
         const double scale = std::min({1.0, static_cast<double>(windowed_max_w) / w,
                                        static_cast<double>(windowed_max_h) / h});
         const int ww = std::max(1, static_cast<int>(std::lround(w * scale)));
@@ -61,30 +61,33 @@ SDL_Window* create_window(int w, int h, int x, int y, const std::string& title) 
 }
 
 void destroy_screen() {
-    if (g.target) SDL_DestroyTexture(g.target);
-    if (g.renderer) SDL_DestroyRenderer(g.renderer);
-    if (g.window) SDL_DestroyWindow(g.window);
-    g.target = nullptr;
-    g.renderer = nullptr;
-    g.window = nullptr;
+    if (platform.target) SDL_DestroyTexture(platform.target);
+    if (platform.renderer) SDL_DestroyRenderer(platform.renderer);
+    if (platform.window) SDL_DestroyWindow(platform.window);
+    platform.target = nullptr;
+    platform.renderer = nullptr;
+    platform.window = nullptr;
 }
 
 bool sdl_open_screen(int w, int h, int x, int y, bool vsync, const std::string& title) {
-    g.window = create_window(w, h, x, y, title);
-    if (!g.window) {
+    platform.window = create_window(w, h, x, y, title);
+    if (!platform.window) {
         fail(std::string("the window cannot be opened: ") + SDL_GetError());
         return false;
     }
     const Uint32 vsync_flag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    g.renderer = SDL_CreateRenderer(g.window, -1,
+    platform.renderer = SDL_CreateRenderer(platform.window, -1,
                                     SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync_flag);
-    if (!g.renderer) {
+    if (!platform.renderer) {
         warn(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-        g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        platform.renderer =
+            SDL_CreateRenderer(platform.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
-    if (g.renderer)
-        g.target = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!g.renderer || !g.target || SDL_SetRenderTarget(g.renderer, g.target) != 0) {
+    if (platform.renderer)
+        platform.target = SDL_CreateTexture(platform.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!platform.renderer || !platform.target ||
+        SDL_SetRenderTarget(platform.renderer, platform.target) != 0) {
         fail(std::string("the drawing surface cannot be made: ") + SDL_GetError());
         destroy_screen();
         return false;
@@ -93,13 +96,13 @@ bool sdl_open_screen(int w, int h, int x, int y, bool vsync, const std::string& 
 }
 
 void sdl_present() {
-    SDL_SetRenderTarget(g.renderer, nullptr);
-    SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g.renderer);
-    SDL_SetTextureScaleMode(g.target, g.bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_RenderCopy(g.renderer, g.target, nullptr, nullptr);
-    SDL_RenderPresent(g.renderer);
-    SDL_SetRenderTarget(g.renderer, g.target);
+    SDL_SetRenderTarget(platform.renderer, nullptr);
+    SDL_SetRenderDrawColor(platform.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(platform.renderer);
+    SDL_SetTextureScaleMode(platform.target, platform.bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_RenderCopy(platform.renderer, platform.target, nullptr, nullptr);
+    SDL_RenderPresent(platform.renderer);
+    SDL_SetRenderTarget(platform.renderer, platform.target);
 }
 
 void sdl_pump_events() {
@@ -124,13 +127,17 @@ void sdl_pump_events() {
     }
 }
 
+void sdl_pause() {
+    SDL_Delay(1);
+}
+
 int32_t sdl_clock_ms() {
     const uint64_t now = SDL_GetTicks64();
-    if (!g.clock_started) {
-        g.clock_started = true;
-        g.clock_base = now;
+    if (!platform.clock_started) {
+        platform.clock_started = true;
+        platform.clock_base = now;
     }
-    return static_cast<int32_t>(static_cast<uint32_t>(now - g.clock_base));
+    return static_cast<int32_t>(static_cast<uint32_t>(now - platform.clock_base));
 }
 
 bool sdl_show_box(const std::string& title, const std::string& text, box_buttons buttons,
@@ -152,7 +159,7 @@ bool sdl_show_box(const std::string& title, const std::string& text, box_buttons
     const bool yes_no = buttons == box_buttons::yes_no;
     const SDL_MessageBoxData data{
         SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-        g.window,
+        platform.window,
         title.c_str(),
         lines.c_str(),
         yes_no ? 2 : 1,
@@ -166,19 +173,24 @@ bool sdl_show_box(const std::string& title, const std::string& text, box_buttons
 }
 
 bool sdl_window_minimised() {
-    return g.window && (SDL_GetWindowFlags(g.window) & SDL_WINDOW_MINIMIZED) != 0;
+    return platform.window && (SDL_GetWindowFlags(platform.window) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
 bool sdl_window_maximised() {
-    return g.window && (SDL_GetWindowFlags(g.window) & SDL_WINDOW_MAXIMIZED) != 0;
+    return platform.window && (SDL_GetWindowFlags(platform.window) & SDL_WINDOW_MAXIMIZED) != 0;
 }
 
 void sdl_minimise_window() {
-    if (g.window) SDL_MinimizeWindow(g.window);
+    if (platform.window) SDL_MinimizeWindow(platform.window);
 }
 
 void sdl_maximise_window() {
-    if (g.window) SDL_MaximizeWindow(g.window);
+    if (platform.window) SDL_MaximizeWindow(platform.window);
+}
+
+// Only from minimised: restoring a maximised window would shrink it.
+void sdl_restore_window() {
+    if (sdl_window_minimised()) SDL_RestoreWindow(platform.window);
 }
 
 void sdl_hide_cursor() {
@@ -186,7 +198,7 @@ void sdl_hide_cursor() {
 }
 
 double sdl_dpi_scale() {
-    const int display = g.window ? std::max(0, SDL_GetWindowDisplayIndex(g.window)) : 0;
+    const int display = platform.window ? std::max(0, SDL_GetWindowDisplayIndex(platform.window)) : 0;
     float vertical = 0;
     if (SDL_GetDisplayDPI(display, nullptr, nullptr, &vertical) != 0) return 1.0;
     const double scale = vertical / 96.0;
@@ -195,8 +207,8 @@ double sdl_dpi_scale() {
 
 void sdl_shutdown() {
     close_sdl_controller();
-    if (g.controller_subsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    g.controller_subsystem = false;
+    if (platform.controller_subsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    platform.controller_subsystem = false;
 }
 
 const backend_ops ops = {
@@ -205,6 +217,7 @@ const backend_ops ops = {
     .close_screen = destroy_screen,
     .present = sdl_present,
     .pump_events = sdl_pump_events,
+    .pause = sdl_pause,
     .clock_ms = sdl_clock_ms,
     .read_keys = sdl_read_keys,
     .controller_open = sdl_controller_open,
@@ -214,6 +227,7 @@ const backend_ops ops = {
     .window_maximised = sdl_window_maximised,
     .minimise_window = sdl_minimise_window,
     .maximise_window = sdl_maximise_window,
+    .restore_window = sdl_restore_window,
     .hide_cursor = sdl_hide_cursor,
     .dpi_scale = sdl_dpi_scale,
     .shutdown = sdl_shutdown,

@@ -45,7 +45,7 @@ constexpr scancode_key position_keys[] = {
 
 // Code of the key with this scancode, honouring the layout for keys that carry a letter.
 int key_code_of(SDL_Scancode scancode) {
-    if (g.keyboard_layout) {
+    if (platform.keyboard_layout) {
         const SDL_Keycode key = SDL_GetKeyFromScancode(scancode);
         if (key >= 'a' && key <= 'z') return letter_key_code(static_cast<int>(key));
     }
@@ -67,14 +67,14 @@ constexpr SDL_GameControllerButton controller_buttons[11] = {
 
 bool read_game_controller(pad_state& pad) {
     SDL_GameControllerUpdate();
-    if (!SDL_GameControllerGetAttached(g.controller)) {
+    if (!SDL_GameControllerGetAttached(platform.controller)) {
         close_sdl_controller();
         return false;
     }
     for (int b = 1; b <= 10; ++b)
-        pad.buttons[b] = SDL_GameControllerGetButton(g.controller, controller_buttons[b]) != 0;
+        pad.buttons[b] = SDL_GameControllerGetButton(platform.controller, controller_buttons[b]) != 0;
     auto axis = [](SDL_GameControllerAxis a) {
-        return scaled_axis(SDL_GameControllerGetAxis(g.controller, a));
+        return scaled_axis(SDL_GameControllerGetAxis(platform.controller, a));
     };
     pad.axis[0][0] = axis(SDL_CONTROLLER_AXIS_LEFTX);
     pad.axis[0][1] = axis(SDL_CONTROLLER_AXIS_LEFTY);
@@ -86,27 +86,27 @@ bool read_game_controller(pad_state& pad) {
 // A joystick SDL has no mapping for: first four buttons, its hat as D-pad, axes 0-3 as sticks.
 bool read_raw_joystick(pad_state& pad) {
     SDL_JoystickUpdate();
-    if (!SDL_JoystickGetAttached(g.joystick)) {
+    if (!SDL_JoystickGetAttached(platform.joystick)) {
         close_sdl_controller();
         return false;
     }
-    const int buttons = SDL_JoystickNumButtons(g.joystick);
+    const int buttons = SDL_JoystickNumButtons(platform.joystick);
     for (int b = 1; b <= 4 && b <= buttons; ++b)
-        pad.buttons[b] = SDL_JoystickGetButton(g.joystick, b - 1) != 0;
+        pad.buttons[b] = SDL_JoystickGetButton(platform.joystick, b - 1) != 0;
     if (buttons > 9) {
-        pad.buttons[9] = SDL_JoystickGetButton(g.joystick, 9) != 0;
-        pad.buttons[10] = SDL_JoystickGetButton(g.joystick, 8) != 0;
+        pad.buttons[9] = SDL_JoystickGetButton(platform.joystick, 9) != 0;
+        pad.buttons[10] = SDL_JoystickGetButton(platform.joystick, 8) != 0;
     }
-    if (SDL_JoystickNumHats(g.joystick) > 0) {
-        const Uint8 hat = SDL_JoystickGetHat(g.joystick, 0);
+    if (SDL_JoystickNumHats(platform.joystick) > 0) {
+        const Uint8 hat = SDL_JoystickGetHat(platform.joystick, 0);
         pad.buttons[5] = (hat & SDL_HAT_UP) != 0;
         pad.buttons[6] = (hat & SDL_HAT_DOWN) != 0;
         pad.buttons[7] = (hat & SDL_HAT_LEFT) != 0;
         pad.buttons[8] = (hat & SDL_HAT_RIGHT) != 0;
     }
-    const int axes = SDL_JoystickNumAxes(g.joystick);
+    const int axes = SDL_JoystickNumAxes(platform.joystick);
     for (int a = 0; a < 4 && a < axes; ++a)
-        pad.axis[a / 2][a % 2] = scaled_axis(SDL_JoystickGetAxis(g.joystick, a));
+        pad.axis[a / 2][a % 2] = scaled_axis(SDL_JoystickGetAxis(platform.joystick, a));
     return true;
 }
 
@@ -134,33 +134,33 @@ void sdl_read_keys(bool down[key_count]) {
 }
 
 void close_sdl_controller() {
-    if (g.controller) SDL_GameControllerClose(g.controller);
-    if (g.joystick) SDL_JoystickClose(g.joystick);
-    g.controller = nullptr;
-    g.joystick = nullptr;
+    if (platform.controller) SDL_GameControllerClose(platform.controller);
+    if (platform.joystick) SDL_JoystickClose(platform.joystick);
+    platform.controller = nullptr;
+    platform.joystick = nullptr;
 }
 
 int sdl_controller_open() {
     close_sdl_controller();
     // Restarting the subsystem re-scans the devices, so a controller plugged in late is found.
-    if (g.controller_subsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    g.controller_subsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!g.controller_subsystem) {
+    if (platform.controller_subsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    platform.controller_subsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!platform.controller_subsystem) {
         warn_once("controller", std::string("game controllers cannot be used: ") + SDL_GetError());
         return 0;
     }
     const int count = std::max(0, SDL_NumJoysticks());
-    for (int i = 0; i < count && !g.controller; ++i)
-        if (SDL_IsGameController(i)) g.controller = SDL_GameControllerOpen(i);
-    if (!g.controller && count > 0) g.joystick = SDL_JoystickOpen(0);
-    if (count > 0 && !g.controller && !g.joystick)
+    for (int i = 0; i < count && !platform.controller; ++i)
+        if (SDL_IsGameController(i)) platform.controller = SDL_GameControllerOpen(i);
+    if (!platform.controller && count > 0) platform.joystick = SDL_JoystickOpen(0);
+    if (count > 0 && !platform.controller && !platform.joystick)
         warn(std::string("the controller cannot be opened: ") + SDL_GetError());
-    return g.controller || g.joystick ? count : 0;
+    return platform.controller || platform.joystick ? count : 0;
 }
 
 bool sdl_controller_read(pad_state& pad) {
-    if (g.controller) return read_game_controller(pad);
-    if (g.joystick) return read_raw_joystick(pad);
+    if (platform.controller) return read_game_controller(pad);
+    if (platform.joystick) return read_raw_joystick(pad);
     return false;
 }
 
