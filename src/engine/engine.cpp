@@ -145,7 +145,6 @@ void main_loop_pass() {
     RUN_STEP(poll_window_event());
     RUN_STEP(simulation_step());
     RUN_STEP(display_frame());
-    if (g.options.frames >= 0 && plat::pass_number() >= static_cast<uint64_t>(g.options.frames)) end_program();
 }
 
 // A hardware fault abandons the step that raised it and goes to the error handler, which logs it
@@ -162,6 +161,9 @@ void run_engine() {
     int32_t code = 0;
     if (!plat::run_guarded(start_up, code)) report_fault(code, "engine.cpp (start-up)", 0);
     if (g.options.frames == 0) end_program();  // start-up only: the boot screen is the last frame
+    // The budget of passes ends the run wherever passes are counted: in the main loop and in the
+    // wait loops of modal screens alike.
+    if (g.options.frames > 0) plat::set_pass_limit(static_cast<uint64_t>(g.options.frames), [] { end_program(); });
     for (;;)
         if (!plat::run_guarded(main_loop_pass, code)) report_fault(code, "engine.cpp", running_line);
 }

@@ -149,7 +149,7 @@ TEST_F(HeadlessBackend, FilledRectanglesBlendAndClipToTheSurface) {
         plat::clear(0xFF0000);
         plat::fill_rect(c.x, c.y, c.w, c.h, c.colour, c.intensity);
         const rgba_picture shot = frame();
-        for (const probe& p : c.probes) expect_pixel(shot, p.x, p.y, p.r, p.g, p.b, 2);
+        for (const probe& p : c.probes) EXPECT_TRUE(pixel_is(shot, p.x, p.y, {p.r, p.g, p.b}, 2));
     }
 }
 

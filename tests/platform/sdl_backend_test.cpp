@@ -106,7 +106,7 @@ TEST_F(SdlBackend, ModalTurnsArePassesThatKeepThePicture) {
     plat::window_event e = plat::take_window_event();
     while (e == plat::window_event::other) e = plat::take_window_event();
     EXPECT_EQ(e, plat::window_event::close);
-    const rgba_picture shot = plat_test::screenshot(dir.file("shot.png"));
+    const rgba_picture shot = presented_frame();
     EXPECT_EQ(shot.at(8, 8, 1), 255);
 }
 

@@ -19,7 +19,6 @@ protected:
     PlayerState() : engine_fixture({.screen_w = 0, .screen_h = 0, .step_ms = 100}) {}
     void SetUp() override {
         engine_fixture::SetUp();
-        begin_passes(1);  // clock 0
         test_support::write_picture(dir / "bar.png", 4, 2, {255, 0, 0});
         g.run.loaded_world_entry = "0.worldmap";
         player_core_t& c = g.player_core;

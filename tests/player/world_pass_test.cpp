@@ -77,7 +77,7 @@ protected:
     map_object& place(const std::string& source, int64_t x, int64_t y, float w = 8, float h = 8) {
         return engine_fixture::place(dir / source, x, y, w, h);
     }
-    // One main-loop pass: the clock moves on (0 ms on the first), the world is drawn and shown.
+    // One main-loop pass: the clock moves on (17 ms on the first), the world is drawn and shown.
     void pass() {
         plat::begin_pass();
         world_pass();
@@ -156,7 +156,7 @@ TEST_F(WorldPass, BlinkingTogglesOncePerPeriodAndHidesTheObject) {
     blinker.blink_timer = 40;
     map_object& steady = place("tile.def", 30, 10);
     // The clock reads 0, 16, 32, ... ms; a toggle needs the clock past the deadline.
-    const flag shown_after[] = {1, 0, 0, 0, 1, 1, 1, 0};
+    const flag shown_after[] = {0, 0, 0, 1, 1, 1, 0, 0};
     for (size_t k = 0; k < std::size(shown_after); ++k) {
         SCOPED_TRACE("pass " + std::to_string(k + 1));
         pass();
@@ -201,8 +201,8 @@ TEST_F(WorldPass, ExpiredAndMarkedObjectsAreRemovedUnlessSaved) {
         o.life_time = c.life_time;
         o.life_end_at = c.life_end_at;
         o.remove = c.remove;
-        pass();  // clock 0: no life time is over yet
-        pass();  // clock 16
+        pass();  // clock 17: no life time is over yet
+        pass();  // clock 34
         EXPECT_EQ(listed(&o), c.stays);
         // The draw list never refers to a removed record.
         const std::vector<const map_object*> expected =
@@ -239,13 +239,14 @@ TEST_F(WorldPass, ScreenTextsAreDefinedAnywhereAndFadeWhileAStepIsDue) {
     text.is_screen_text = 1;
     text.fade_out_per_frame = 30;
     text.fade_out_per_tick = 20;
-    pass();  // clock 0: the step deadline 0 has not passed
+    g.frame.next_step_at = 17;
+    pass();  // clock 17: the step deadline 17 has not passed
     EXPECT_EQ(text.definition_loaded, 1);
     EXPECT_FLOAT_EQ(text.intensity, 120);
-    g.frame.next_step_at = 16;  // a step ran this pass
+    g.frame.next_step_at = 34;  // a step ran this pass
     pass();
     EXPECT_FLOAT_EQ(text.intensity, 120);
-    pass();  // clock 32: due
+    pass();  // clock 51: due
     EXPECT_FLOAT_EQ(text.intensity, 70);
     pass();
     EXPECT_FLOAT_EQ(text.intensity, 20);
@@ -483,7 +484,7 @@ TEST_F(WorldPass, AnimatedObjectsStepThroughTheFramesOfTheirDirection) {
     bat.direction = bat.anim_direction = dir_left;
     bat.frame_interval = 20;
     bat.next_frame_at = plat::clock_ms() + 20;
-    // Clock 16: before the deadline (33..36 after), so the current frame stays.
+    // Clock 17, deadline 37: the next pass (34 ms) keeps the current frame.
     const struct {
         int index;
         test_support::colour colour;
@@ -491,14 +492,14 @@ TEST_F(WorldPass, AnimatedObjectsStepThroughTheFramesOfTheirDirection) {
     for (size_t k = 0; k < std::size(frames); ++k) {
         SCOPED_TRACE("pass " + std::to_string(k));
         pass();
-        if (k > 0) pass();  // 32 ms per pair of passes: one frame step each
+        if (k > 0) pass();  // 34 ms per pair of passes: one frame step each
         EXPECT_EQ(bat.frame_left, frames[k].index);
         EXPECT_TRUE(pixel_is(screen(), 11, 11, frames[k].colour, 2));
     }
 
     // Moving up without UP frames shows nothing on a frame step, then the facing frame between.
     bat.direction = dir_up;
-    bat.next_frame_at = plat::clock_ms();  // clock 16 ms later is past it
+    bat.next_frame_at = plat::clock_ms();  // clock 17 ms later is past it
     pass();
     EXPECT_TRUE(pixel_is(screen(), 11, 11, black, 2));
     bat.next_frame_at = plat::clock_ms() + 1000;

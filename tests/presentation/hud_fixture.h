@@ -57,7 +57,6 @@ protected:
     Hud() : engine_fixture({.screen_w = screen_w, .screen_h = screen_h, .step_ms = 100}) {}
     void SetUp() override {
         engine_fixture::SetUp();
-        begin_passes(1);  // clock 0
         velmoor::g.run.base_dir = dir.dir();
         velmoor::g.run.loaded_world_entry = "0.worldmap";
         velmoor::g.run.engine_internal_screen_w = screen_w;

@@ -63,10 +63,10 @@ struct interval_case {
 TEST_F(FrameUpdate, AStepRunsAtMostOncePerIntervalWithoutCatchingUp) {
     const interval_case cases[] = {
         {16, 16, 10, 5},   // the clock must pass the deadline, so every other pass
-        {16, 40, 10, 9},   // slow passes: one step each, none made up (the first pass is at 0)
-        {16, 17, 10, 9},
+        {16, 40, 10, 10},  // slow passes: one step each, none made up
+        {16, 17, 10, 10},  // the headless default: one step each
         {100, 16, 10, 2},  // at 16 and at 128 ms
-        {1, 16, 10, 9},
+        {1, 16, 10, 10},
     };
     for (const interval_case& c : cases) {
         SCOPED_TRACE("ticks " + std::to_string(c.ticks) + ", pass " + std::to_string(c.pass_ms) + " ms");

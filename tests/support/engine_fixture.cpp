@@ -15,6 +15,10 @@ void engine_fixture::start() {
     plat::init_options init;
     init.backend = plat::backend_kind::headless;
     init.headless_step_ms = options_.step_ms;
+    if (!options_.input_script.empty()) {
+        dir.write("input.txt", options_.input_script);
+        init.input_script = dir / "input.txt";
+    }
     ASSERT_TRUE(plat::init(init)) << plat::last_error();
     if (options_.screen_w > 0 && options_.screen_h > 0) {
         ASSERT_TRUE(plat::open_screen(options_.screen_w, options_.screen_h, 0, 0, false, "velmoor test"))

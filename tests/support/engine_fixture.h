@@ -25,6 +25,8 @@ struct engine_options {
     // Virtual clock advance per main-loop pass: the platform's own default unless a suite times
     // things by round numbers.
     uint32_t step_ms = plat::init_options{}.headless_step_ms;
+    // Text of an input script for the run (none when empty), written into the data tree.
+    std::string input_script = "";
 };
 
 class engine_fixture : public ::testing::Test {
