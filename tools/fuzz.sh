@@ -24,7 +24,7 @@ case "$target" in
   effects) seeds=("$here/data/ini/effects.ini") ;;
   player_core) seeds=("$here/data/ini/player.ini") ;;
   interface_settings) seeds=("$here/data/ini/interface.ini") ;;
-  definition) seeds=("$here/data/gfx") ;;
+  definition) seeds=("$here"/data/gfx/*.def) ;;
   world_file | world_run) seeds=("$here/data/worlds") ;;
 esac
 [ -d "$here/tests/fuzz/corpus/$target" ] && seeds+=("$here/tests/fuzz/corpus/$target")
@@ -34,11 +34,14 @@ rm -rf "$seed_dir" && mkdir -p "$seed_dir"
 for seed in "${seeds[@]}"; do
   if [ -d "$seed" ]; then find "$seed" -type f -exec cp -t "$seed_dir" {} +; else cp "$seed" "$seed_dir"; fi
 done
+# Worlds are long; mutating whole demo worlds would spend the time on copying bytes.
+length_option=()
+case "$target" in world_file | world_run) length_option=(-max_len=16384) ;; esac
 dict_option=()
 [ -s "$dict" ] && dict_option=(-dict="$dict")
 cd "$here/build/fuzz"
 # The readers' warnings on stderr would cost more than the inputs: libFuzzer keeps its own output
 # and writes any crashing input to the artifacts folder, where the replay program shows the report.
 SDL_AUDIODRIVER=dummy "./${target}_fuzz" -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=2 \
-  -artifact_prefix="$here/build/fuzz/artifacts/${target}-" "${dict_option[@]}" "$work" "$seed_dir" 2>&1 \
+  -artifact_prefix="$here/build/fuzz/artifacts/${target}-" "${dict_option[@]}" "${length_option[@]}" "$work" "$seed_dir" 2>&1 \
   | tail -8

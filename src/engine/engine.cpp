@@ -164,6 +164,8 @@ void run_engine() {
     // The budget of passes ends the run wherever passes are counted: in the main loop and in the
     // wait loops of modal screens alike.
     if (g.options.frames > 0) plat::set_pass_limit(static_cast<uint64_t>(g.options.frames), [] { end_program(); });
+    // Ctrl+C and kill end the game between passes, never in the middle of a step or a save.
+    plat::set_termination_handler([](int signal) { end_program(128 + signal); });
     for (;;)
         if (!plat::run_guarded(main_loop_pass, code)) report_fault(code, "engine.cpp", running_line);
 }

@@ -85,4 +85,6 @@ std::string font_file_for_face(const std::string& face) {
     return match.file;
 }
 
+void release_font_lookup() { FcFini(); }
+
 }  // namespace plat

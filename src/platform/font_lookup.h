@@ -12,5 +12,8 @@ extern const char* const fallback_font_file;
 // File of the installed font that answers this face name ("ARIAL", "TimesNewRoman", ...). Names
 // are matched without regard to case and spaces; unknown names give the fallback file.
 std::string font_file_for_face(const std::string& face);
+// Frees fontconfig's configuration and caches; the next lookup loads them again. Called when the
+// platform shuts down, so that no memory checker reports them as lost.
+void release_font_lookup();
 
 }  // namespace plat

@@ -1,11 +1,14 @@
 // Start-up and release of the platform layer, main-loop passes, the clock and scripted events.
 #include <SDL_image.h>
 
+#include <signal.h>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "platform/font_lookup.h"
 #include "platform/platform_internal.h"
 
 namespace plat {
@@ -110,6 +113,26 @@ void reset_state() {
 
 using namespace detail;
 
+namespace {
+
+// Written by the signal handler only; read at pass boundaries, where ending is safe.
+volatile sig_atomic_t termination_signal = 0;
+
+void note_termination(int signal) { termination_signal = signal; }
+
+// Ctrl+C and `kill` must end the game even though closing its window does not, so they get
+// their own route instead of SDL's, which turns them into a quit event like the window's.
+void catch_termination() {
+    termination_signal = 0;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = note_termination;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
 bool init(const init_options& options) {
     shutdown();
     reset_state();
@@ -119,6 +142,7 @@ bool init(const init_options& options) {
         reset_state();
         return false;
     }
+    catch_termination();
     platform.ops = options.backend == backend_kind::headless ? &headless_backend() : &sdl_backend();
     if (!platform.ops->start()) {
         SDL_Quit();
@@ -145,6 +169,7 @@ void shutdown() {
     if (platform.ttf_started) TTF_Quit();
     IMG_Quit();
     SDL_Quit();
+    release_font_lookup();
     reset_state();
 }
 
@@ -166,6 +191,7 @@ namespace {
 
 // What makes a pass, in the main loop and in modal waits alike.
 void start_pass() {
+    if (termination_signal != 0 && platform.on_termination) platform.on_termination(termination_signal);
     if (platform.on_pass_limit && platform.pass >= platform.last_pass) platform.on_pass_limit();
     ++platform.pass;
     if (platform.initialised && is_headless()) platform.virtual_ms += platform.options.headless_step_ms;
@@ -189,6 +215,14 @@ void modal_turn(bool redraw) {
 void set_pass_limit(uint64_t last_pass, void (*on_reached)()) {
     platform.last_pass = last_pass;
     platform.on_pass_limit = on_reached;
+}
+
+void set_termination_handler(void (*on_termination)(int signal)) {
+    platform.on_termination = on_termination;
+}
+
+int termination_requested() {
+    return termination_signal;
 }
 
 uint64_t pass_number() {

@@ -66,6 +66,14 @@ void modal_turn(bool redraw);
 // last_pass passes, and a modal wait entered after them ends on its first turn. A null on_reached
 // removes the budget; init() and shutdown() remove it too, so set it after init().
 void set_pass_limit(uint64_t last_pass, void (*on_reached)());
+// SIGINT and SIGTERM (Ctrl+C, `kill`, `timeout`) are caught by init() for both backends; the
+// next pass that starts, in the main loop or a modal wait, calls on_termination with the signal
+// number, so the program can end at a pass boundary through its normal end. Closing the window
+// is not a termination: it stays a window event. init() and shutdown() remove the handler, so
+// set it after init(); without one the request only shows in termination_requested().
+void set_termination_handler(void (*on_termination)(int signal));
+// The signal number of the first SIGINT or SIGTERM received, 0 while none came.
+int termination_requested();
 
 // Milliseconds since the first query of the clock (32-bit, wraps after 49 days). The headless
 // backend returns its virtual clock.

@@ -141,6 +141,7 @@ struct platform_state {
     uint64_t pass = 0;                  // current pass (main loop or modal wait)
     uint64_t last_pass = 0;             // pass budget: the last pass that may start
     void (*on_pass_limit)() = nullptr;  // called instead of passing the budget; null: no budget
+    void (*on_termination)(int) = nullptr;  // called at the next pass after SIGINT or SIGTERM
     int64_t virtual_ms = 0;             // headless clock
     bool clock_started = false;         // sdl clock: first query happened
     uint64_t clock_base = 0;            // sdl clock: SDL ticks at the first query

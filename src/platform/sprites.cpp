@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/platform_internal.h"
 
@@ -45,8 +46,12 @@ sprite new_handle(const sprite_slot& content) {
     return static_cast<sprite>(free_slot - platform.sprites.begin()) + 1;
 }
 
+// Sizes come from data files: anything beyond a billion pixels is held there, so that no later
+// sum of a position and a size overflows.
 int rounded_size(float size) {
-    return std::max(0, static_cast<int>(std::lround(size)));
+    if (!(size >= 0.5f)) return 0;  // also NaN
+    if (size >= 1e9f) return 1000000000;
+    return static_cast<int>(std::lround(size));
 }
 
 // Textures are made at first draw, so pictures can be loaded before the screen opens.
@@ -148,6 +153,82 @@ float sprite_angle(sprite s) {
     return slot ? slot->angle : 0.0f;
 }
 
+namespace {
+
+// Sizes come from data files, and a scaled copy that crosses the edge of the surface costs the
+// renderer a scratch picture of the whole drawn size (the software renderer scales first and
+// clips afterwards). Sprites of up to twice the surface in each direction keep that exact path;
+// larger ones are cut to the surface here, so they cost what their visible part costs.
+bool oversized(int w, int h) {
+    return static_cast<int64_t>(w) > 2 * static_cast<int64_t>(platform.internal_w) ||
+           static_cast<int64_t>(h) > 2 * static_cast<int64_t>(platform.internal_h);
+}
+
+// The visible part of an oversized sprite as two textured triangles: the picture's corners are
+// turned about its centre, then the quad is cut to the surface with texture coordinates that
+// keep their place in the picture.
+void draw_oversized(SDL_Texture* texture, int x, int y, int w, int h, float angle, Uint8 r, Uint8 g, Uint8 b,
+                    Uint8 alpha) {
+    const double cx = x + w / 2.0, cy = y + h / 2.0;
+    const double radians = angle * 3.14159265358979323846 / 180.0;
+    const double cs = std::cos(radians), sn = std::sin(radians);
+    // Corners of the picture and their texture coordinates, clockwise from the top left.
+    const double corner[4][2] = {{-w / 2.0, -h / 2.0}, {w / 2.0, -h / 2.0}, {w / 2.0, h / 2.0}, {-w / 2.0, h / 2.0}};
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    // Polygon clipping of the turned quad against the four surface edges (Sutherland-Hodgman);
+    // positions are doubles, so no size a data file can give overflows here.
+    struct point { double x, y, u, v; };
+    std::vector<point> poly;
+    for (int k = 0; k < 4; ++k)
+        poly.push_back({cx + corner[k][0] * cs - corner[k][1] * sn, cy + corner[k][0] * sn + corner[k][1] * cs,
+                        uv[k][0], uv[k][1]});
+    const double edge[4] = {0, 0, static_cast<double>(platform.internal_w), static_cast<double>(platform.internal_h)};
+    for (int side = 0; side < 4 && !poly.empty(); ++side) {
+        // side 0: x >= 0, 1: y >= 0, 2: x <= W, 3: y <= H.
+        auto inside = [&](const point& p) {
+            return side == 0 ? p.x >= edge[0] : side == 1 ? p.y >= edge[1] : side == 2 ? p.x <= edge[2] : p.y <= edge[3];
+        };
+        auto cut = [&](const point& a, const point& b) {
+            const double t = side == 0 || side == 2 ? (edge[side] - a.x) / (b.x - a.x) : (edge[side] - a.y) / (b.y - a.y);
+            return point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t};
+        };
+        std::vector<point> out;
+        for (size_t k = 0; k < poly.size(); ++k) {
+            const point& cur = poly[k];
+            const point& prev = poly[(k + poly.size() - 1) % poly.size()];
+            if (inside(cur)) {
+                if (!inside(prev)) out.push_back(cut(prev, cur));
+                out.push_back(cur);
+            } else if (inside(prev)) {
+                out.push_back(cut(prev, cur));
+            }
+        }
+        poly.swap(out);
+    }
+    if (poly.size() < 3) return;
+    // A fan around the centre: four corners and six indices would be taken for a plain copy,
+    // which rounds the texture coordinates to whole texels.
+    point centre{0, 0, 0, 0};
+    for (const point& p : poly) {
+        centre.x += p.x / static_cast<double>(poly.size());
+        centre.y += p.y / static_cast<double>(poly.size());
+        centre.u += p.u / static_cast<double>(poly.size());
+        centre.v += p.v / static_cast<double>(poly.size());
+    }
+    poly.insert(poly.begin(), centre);
+    std::vector<SDL_Vertex> vertices;
+    for (const point& p : poly)
+        vertices.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)}, {r, g, b, alpha},
+                            {static_cast<float>(p.u), static_cast<float>(p.v)}});
+    std::vector<int> indices;
+    const int ring = static_cast<int>(vertices.size()) - 1;
+    for (int k = 1; k <= ring; ++k) indices.insert(indices.end(), {0, k, k % ring + 1});
+    SDL_RenderGeometry(platform.renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+}  // namespace
+
 void draw_sprite(sprite s, int x, int y, int intensity, uint32_t tint) {
     sprite_slot* slot = slot_of(s);
     if (!slot || !platform.renderer || intensity <= 0) return;
@@ -165,6 +246,14 @@ void draw_sprite(sprite s, int x, int y, int intensity, uint32_t tint) {
     const bool blend = slot->pic->translucent || intensity < 255 || rotated;
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(texture, platform.bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (oversized(w, h)) {
+        // Geometry is modulated by its vertex colours rather than by the texture's.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        draw_oversized(texture, x, y, w, h, rotated ? slot->angle : 0.0f, r, gr, b, static_cast<Uint8>(intensity));
+        return;
+    }
     const SDL_Rect dst{x, y, w, h};
     if (!rotated)
         SDL_RenderCopy(platform.renderer, texture, nullptr, &dst);
@@ -176,7 +265,8 @@ bool sprites_overlap(sprite a, int ax, int ay, sprite b, int bx, int by) {
     const int aw = sprite_width(a), ah = sprite_height(a);
     const int bw = sprite_width(b), bh = sprite_height(b);
     if (aw < 1 || ah < 1 || bw < 1 || bh < 1) return false;
-    return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+    const int64_t ax0 = ax, ay0 = ay, bx0 = bx, by0 = by;
+    return ax0 < bx0 + bw && bx0 < ax0 + aw && ay0 < by0 + bh && by0 < ay0 + ah;
 }
 
 }  // namespace plat

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/engine_state.h"
 #include "platform/platform.h"
@@ -37,6 +38,9 @@ const std::string& begin_input() {
     static const bool started = [] {
         if (!plat::start_headless(64, 48)) std::abort();
         scratch();  // made before the clean-up is registered, so it is still there when that runs
+        // Pictures that fail to load are replaced by the placeholder at the size the world gives.
+        const std::vector<uint8_t> grey(4 * 4 * 4, 160);
+        plat::write_png_rgba(scratch() + "placeholder.png", 4, 4, grey);
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(scratch(), ignored);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/engine_fixture.h"
@@ -151,6 +153,45 @@ TEST_F(HeadlessBackend, FilledRectanglesBlendAndClipToTheSurface) {
         const rgba_picture shot = frame();
         for (const probe& p : c.probes) EXPECT_TRUE(pixel_is(shot, p.x, p.y, {p.r, p.g, p.b}, 2));
     }
+}
+
+// Sizes come from data files. A sprite far larger than the surface costs what its visible part
+// costs: no scratch picture of its whole size, and its texels stay where they belong.
+TEST_F(HeadlessBackend, OversizedSpritesAreCutToTheSurface) {
+    start_with_screen();
+    // Left half red, right half blue, so that the cut can be seen to keep the picture's layout.
+    std::vector<uint8_t> halves(4 * 2 * 4, 255);
+    for (int px = 0; px < 8; ++px) {
+        const bool left = px % 4 < 2;
+        halves[px * 4 + 0] = left ? 255 : 0;
+        halves[px * 4 + 1] = 0;
+        halves[px * 4 + 2] = left ? 0 : 255;
+    }
+    test_support::write_picture_rgba(dir.file("halves.png"), 4, 2, halves);
+    const plat::sprite s = plat::load_sprite(dir.file("halves.png"), true);
+    ASSERT_TRUE(plat::sprite_valid(s));
+    const uint64_t before = plat::resident_memory();
+
+    struct { const char* name; float size; int x, y; float angle; int probe_x; test_support::colour c; } cases[] = {
+        // 200 wide at x -68: red covers -68..31, blue 32..131 (the pixels near the seam are left
+        // to the rasteriser's rounding).
+        {"three times the surface, partly visible", 200, -68, -10, 0, 20, {255, 0, 0}},
+        {"three times the surface, the other half", 200, -68, -10, 0, 50, {0, 0, 255}},
+        {"a size no screen has: the left half fills the surface", 9223372.0f, -100, -100, 0, 63, {255, 0, 0}},
+        {"the same turned half round: the right half is on the left", 9223372.0f, -9223272, -100, 180, 0,
+         {255, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::zoom_sprite(s, c.size, c.size);
+        plat::rotate_sprite(s, c.angle);
+        plat::clear(0);
+        plat::draw_sprite(s, c.x, c.y, 255);
+        const rgba_picture shot = frame();
+        EXPECT_TRUE(pixel_is(shot, c.probe_x, 20, c.c));
+    }
+    // A scratch picture of the whole size would be terabytes; the surface is 12 KB.
+    if (before > 0) EXPECT_LT(plat::resident_memory(), before + (64u << 20));
 }
 
 TEST_F(HeadlessBackend, ZoomAndRotationChangeTheDrawnArea) {
@@ -603,3 +644,25 @@ TEST_F(HeadlessBackend, BadScriptsStopStartUp) {
 }
 
 }  // namespace
+
+namespace {
+int termination_seen = 0;
+}
+
+// Ctrl+C and kill reach the program at the next pass boundary, in the main loop or a modal wait,
+// instead of being taken for a closed window that the game ignores.
+TEST_F(HeadlessBackend, TerminationSignalsEndAtTheNextPass) {
+    ASSERT_TRUE(start("2 window close\n"));
+    termination_seen = 0;
+    plat::set_termination_handler([](int signal) { termination_seen = signal; });
+    plat::begin_pass();
+    EXPECT_EQ(termination_seen, 0);
+    plat::begin_pass();  // the scripted close is a window event, not a termination
+    EXPECT_EQ(termination_seen, 0);
+    EXPECT_EQ(plat::take_window_event(), plat::window_event::close);
+    ASSERT_EQ(raise(SIGTERM), 0);
+    EXPECT_EQ(plat::termination_requested(), SIGTERM);
+    EXPECT_EQ(termination_seen, 0);  // nothing happens inside the signal handler
+    plat::modal_turn(false);
+    EXPECT_EQ(termination_seen, SIGTERM);
+}
