@@ -39,10 +39,14 @@ void set_up_data_directory(const std::string& value) {
 }
 
 void create_data_directory() {
-    // A fresh Linux account may not have its profile data folder yet; only that folder is made
-    // beforehand, the data directory itself is still one level.
-    if (!g.run.home_dir.empty() && !plat::directory_exists(g.run.home_dir))
-        plat::create_directory(g.run.home_dir);
+    // A fresh Linux account may have neither ~/.local nor ~/.local/share yet: the profile folder
+    // is made with every missing parent, or no game could ever be saved. The data directory
+    // itself is still one level below it.
+    const std::string& home = g.run.home_dir;
+    for (size_t slash = home.find('/', 1); slash != std::string::npos; slash = home.find('/', slash + 1)) {
+        const std::string folder = home.substr(0, slash + 1);
+        if (!plat::directory_exists(folder)) plat::create_directory(folder);
+    }
     plat::create_directory(g.settings.engine_snap_shot);
     plat::line_writer marker;
     if (!marker.create(g.settings.engine_snap_shot + marker_name) || !marker.close()) {

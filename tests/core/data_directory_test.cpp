@@ -54,6 +54,15 @@ TEST_F(DataDirectory, FirstRunCreatesMarkerAndKeySecondRunReusesThem) {
     EXPECT_EQ(g.run.scramble_key, static_cast<float>(parse_float(key_text)));
 }
 
+// A fresh account may lack ~/.local as well as ~/.local/share: every missing parent is made.
+TEST_F(DataDirectory, ProfileFolderIsMadeWithItsMissingParents) {
+    g.run.home_dir = dir.dir() + "home/.local/share/";
+    apply_engine_setting("ENGINE_SNAP_SHOT", "velmoor/");
+    read_key_file();
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.dir() + "home/.local/share/velmoor/validdirectory.pj17"));
+    EXPECT_GT(g.run.scramble_key, 0.0f);
+}
+
 TEST_F(DataDirectory, ScramblingRoundTripsUpToFloatPrecision) {
     apply_engine_setting("ENGINE_SNAP_SHOT", "velmoor/");
     read_key_file();
