@@ -42,6 +42,6 @@ dict_option=()
 cd "$here/build/fuzz"
 # The readers' warnings on stderr would cost more than the inputs: libFuzzer keeps its own output
 # and writes any crashing input to the artifacts folder, where the replay program shows the report.
-SDL_AUDIODRIVER=dummy "./${target}_fuzz" -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=2 \
+SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/tests/sanitizer/lsan.supp" "./${target}_fuzz" -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=2 \
   -artifact_prefix="$here/build/fuzz/artifacts/${target}-" "${dict_option[@]}" "${length_option[@]}" "$work" "$seed_dir" 2>&1 \
   | tail -8

@@ -26,7 +26,6 @@ namespace velmoor {
 
 namespace {
 
-constexpr const char* no_gate = "NOGATE";
 constexpr int gui_font = 3;
 constexpr uint32_t white = 0xFFFFFF;
 constexpr uint32_t price_shade = 50 + 50 * 256 + 50 * 65536;

@@ -4,6 +4,7 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/engine_state.h"
 #include "platform/platform.h"
@@ -288,3 +289,30 @@ TEST_F(FrameUpdate, TouchObjectsTurnSeeThroughWhileThePlayerOverlapsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The default headless clock with a key tapped for exactly one pass.
+class FrameUpdateTap : public test_support::engine_fixture {
+protected:
+    FrameUpdateTap() : engine_fixture({.input_script = "3 key SPACE down\n4 key SPACE up\n"}) {}
+};
+
+}  // namespace
+
+// Under the default settings every pass from the first runs one step, so a key held for a single
+// pass is seen by that pass's step.
+TEST_F(FrameUpdateTap, EveryPassRunsOneStepAndSeesAOnePassTap) {
+    std::vector<bool> stepped, held_in_step;
+    for (int pass = 1; pass <= 6; ++pass) {
+        plat::begin_pass();
+        const int32_t deadline = g.frame.next_step_at;
+        simulation_step();
+        const bool ran = g.frame.next_step_at != deadline;
+        stepped.push_back(ran);
+        plat::keyboard_snapshot();
+        held_in_step.push_back(ran && plat::key_held(plat::key::space));
+    }
+    EXPECT_EQ(stepped, std::vector<bool>(6, true));
+    EXPECT_EQ(held_in_step, (std::vector<bool>{false, false, true, false, false, false}));
+}
