@@ -69,6 +69,13 @@ public:
     std::string_view name() const { return name_; }
     std::span<const entry> entries() const { return entries_; }
     const entry* find(std::string_view key) const {
+        // Walking a short table costs less than hashing the line: most keys already differ in
+        // length. World bodies, whose lines are nearly all keys, are read this way.
+        if (entries_.size() <= short_table) {
+            for (const entry& e : entries_)
+                if (e.key == key) return &e;
+            return nullptr;
+        }
         const auto found = index_.find(key);
         return found == index_.end() ? nullptr : found->second;
     }
@@ -79,14 +86,16 @@ public:
     void apply(const entry& e, std::string_view value_line, Args... args) const {
         key_value value;
         value.text = value_line;
-        std::string trimmed;
         switch (e.kind) {
         case value_kind::none:
         case value_kind::text: break;
-        case value_kind::trimmed:
-            trimmed = std::string(key_trimmed(value_line));
+        case value_kind::trimmed: {
+            // Only this kind needs a copy; the others stay off the heap and the string's set-up.
+            const std::string trimmed(key_trimmed(value_line));
             value.text = trimmed;
-            break;
+            e.apply(args..., value);
+            return;
+        }
         case value_kind::integer: value.integer = rules_.integer(value_line); break;
         case value_kind::flag: value.integer = static_cast<uint8_t>(rules_.integer(value_line)); break;
         case value_kind::flag01: value.integer = rules_.integer(value_line) != 0; break;
@@ -94,7 +103,6 @@ public:
         }
         e.apply(args..., value);
     }
-
     // Strict pairs: a key line, then its value line ("" when the file ends after the key), to the
     // end of the file. A blank line is a key like any other, so it shifts the pairs after it.
     void read_pairs(plat::line_reader& file, Args... args) const {
@@ -129,6 +137,7 @@ public:
     }
 
 private:
+    static constexpr size_t short_table = 24;
     std::string_view name_;
     std::span<const entry> entries_;
     key_rules rules_;

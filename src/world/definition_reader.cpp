@@ -21,10 +21,18 @@ namespace velmoor {
 
 // ----- value rules -----
 
-int64_t definition_integer(std::string_view text) {
-    const size_t start = text.find_first_not_of(" \t");
-    return start == std::string_view::npos ? 0 : parse_int(text.substr(start));
+namespace {
+
+// Nearly every number of a world file has no blank before it, so a plain loop beats a set search.
+std::string_view without_leading_blanks(std::string_view text) {
+    size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+    return text.substr(start);
 }
+
+}  // namespace
+
+int64_t definition_integer(std::string_view text) { return parse_int(without_leading_blanks(text)); }
 
 namespace {
 

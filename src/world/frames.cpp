@@ -61,10 +61,13 @@ const frame_folder* frame_folder_of(int32_t direction) {
 }
 
 void release_handles(map_object& o) {
+    // Fields are written only when they hold something: unloading a large world walks records
+    // that were never defined, and writing to them all would dirty every one of them.
     for (plat::sound* s : {&o.sound_path, &o.sound_on_collision_path, &o.sound_on_random_path, &o.sound_on_rotate_path,
                            &o.sound_on_remove_path, &o.sound_on_move_path, &o.sound_on_create_path,
                            &o.create_child_sound}) {
-        if (*s != 0 && plat::sound_valid(*s)) {
+        if (*s == 0) continue;
+        if (plat::sound_valid(*s)) {
             plat::stop_sound(*s);
             plat::free_sound(*s);
         }
@@ -73,6 +76,7 @@ void release_handles(map_object& o) {
     }
     for (plat::sprite* s : {&o.sprite, &o.health_bar_sprite, &o.health_bar_back_sprite, &o.price_tag_sprite,
                             &o.danger_sprite}) {
+        if (*s == 0) continue;
         plat::free_sprite(*s);
         *s = 0;
     }
@@ -86,13 +90,11 @@ void release_handles(map_object& o) {
                 plat::free_sprite(set[k]);
                 set[k] = 0;
             }
-        o.*folder.present = 0;
+        if (o.*folder.present != 0) o.*folder.present = 0;
     }
     // The flags that say a freed picture is usable go with it.
-    o.sprite_loaded = 0;
-    o.health_bar_loaded = 0;
-    o.price_tag_loaded = 0;
-    o.danger_loaded = 0;
+    for (flag* loaded : {&o.sprite_loaded, &o.health_bar_loaded, &o.price_tag_loaded, &o.danger_loaded})
+        if (*loaded != 0) *loaded = 0;
 }
 
 void load_frame_sets() {
