@@ -44,4 +44,4 @@ cd "$here/build/fuzz"
 # and writes any crashing input to the artifacts folder, where the replay program shows the report.
 SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$here/tests/sanitizer/lsan.supp" "./${target}_fuzz" -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=2 \
   -artifact_prefix="$here/build/fuzz/artifacts/${target}-" "${dict_option[@]}" "${length_option[@]}" "$work" "$seed_dir" 2>&1 \
-  | tail -8
+  | grep -aE '^(Done|stat::|INFO: a leak|SUMMARY|artifact_prefix|==[0-9]+==ERROR)'
