@@ -1,6 +1,8 @@
 // The kind names and key derivations the key tables share.
 #include "core/key_table.h"
 
+#include "core/numbers.h"
+
 namespace velmoor {
 
 std::string_view value_kind_name(value_kind kind) {
@@ -16,11 +18,7 @@ std::string_view value_kind_name(value_kind kind) {
     return "?";
 }
 
-std::string_view key_trimmed(std::string_view line) {
-    const size_t start = line.find_first_not_of(' ');
-    if (start == std::string_view::npos) return {};
-    return line.substr(start, line.find_last_not_of(' ') - start + 1);
-}
+std::string_view key_trimmed(std::string_view line) { return trimmed_spaces(line); }
 
 std::string_view key_without_trailing_spaces(std::string_view line) {
     const size_t end = line.find_last_not_of(' ');

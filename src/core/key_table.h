@@ -89,13 +89,7 @@ public:
         switch (e.kind) {
         case value_kind::none:
         case value_kind::text: break;
-        case value_kind::trimmed: {
-            // Only this kind needs a copy; the others stay off the heap and the string's set-up.
-            const std::string trimmed(key_trimmed(value_line));
-            value.text = trimmed;
-            e.apply(args..., value);
-            return;
-        }
+        case value_kind::trimmed: value.text = key_trimmed(value_line); break;
         case value_kind::integer: value.integer = rules_.integer(value_line); break;
         case value_kind::flag: value.integer = static_cast<uint8_t>(rules_.integer(value_line)); break;
         case value_kind::flag01: value.integer = rules_.integer(value_line) != 0; break;

@@ -87,11 +87,12 @@ int64_t round_even(double value) {
     return static_cast<int64_t>(rounded);
 }
 
-std::string trim_spaces(std::string_view text) {
-    size_t begin = text.find_first_not_of(' ');
+std::string_view trimmed_spaces(std::string_view text) {
+    const size_t begin = text.find_first_not_of(' ');
     if (begin == std::string_view::npos) return {};
-    size_t end = text.find_last_not_of(' ');
-    return std::string(text.substr(begin, end - begin + 1));
+    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
 }
+
+std::string trim_spaces(std::string_view text) { return std::string(trimmed_spaces(text)); }
 
 }  // namespace velmoor

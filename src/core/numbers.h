@@ -47,7 +47,8 @@ inline int draw_intensity(double intensity) {
     return static_cast<int>(std::nearbyint(intensity));
 }
 
-// Leading and trailing space characters removed (tabs stay).
+// Leading and trailing space characters removed (tabs stay), as a view into text or as a copy.
+std::string_view trimmed_spaces(std::string_view text);
 std::string trim_spaces(std::string_view text);
 
 }  // namespace velmoor

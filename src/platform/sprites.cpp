@@ -239,19 +239,18 @@ void draw_sprite(sprite s, int x, int y, int intensity, uint32_t tint) {
     intensity = std::min(intensity, 255);
     Uint8 r, gr, b;
     unpack_colour(tint, r, gr, b);
-    SDL_SetTextureColorMod(texture, r, gr, b);
-    SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(intensity));
+    const Uint8 alpha = static_cast<Uint8>(intensity);
     // Rotation leaves transparent corners, so rotated pictures always blend.
     const bool rotated = std::fmod(slot->angle, 360.0f) != 0.0f;
-    const bool blend = slot->pic->translucent || intensity < 255 || rotated;
+    // Cut geometry is modulated by its vertex colours, so the texture itself stays neutral.
+    const bool cut = oversized(w, h);
+    SDL_SetTextureColorMod(texture, cut ? 255 : r, cut ? 255 : gr, cut ? 255 : b);
+    SDL_SetTextureAlphaMod(texture, cut ? 255 : alpha);
+    const bool blend = cut || slot->pic->translucent || intensity < 255 || rotated;
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(texture, platform.bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    if (oversized(w, h)) {
-        // Geometry is modulated by its vertex colours rather than by the texture's.
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        draw_oversized(texture, x, y, w, h, rotated ? slot->angle : 0.0f, r, gr, b, static_cast<Uint8>(intensity));
+    if (cut) {
+        draw_oversized(texture, x, y, w, h, rotated ? slot->angle : 0.0f, r, gr, b, alpha);
         return;
     }
     const SDL_Rect dst{x, y, w, h};

@@ -102,7 +102,7 @@ void store(map_object& o, int, const key_value& v) {
 // A sound named by a path: the trimmed value decides whether anything loads.
 template <plat::sound map_object::*field, bool logged>
 void sound_key(map_object& o, int, const key_value& v) {
-    if (trim_spaces(v.text).empty()) return;
+    if (trimmed_spaces(v.text).empty()) return;
     replace_sound(o.*field, v.text);
     if (logged && !(o.*field)) log_engine_error();
 }
@@ -309,7 +309,7 @@ const definition_key entries[] = {
     {"object_auto_layer", k::integer, store<&m::auto_layer>},
     {"object_change_on_random", k::integer, store<&m::change_on_random>},
     {"object_sound_on_collision_path", k::text, [](m& o, int, v_t v) {
-         if (trim_spaces(v.text).empty()) return;
+         if (trimmed_spaces(v.text).empty()) return;
          replace_sound(o.sound_on_collision_path, v.text);
          o.has_collision_sound = 1;  // also when the sound is missing
      }},

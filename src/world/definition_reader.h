@@ -20,8 +20,9 @@ constexpr int define_weapon_shot = 4;     // a new record fired by the player
 constexpr int define_inventory_drop = 6;  // a new record dropped from the inventory
 
 // Applies a definition file. Mode 0 works on the current record and returns 1 when it is defined
-// already; a record whose file did not open once is not tried again (definition_missing). Modes 1, 2 and 4 first test that the file opens (else -1, nothing created); they and
-// mode 6 add a record after the current one, which then stays current. Otherwise returns 0.
+// already; a record whose file did not open once is not tried again (definition_missing). Modes
+// 1, 2 and 4 first test that the file opens (else -1, nothing created); they and mode 6 add a
+// record after the current one, which then stays current. Otherwise returns 0.
 // Unknown modes do nothing and return 0. Handles a record already holds are freed before a key
 // loads the same field again, so a definition can be applied any number of times. Mode 6 takes
 // the dropped item's definition path, used whole; the inventory removes the item itself.

@@ -60,20 +60,21 @@ const frame_folder* frame_folder_of(int32_t direction) {
     return nullptr;
 }
 
+void release_sound(plat::sound& s) {
+    if (s != 0 && plat::sound_valid(s)) {
+        plat::stop_sound(s);
+        plat::free_sound(s);
+    }
+    s = 0;
+}
+
 void release_handles(map_object& o) {
     // Fields are written only when they hold something: unloading a large world walks records
     // that were never defined, and writing to them all would dirty every one of them.
     for (plat::sound* s : {&o.sound_path, &o.sound_on_collision_path, &o.sound_on_random_path, &o.sound_on_rotate_path,
                            &o.sound_on_remove_path, &o.sound_on_move_path, &o.sound_on_create_path,
-                           &o.create_child_sound}) {
-        if (*s == 0) continue;
-        if (plat::sound_valid(*s)) {
-            plat::stop_sound(*s);
-            plat::free_sound(*s);
-        }
-        // Handles are reused, so a kept number could later free another object's sound.
-        *s = 0;
-    }
+                           &o.create_child_sound})
+        if (*s != 0) release_sound(*s);
     for (plat::sprite* s : {&o.sprite, &o.health_bar_sprite, &o.health_bar_back_sprite, &o.price_tag_sprite,
                             &o.danger_sprite}) {
         if (*s == 0) continue;

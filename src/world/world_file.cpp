@@ -65,17 +65,10 @@ std::string rounded_text(float value) {
     return format_number(std::nearbyint(static_cast<double>(value)));
 }
 
-void free_sound_if_valid(plat::sound s) {
-    if (s != 0 && plat::sound_valid(s)) {
-        plat::stop_sound(s);
-        plat::free_sound(s);
-    }
-}
-
 void load_world_song(const std::string& value) {
     world_t& world = g.world;
     // A second song line would otherwise leave the first song loaded with no owner.
-    free_sound_if_valid(world.switches.world_song);
+    release_sound(world.switches.world_song);
     world.switches.world_song_name = value;
     // Worlds without a song are written with an empty name; there is no file to try for it.
     const std::string_view song_file = file_name_part(value);
@@ -221,7 +214,7 @@ bool saved_world_exists(const std::string& name) {
 }
 
 void reset_world_switches() {
-    free_sound_if_valid(g.world.switches.world_song);
+    release_sound(g.world.switches.world_song);
     g.world.switches = {};
 }
 
