@@ -1,6 +1,7 @@
 // Start-up and release of the platform layer, main-loop passes, the clock and scripted events.
 #include <SDL_image.h>
 
+#include <malloc.h>
 #include <signal.h>
 
 #include <cstdio>
@@ -133,8 +134,24 @@ void catch_termination() {
 
 }  // namespace
 
+namespace {
+
+// A GL driver that rasterises in software allocates and frees buffers of several hundred
+// kilobytes every frame. With the allocator's defaults each of them comes as fresh pages from the
+// kernel and goes back at once, a few hundred page faults per frame; kept for reuse they cost
+// nothing after the first frames.
+void keep_freed_memory() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
+}
+
+}  // namespace
+
 bool init(const init_options& options) {
     shutdown();
+    keep_freed_memory();
     reset_state();
     platform.last_error.clear();
     platform.options = options;
@@ -208,7 +225,8 @@ void modal_turn(bool redraw) {
     start_pass();
     if (!platform.initialised) return;
     platform.ops->pump_events();
-    if (redraw && platform.renderer) platform.ops->present();
+    // The headless frame stays as it was drawn; a window is drawn again from the kept frame.
+    if (redraw && platform.renderer && !is_headless() && redraw_shown_frame()) platform.ops->present();
     platform.ops->pause();
 }
 

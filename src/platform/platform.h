@@ -83,8 +83,10 @@ int32_t clock_ms();
 // Window and screen
 // ---------------------------------------------------------------------------------------------
 
-// Opens the window (borderless and maximised unless init asked for windowed) at (x, y) with a
-// drawing surface of internal_w x internal_h that is stretched to the window. vsync makes flip()
+// Opens the window (borderless and maximised unless init asked for windowed; a windowed one has the
+// internal size when the desktop has room for it) at (x, y) with a drawing surface of internal_w x
+// internal_h that is scaled to the window keeping its proportions (black bars fill the rest). On a
+// GPU renderer every sprite blends and runs of one picture are drawn as one call. vsync makes flip()
 // wait for the vertical refresh. The headless backend only creates the off-screen surface.
 // Sizes below 1 are raised to 1. Returns false when no surface could be created.
 bool open_screen(int internal_w, int internal_h, int x, int y, bool vsync, const std::string& title);
@@ -110,8 +112,13 @@ bool read_png_rgba(const std::string& path, int& w, int& h, std::vector<uint8_t>
 // Writes w x h RGBA pixels (as read_png_rgba returns them) as PNG. Needs no init().
 bool write_png_rgba(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba);
 
-// Sprite scaling for every later draw: true bilinear, false point sampling.
+// Sampling of sprites that are scaled (by their size or by a window larger or smaller than the
+// surface) or turned, for every later draw: true bilinear, false point sampling. Sprites drawn at
+// their own size, unturned and unscaled, are always point sampled: it shows the same pixels.
 void set_filtering(bool bilinear);
+// Name of the renderer that draws the surface ("opengl", "opengles2", "software", ...); "" while
+// no screen is open.
+std::string renderer_name();
 
 // The headless backend's frame counts as a maximised window until minimise_window or a scripted
 // "window minimise" line minimises it; maximise_window or a "window restore" line undoes that.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/platform.h"
@@ -21,12 +22,28 @@ namespace plat::detail {
 
 // One loaded picture, shared by every sprite handle copied from the first. The surface is kept
 // for the picture's lifetime so that a texture can be (re)made for whatever renderer is current.
+// One picture per file and alpha choice is decoded and made into a texture, however many objects
+// load it (see platform_state::pictures).
 struct picture {
-    SDL_Surface* surface = nullptr;     // pixels as loaded (ARGB, or XRGB for opaque pictures)
+    SDL_Surface* surface = nullptr;     // pixels as loaded (ARGB; alpha 255 throughout for opaque pictures)
     SDL_Texture* texture = nullptr;     // made for platform.renderer on first draw; null until then
     bool with_alpha = false;            // drawn with its alpha channel
     bool translucent = false;           // some pixel is not fully opaque (with_alpha only)
+    int64_t file_size = -1;             // size and change time of the file it was decoded from, so a
+    int64_t file_changed_ns = -1;       // file written anew is decoded anew
     ~picture();
+};
+
+// One drawing call of a frame, recorded by draw_sprite, draw_text, fill_rect and clear.
+struct draw_command {
+    enum class kind : uint8_t { clear, fill, sprite, text };
+    kind what = kind::clear;
+    Uint8 r = 0, g = 0, b = 0, a = 255;  // colour (sprites: tint and intensity)
+    bool blend = true;                  // software renderer: blend (else an opaque copy)
+    bool filter = false;                // sprites: bilinear sampling
+    float angle = 0;                    // sprites: clockwise degrees about the centre
+    SDL_Texture* texture = nullptr;     // sprites and text
+    int x = 0, y = 0, w = 0, h = 0;     // destination (fills: the clipped area)
 };
 
 struct sprite_slot {
@@ -68,12 +85,12 @@ enum class audio_mode {
 struct backend_ops {
     // Starts what the backend needs before anything else; false when it cannot run at all.
     bool (*start)();
-    // Creates platform.renderer (and, for a real screen, the window and platform.target). False on
-    // failure.
+    // Creates platform.renderer (and, for a real screen, the window) and sets platform.gpu. False
+    // on failure.
     bool (*open_screen)(int w, int h, int x, int y, bool vsync, const std::string& title);
     // Destroys what open_screen made (textures are already gone).
     void (*close_screen)();
-    // Shows the frame drawn so far (already read back into platform.frame).
+    // Shows the frame drawn so far (its commands already run and, when kept, read back).
     void (*present)();
     // Moves pending window messages into platform.events.
     void (*pump_events)();
@@ -149,10 +166,17 @@ struct platform_state {
     // -- screen --
     SDL_Window* window = nullptr;       // sdl: the window
     SDL_Renderer* renderer = nullptr;   // draws into the internal-size surface
-    SDL_Texture* target = nullptr;      // sdl: render target of the internal size
     SDL_Surface* offscreen = nullptr;   // headless: the frame surface
     int internal_w = 0, internal_h = 0; // drawing surface size
-    bool bilinear = false;              // sprite filtering
+    bool bilinear = false;              // sampling of scaled or turned sprites
+    bool gpu = false;                   // the renderer is not SDL's software one: blend always, batch runs
+    bool output_scaled = false;         // the window shows the surface at another size than its own
+    std::vector<draw_command> commands; // the frame being drawn, or the last shown one
+    size_t commands_run = 0;            // commands already sent to the renderer
+    bool frame_shown = false;           // commands hold the shown frame; the next draw starts a list
+    bool replayable = false;            // every texture the shown frame used still exists
+    std::vector<SDL_Vertex> batch_vertices;  // scratch of one geometry call
+    std::vector<int> batch_indices;
     std::vector<uint8_t> frame;         // last presented frame, RGBA rows
     bool frame_valid = false;           // frame holds a presented frame
     bool keep_frames = true;            // flip copies every presented frame for screenshots
@@ -162,6 +186,7 @@ struct platform_state {
 
     // -- sprites, text, sound --
     std::vector<sprite_slot> sprites;   // handle h is sprites[h - 1]
+    std::unordered_map<std::string, std::weak_ptr<picture>> pictures;  // decoded pictures by file and alpha
     TTF_Font* fonts[font_slots] = {};   // loaded fonts
     bool ttf_started = false;           // TTF_Init ran
     std::list<text_entry> text_cache;   // most recently drawn first
@@ -198,6 +223,18 @@ inline void unpack_colour(uint32_t c, Uint8& r, Uint8& gr, Uint8& b) {
     gr = static_cast<Uint8>((c >> 8) & 0xFF);
     b = static_cast<Uint8>((c >> 16) & 0xFF);
 }
+
+// The frame's command list (draw_queue.cpp). Commands are sent to the renderer by
+// run_queued_commands, before anything reads or shows the surface.
+void queue_command(const draw_command& command);
+void run_queued_commands();
+// The frame was presented: its list is kept until the next drawing starts another.
+void frame_shown();
+// Sends the shown frame's commands again; false when it cannot be drawn again.
+bool redraw_shown_frame();
+// Called before a texture is destroyed: waiting commands run, and the shown frame is no longer kept.
+void texture_going(SDL_Texture* texture);
+void forget_commands();
 
 // Pushes a window event, dropping the oldest past the limit.
 void queue_window_event(window_event e);

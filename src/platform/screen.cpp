@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/platform_internal.h"
@@ -16,9 +17,11 @@ namespace {
 void close_screen() {
     if (!platform.renderer) return;
     release_textures();
+    forget_commands();
     platform.ops->close_screen();
     platform.renderer = nullptr;
-    platform.target = nullptr;
+    platform.gpu = false;
+    platform.output_scaled = false;
     platform.window = nullptr;
     platform.offscreen = nullptr;
     platform.internal_w = platform.internal_h = 0;
@@ -26,13 +29,47 @@ void close_screen() {
     platform.frame_valid = false;
 }
 
-// Reads the drawing surface as it is now into rgba (internal size, RGBA rows).
+// Whether the renderer shows the internal size at another size (a window larger or smaller than
+// it); drawn at their own size, pictures are then still scaled on their way to the window.
+bool renderer_scales() {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(platform.renderer, &sx, &sy);
+    return sx != 1.0f || sy != 1.0f;
+}
+
+// Reads the drawing surface as it is now into rgba (internal size, RGBA rows). A window that shows
+// the surface scaled is read at its own size and sampled back to the internal size.
 bool read_surface(std::vector<uint8_t>& rgba) {
-    rgba.resize(static_cast<size_t>(platform.internal_w) * platform.internal_h * 4);
-    if (SDL_RenderReadPixels(platform.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
-                             platform.internal_w * 4) != 0) {
+    run_queued_commands();
+    const int iw = platform.internal_w, ih = platform.internal_h;
+    rgba.resize(static_cast<size_t>(iw) * ih * 4);
+    int out_w = iw, out_h = ih;
+    if (platform.window && SDL_GetRendererOutputSize(platform.renderer, &out_w, &out_h) != 0) out_w = iw, out_h = ih;
+    const bool scaled = platform.window && renderer_scales();
+    // The viewport (the letterboxed picture) in window pixels.
+    int view_w = iw, view_h = ih;
+    if (scaled) {
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(platform.renderer, &sx, &sy);
+        view_w = std::clamp(static_cast<int>(std::floor(iw * sx)), 1, out_w);
+        view_h = std::clamp(static_cast<int>(std::floor(ih * sy)), 1, out_h);
+    }
+    std::vector<uint8_t> window_pixels;
+    std::vector<uint8_t>& target = scaled ? window_pixels : rgba;
+    const int pitch = (scaled ? out_w : iw) * 4;
+    target.resize(static_cast<size_t>(pitch) * (scaled ? out_h : ih));
+    if (SDL_RenderReadPixels(platform.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, target.data(), pitch) != 0) {
         warn_once("readback", std::string("the drawn frame cannot be read back: ") + SDL_GetError());
         return false;
+    }
+    if (!scaled) return true;
+    for (int y = 0; y < ih; ++y) {
+        const int src_y = std::min(view_h - 1, static_cast<int>((y + 0.5) * view_h / ih));
+        for (int x = 0; x < iw; ++x) {
+            const int src_x = std::min(view_w - 1, static_cast<int>((x + 0.5) * view_w / iw));
+            std::memcpy(&rgba[(static_cast<size_t>(y) * iw + x) * 4],
+                        &window_pixels[static_cast<size_t>(src_y) * pitch + static_cast<size_t>(src_x) * 4], 4);
+        }
     }
     return true;
 }
@@ -70,9 +107,8 @@ bool open_screen(int internal_w, int internal_h, int x, int y, bool vsync, const
     }
     platform.frame.assign(static_cast<size_t>(internal_w) * internal_h * 4, 0);
     platform.frame_valid = false;
-    SDL_SetRenderDrawBlendMode(platform.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(platform.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(platform.renderer);
+    platform.output_scaled = platform.window && renderer_scales();
+    clear(0);
     return true;
 }
 
@@ -82,10 +118,10 @@ bool screen_open() {
 
 void clear(uint32_t colour) {
     if (!platform.renderer) return;
-    Uint8 r, gr, b;
-    unpack_colour(colour, r, gr, b);
-    SDL_SetRenderDrawColor(platform.renderer, r, gr, b, 255);
-    SDL_RenderClear(platform.renderer);
+    draw_command c;
+    c.what = draw_command::kind::clear;
+    unpack_colour(colour, c.r, c.g, c.b);
+    queue_command(c);
 }
 
 void fill_rect(int x, int y, int w, int h, uint32_t colour, int intensity) {
@@ -95,14 +131,15 @@ void fill_rect(int x, int y, int w, int h, uint32_t colour, int intensity) {
     const int64_t right = std::min<int64_t>(int64_t{x} + w, platform.internal_w);
     const int64_t bottom = std::min<int64_t>(int64_t{y} + h, platform.internal_h);
     if (left >= right || top >= bottom) return;
-    Uint8 r, gr, b;
-    unpack_colour(colour, r, gr, b);
-    const Uint8 alpha = static_cast<Uint8>(std::min(intensity, 255));
-    SDL_SetRenderDrawBlendMode(platform.renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(platform.renderer, r, gr, b, alpha);
-    const SDL_Rect area{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                        static_cast<int>(bottom - top)};
-    SDL_RenderFillRect(platform.renderer, &area);
+    draw_command c;
+    c.what = draw_command::kind::fill;
+    unpack_colour(colour, c.r, c.g, c.b);
+    c.a = static_cast<Uint8>(std::min(intensity, 255));
+    c.x = static_cast<int>(left);
+    c.y = static_cast<int>(top);
+    c.w = static_cast<int>(right - left);
+    c.h = static_cast<int>(bottom - top);
+    queue_command(c);
 }
 
 void flip() {
@@ -110,8 +147,12 @@ void flip() {
     if (platform.renderer) {
         // Reading the frame back stalls a GPU renderer, so only runs that will take a screenshot
         // keep a copy of every presented frame.
+        run_queued_commands();
         if (platform.keep_frames) platform.frame_valid = read_surface(platform.frame);
         platform.ops->present();
+        frame_shown();
+        // A resized window changes how pictures reach it, which decides their sampling.
+        platform.output_scaled = platform.window && renderer_scales();
     }
     platform.ops->pump_events();
 }
@@ -178,6 +219,12 @@ bool write_png_rgba(const std::string& path, int w, int h, const std::vector<uin
 
 void set_filtering(bool bilinear) {
     platform.bilinear = bilinear;
+}
+
+std::string renderer_name() {
+    SDL_RendererInfo info{};
+    if (!platform.renderer || SDL_GetRendererInfo(platform.renderer, &info) != 0 || !info.name) return "";
+    return info.name;
 }
 
 bool window_minimised() {

@@ -1,9 +1,11 @@
 // Sprites: pictures loaded through SDL_image, shared between copied handles, drawn through the
 // renderer with intensity (alpha), tint (colour modulation), rotation and zoom.
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/platform_internal.h"
@@ -13,17 +15,22 @@ namespace plat {
 namespace detail {
 
 picture::~picture() {
-    if (texture) SDL_DestroyTexture(texture);
+    if (texture) {
+        texture_going(texture);
+        SDL_DestroyTexture(texture);
+    }
     if (surface) SDL_FreeSurface(surface);
 }
 
 void release_sprites() {
     platform.sprites.clear();
+    platform.pictures.clear();
 }
 
 void release_sprite_textures() {
     for (sprite_slot& slot : platform.sprites)
         if (slot.pic && slot.pic->texture) {
+            texture_going(slot.pic->texture);
             SDL_DestroyTexture(slot.pic->texture);
             slot.pic->texture = nullptr;
         }
@@ -69,19 +76,35 @@ SDL_Texture* texture_of(picture& pic) {
 
 using namespace detail;
 
-sprite load_sprite(const std::string& path, bool with_alpha) {
-    SDL_Surface* loaded = IMG_Load(native_path(path).c_str());
+namespace {
+
+// The file's size and change time, or -1 and -1 when it cannot be read.
+std::pair<int64_t, int64_t> file_stamp(const std::string& native) {
+    struct stat st {};
+    if (stat(native.c_str(), &st) != 0) return {-1, -1};
+    return {static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec)};
+}
+
+std::shared_ptr<picture> decode_picture(const std::string& path, const std::string& native, bool with_alpha) {
+    SDL_Surface* loaded = IMG_Load(native.c_str());
     if (!loaded) {
         fail("picture " + path + " cannot be loaded: " + IMG_GetError());
-        return 0;
+        return nullptr;
     }
-    // Opaque pictures lose their alpha channel here, so intensity still fades them evenly.
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(
-        loaded, with_alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888, 0);
+    // Opaque pictures lose their alpha channel on the way, so intensity still fades them evenly;
+    // they come out with alpha 255 throughout, so a renderer that always blends shows them whole.
+    SDL_Surface* converted = nullptr;
+    if (with_alpha) {
+        converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    } else if (SDL_Surface* opaque = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0)) {
+        converted = SDL_ConvertSurfaceFormat(opaque, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(opaque);
+    }
     SDL_FreeSurface(loaded);
     if (!converted) {
         fail("picture " + path + " cannot be converted: " + SDL_GetError());
-        return 0;
+        return nullptr;
     }
     auto pic = std::make_shared<picture>();
     pic->surface = converted;
@@ -101,9 +124,31 @@ sprite load_sprite(const std::string& path, bool with_alpha) {
         }
         SDL_UnlockSurface(converted);
     }
+    return pic;
+}
+
+}  // namespace
+
+sprite load_sprite(const std::string& path, bool with_alpha) {
+    // Every object that shows a file shares its pixels and texture, however it was loaded: a
+    // world of many objects of few pictures then holds few textures and decodes each file once.
+    const std::string native = native_path(path);
+    const std::pair<int64_t, int64_t> stamp = file_stamp(native);
+    const std::string key = (with_alpha ? "a:" : "o:") + native;
+    std::shared_ptr<picture> pic = platform.pictures[key].lock();
+    if (!pic || pic->file_size != stamp.first || pic->file_changed_ns != stamp.second) {
+        pic = decode_picture(path, native, with_alpha);
+        if (!pic) {
+            platform.pictures.erase(key);
+            return 0;
+        }
+        pic->file_size = stamp.first;
+        pic->file_changed_ns = stamp.second;
+        platform.pictures[key] = pic;
+    }
     sprite_slot slot;
-    slot.w = static_cast<float>(converted->w);
-    slot.h = static_cast<float>(converted->h);
+    slot.w = static_cast<float>(pic->surface->w);
+    slot.h = static_cast<float>(pic->surface->h);
     slot.pic = std::move(pic);
     return new_handle(slot);
 }
@@ -153,111 +198,30 @@ float sprite_angle(sprite s) {
     return slot ? slot->angle : 0.0f;
 }
 
-namespace {
-
-// Sizes come from data files, and a scaled copy that crosses the edge of the surface costs the
-// renderer a scratch picture of the whole drawn size (the software renderer scales first and
-// clips afterwards). Sprites of up to twice the surface in each direction keep that exact path;
-// larger ones are cut to the surface here, so they cost what their visible part costs.
-bool oversized(int w, int h) {
-    return static_cast<int64_t>(w) > 2 * static_cast<int64_t>(platform.internal_w) ||
-           static_cast<int64_t>(h) > 2 * static_cast<int64_t>(platform.internal_h);
-}
-
-// The visible part of an oversized sprite as two textured triangles: the picture's corners are
-// turned about its centre, then the quad is cut to the surface with texture coordinates that
-// keep their place in the picture.
-void draw_oversized(SDL_Texture* texture, int x, int y, int w, int h, float angle, Uint8 r, Uint8 g, Uint8 b,
-                    Uint8 alpha) {
-    const double cx = x + w / 2.0, cy = y + h / 2.0;
-    const double radians = angle * 3.14159265358979323846 / 180.0;
-    const double cs = std::cos(radians), sn = std::sin(radians);
-    // Corners of the picture and their texture coordinates, clockwise from the top left.
-    const double corner[4][2] = {{-w / 2.0, -h / 2.0}, {w / 2.0, -h / 2.0}, {w / 2.0, h / 2.0}, {-w / 2.0, h / 2.0}};
-    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    // Polygon clipping of the turned quad against the four surface edges (Sutherland-Hodgman);
-    // positions are doubles, so no size a data file can give overflows here.
-    struct point { double x, y, u, v; };
-    std::vector<point> poly;
-    for (int k = 0; k < 4; ++k)
-        poly.push_back({cx + corner[k][0] * cs - corner[k][1] * sn, cy + corner[k][0] * sn + corner[k][1] * cs,
-                        uv[k][0], uv[k][1]});
-    const double edge[4] = {0, 0, static_cast<double>(platform.internal_w), static_cast<double>(platform.internal_h)};
-    for (int side = 0; side < 4 && !poly.empty(); ++side) {
-        // side 0: x >= 0, 1: y >= 0, 2: x <= W, 3: y <= H.
-        auto inside = [&](const point& p) {
-            return side == 0 ? p.x >= edge[0] : side == 1 ? p.y >= edge[1] : side == 2 ? p.x <= edge[2] : p.y <= edge[3];
-        };
-        auto cut = [&](const point& a, const point& b) {
-            const double t = side == 0 || side == 2 ? (edge[side] - a.x) / (b.x - a.x) : (edge[side] - a.y) / (b.y - a.y);
-            return point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t};
-        };
-        std::vector<point> out;
-        for (size_t k = 0; k < poly.size(); ++k) {
-            const point& cur = poly[k];
-            const point& prev = poly[(k + poly.size() - 1) % poly.size()];
-            if (inside(cur)) {
-                if (!inside(prev)) out.push_back(cut(prev, cur));
-                out.push_back(cur);
-            } else if (inside(prev)) {
-                out.push_back(cut(prev, cur));
-            }
-        }
-        poly.swap(out);
-    }
-    if (poly.size() < 3) return;
-    // A fan around the centre: four corners and six indices would be taken for a plain copy,
-    // which rounds the texture coordinates to whole texels.
-    point centre{0, 0, 0, 0};
-    for (const point& p : poly) {
-        centre.x += p.x / static_cast<double>(poly.size());
-        centre.y += p.y / static_cast<double>(poly.size());
-        centre.u += p.u / static_cast<double>(poly.size());
-        centre.v += p.v / static_cast<double>(poly.size());
-    }
-    poly.insert(poly.begin(), centre);
-    std::vector<SDL_Vertex> vertices;
-    for (const point& p : poly)
-        vertices.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)}, {r, g, b, alpha},
-                            {static_cast<float>(p.u), static_cast<float>(p.v)}});
-    std::vector<int> indices;
-    const int ring = static_cast<int>(vertices.size()) - 1;
-    for (int k = 1; k <= ring; ++k) indices.insert(indices.end(), {0, k, k % ring + 1});
-    SDL_RenderGeometry(platform.renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
-}
-
-}  // namespace
-
 void draw_sprite(sprite s, int x, int y, int intensity, uint32_t tint) {
     sprite_slot* slot = slot_of(s);
     if (!slot || !platform.renderer || intensity <= 0) return;
     const int w = rounded_size(slot->w), h = rounded_size(slot->h);
     if (w < 1 || h < 1) return;
-    SDL_Texture* texture = texture_of(*slot->pic);
-    if (!texture) return;
-    intensity = std::min(intensity, 255);
-    Uint8 r, gr, b;
-    unpack_colour(tint, r, gr, b);
-    const Uint8 alpha = static_cast<Uint8>(intensity);
-    // Rotation leaves transparent corners, so rotated pictures always blend.
-    const bool rotated = std::fmod(slot->angle, 360.0f) != 0.0f;
-    // Cut geometry is modulated by its vertex colours, so the texture itself stays neutral.
-    const bool cut = oversized(w, h);
-    SDL_SetTextureColorMod(texture, cut ? 255 : r, cut ? 255 : gr, cut ? 255 : b);
-    SDL_SetTextureAlphaMod(texture, cut ? 255 : alpha);
-    const bool blend = cut || slot->pic->translucent || intensity < 255 || rotated;
-    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(texture, platform.bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    if (cut) {
-        draw_oversized(texture, x, y, w, h, rotated ? slot->angle : 0.0f, r, gr, b, alpha);
-        return;
-    }
-    const SDL_Rect dst{x, y, w, h};
-    if (!rotated)
-        SDL_RenderCopy(platform.renderer, texture, nullptr, &dst);
-    else
-        SDL_RenderCopyEx(platform.renderer, texture, nullptr, &dst, slot->angle, nullptr, SDL_FLIP_NONE);
+    draw_command c;
+    c.what = draw_command::kind::sprite;
+    c.texture = texture_of(*slot->pic);
+    if (!c.texture) return;
+    unpack_colour(tint, c.r, c.g, c.b);
+    c.a = static_cast<Uint8>(std::min(intensity, 255));
+    // Whole turns are no turn; any other angle leaves transparent corners, so it always blends.
+    const float turn = std::fmod(slot->angle, 360.0f);
+    c.angle = turn == 0.0f ? 0.0f : slot->angle;
+    c.blend = slot->pic->translucent || c.a < 255 || c.angle != 0.0f;
+    // Drawn at its own size, unturned and unscaled on its way to the window, a picture maps pixel to
+    // pixel: point sampling shows it exactly, and bilinear sampling would only cost.
+    const bool own_size = w == slot->pic->surface->w && h == slot->pic->surface->h;
+    c.filter = platform.bilinear && (!own_size || c.angle != 0.0f || platform.output_scaled);
+    c.x = x;
+    c.y = y;
+    c.w = w;
+    c.h = h;
+    queue_command(c);
 }
 
 bool sprites_overlap(sprite a, int ax, int ay, sprite b, int bx, int by) {

@@ -9,9 +9,15 @@ namespace plat {
 
 namespace detail {
 
+void destroy_text_texture(text_entry& e) {
+    if (!e.texture) return;
+    texture_going(e.texture);
+    SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+}
+
 void release_text_textures() {
-    for (text_entry& e : platform.text_cache)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (text_entry& e : platform.text_cache) destroy_text_texture(e);
     platform.text_cache.clear();
 }
 
@@ -33,7 +39,7 @@ TTF_Font* font_of(int slot) {
 void forget_slot_texts(int slot) {
     for (auto it = platform.text_cache.begin(); it != platform.text_cache.end();) {
         if (it->slot == slot) {
-            if (it->texture) SDL_DestroyTexture(it->texture);
+            destroy_text_texture(*it);
             it = platform.text_cache.erase(it);
         } else {
             ++it;
@@ -67,7 +73,7 @@ const text_entry* rendered_text(int slot, const std::string& text, uint32_t colo
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     platform.text_cache.push_front(std::move(e));
     while (platform.text_cache.size() > text_cache_limit) {
-        if (platform.text_cache.back().texture) SDL_DestroyTexture(platform.text_cache.back().texture);
+        destroy_text_texture(platform.text_cache.back());
         platform.text_cache.pop_back();
     }
     return &platform.text_cache.front();
@@ -116,8 +122,14 @@ void draw_text(int slot, int x, int y, const std::string& text, uint32_t colour)
     if (!font_of(slot) || !platform.renderer || text.empty()) return;
     const text_entry* e = rendered_text(slot, text, colour);
     if (!e) return;
-    const SDL_Rect dst{x, y, e->w, e->h};
-    SDL_RenderCopy(platform.renderer, e->texture, nullptr, &dst);
+    draw_command c;
+    c.what = draw_command::kind::text;
+    c.texture = e->texture;
+    c.x = x;
+    c.y = y;
+    c.w = e->w;
+    c.h = e->h;
+    queue_command(c);
 }
 
 int text_width(int slot, const std::string& text) {

@@ -191,7 +191,9 @@ TEST_F(HeadlessBackend, OversizedSpritesAreCutToTheSurface) {
         EXPECT_TRUE(pixel_is(shot, c.probe_x, 20, c.c));
     }
     // A scratch picture of the whole size would be terabytes; the surface is 12 KB.
-    if (before > 0) EXPECT_LT(plat::resident_memory(), before + (64u << 20));
+    if (before > 0) {
+        EXPECT_LT(plat::resident_memory(), before + (64u << 20));
+    }
 }
 
 TEST_F(HeadlessBackend, ZoomAndRotationChangeTheDrawnArea) {
@@ -255,6 +257,36 @@ TEST_F(HeadlessBackend, CopiesSharePixelsButKeepTheirOwnSizeAndAngle) {
 
     // A freed handle is reused by the next sprite.
     EXPECT_EQ(plat::load_sprite(dir.file("red.png"), false), a);
+}
+
+// Every load of a file shares one decoded picture, as copies do, with the handle's own size; the
+// alpha choice and a file written anew each give a picture of their own.
+TEST_F(HeadlessBackend, LoadsOfOneFileShareItsPictureUntilTheFileChanges) {
+    start_with_screen();
+    write_picture(dir.file("tile.png"), 4, 4, {0, 0, 255}, 128);
+    const plat::sprite opaque = plat::load_sprite(dir.file("tile.png"), false);
+    const plat::sprite shared = plat::load_sprite(dir.file("tile.png"), false);
+    const plat::sprite with_alpha = plat::load_sprite(dir.file("tile.png"), true);
+    plat::zoom_sprite(shared, 8, 8);
+    EXPECT_EQ(plat::sprite_width(opaque), 4);
+    plat::clear(0xFFFFFF);
+    plat::draw_sprite(opaque, 0, 0, 255);
+    plat::draw_sprite(shared, 10, 0, 255);
+    plat::draw_sprite(with_alpha, 20, 0, 255);
+    rgba_picture shot = frame();
+    EXPECT_TRUE(pixel_is(shot, 1, 1, {0, 0, 255}));
+    EXPECT_TRUE(pixel_is(shot, 17, 7, {0, 0, 255}));
+    EXPECT_TRUE(pixel_is(shot, 21, 1, {127, 127, 255}, 2));
+
+    write_picture(dir.file("tile.png"), 6, 6, {0, 255, 0});
+    const plat::sprite fresh = plat::load_sprite(dir.file("tile.png"), false);
+    EXPECT_EQ(plat::sprite_width(fresh), 6);
+    plat::clear(0);
+    plat::draw_sprite(fresh, 0, 0, 255);
+    plat::draw_sprite(opaque, 10, 0, 255);
+    shot = frame();
+    EXPECT_TRUE(pixel_is(shot, 5, 5, {0, 255, 0}));
+    EXPECT_TRUE(pixel_is(shot, 11, 1, {0, 0, 255}));  // handles of the old file keep its pixels
 }
 
 TEST_F(HeadlessBackend, InvalidSpritesAreHarmless) {

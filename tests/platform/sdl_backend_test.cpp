@@ -1,8 +1,10 @@
 // Tests of the sdl backend on SDL's off-screen video driver and dummy audio driver: the same
-// drawing through a render target, a real clock and sound on a (silent) device.
+// drawing scaled to the window, a real clock and sound on a (silent) device.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/engine_fixture.h"
@@ -37,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(SdlBackend, DrawsThroughTheRenderTargetInBothWindowKinds) {
+TEST_F(SdlBackend, DrawsAtTheInternalSizeInBothWindowKinds) {
     for (bool windowed : {false, true}) {
         SCOPED_TRACE(windowed ? "windowed" : "borderless");
         ASSERT_TRUE(start(windowed)) << plat::last_error();
@@ -130,3 +132,72 @@ TEST_F(SdlBackend, SoundsPlayOnTheDummyDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+// One scene for both renderers: opaque and translucent pictures, faded, tinted, magnified, runs of
+// one picture, and filled rectangles.
+void draw_comparison_scene(const test_support::temp_dir& dir) {
+    const plat::sprite opaque = plat::load_sprite(dir.file("gradient.png"), false);
+    const plat::sprite see_through = plat::load_sprite(dir.file("gradient.png"), true);
+    const plat::sprite magnified = plat::copy_sprite(opaque);
+    plat::zoom_sprite(magnified, 16, 16);
+    plat::set_filtering(false);
+    plat::clear(0x403020);
+    plat::draw_sprite(opaque, 2, 2, 255);
+    plat::draw_sprite(opaque, 12, 2, 128);
+    plat::draw_sprite(see_through, 22, 2, 255);
+    plat::draw_sprite(opaque, 32, 2, 255, 0x40FF80);
+    plat::draw_sprite(magnified, 2, 14, 255);
+    plat::fill_rect(40, 14, 10, 10, 0x00C0FF, 255);
+    plat::fill_rect(44, 18, 10, 10, 0xFF2000, 100);
+    for (int k = 0; k < 6; ++k) plat::draw_sprite(k % 2 ? see_through : opaque, 2 + k * 9, 36, 80 + k * 35);
+}
+
+}  // namespace
+
+// A GL renderer blends every sprite and draws runs of a picture as one call; the pictures must not
+// change for it. Needs an X display (its own CTest entry runs it in a virtual one).
+TEST_F(SdlBackend, GpuRendererShowsWhatTheSoftwareRendererShows) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const uint8_t alpha = static_cast<uint8_t>(x < 4 ? 255 : 60 + y * 20);
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(x * 32), static_cast<uint8_t>(y * 32), 200, alpha});
+        }
+    test_support::write_picture_rgba(dir.file("gradient.png"), 8, 8, rgba);
+
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_TRUE(start(true)) << plat::last_error();
+    ASSERT_TRUE(plat::open_screen(64, 48, 0, 0, false, "velmoor test"));
+    const std::string renderer = plat::renderer_name();
+    if (renderer == "software") GTEST_SKIP() << "no GL renderer on this display";
+    draw_comparison_scene(dir);
+    plat::flip();
+    const rgba_picture gpu = presented_frame();
+    plat::shutdown();
+
+    ASSERT_TRUE(plat::start_headless(64, 48));
+    draw_comparison_scene(dir);
+    plat::flip();
+    const rgba_picture software = presented_frame();
+
+    ASSERT_EQ(gpu.w, software.w);
+    ASSERT_EQ(gpu.h, software.h);
+    // Opaque copies, magnification by point sampling and opaque fills match exactly; blending
+    // rounds differently in the two: by two steps at most, three where a translucent picture is
+    // also faded (two roundings in a row).
+    struct area { const char* what; int x0, y0, x1, y1, tolerance; };
+    const area areas[] = {{"opaque", 2, 2, 10, 10, 0},     {"faded", 12, 2, 20, 10, 2},
+                          {"translucent", 22, 2, 30, 10, 2}, {"tinted", 32, 2, 40, 10, 2},
+                          {"magnified", 2, 14, 18, 30, 0},   {"opaque fill", 40, 14, 44, 18, 0},
+                          {"blended fill", 44, 18, 54, 28, 2}, {"run of sprites", 2, 36, 56, 44, 3},
+                          {"background", 56, 0, 64, 12, 0}};
+    for (const area& a : areas)
+        for (int y = a.y0; y < a.y1; ++y)
+            for (int x = a.x0; x < a.x1; ++x)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_NEAR(gpu.at(x, y, c), software.at(x, y, c), a.tolerance)
+                        << a.what << " at (" << x << ", " << y << ") on " << renderer;
+}

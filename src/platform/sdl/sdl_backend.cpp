@@ -1,5 +1,5 @@
-// The sdl backend: a real window with a render target of the internal size stretched to it, the
-// window's messages, the real clock and real message boxes.
+// The sdl backend: a real window drawn straight at the renderer's logical size (the internal size,
+// letterboxed to the window), the window's messages, the real clock and real message boxes.
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +10,8 @@ namespace plat::detail {
 
 namespace {
 
-constexpr int windowed_max_w = 1280, windowed_max_h = 720;
+// A normal window never grows past this when the desktop does not tell its size.
+constexpr int fallback_window_w = 1280, fallback_window_h = 720;
 
 bool sdl_start() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -44,8 +45,12 @@ int display_at(int x, int y) {
 SDL_Window* create_window(int w, int h, int x, int y, const std::string& title) {
     const int display = display_at(x, y);
     if (platform.options.windowed) {
-        const double scale = std::min({1.0, static_cast<double>(windowed_max_w) / w,
-                                       static_cast<double>(windowed_max_h) / h});
+        // At the internal size when the desktop has room for it, so pictures reach the window pixel
+        // for pixel; else shrunk to fit, keeping the proportions.
+        SDL_Rect room{0, 0, fallback_window_w, fallback_window_h};
+        if (SDL_GetDisplayUsableBounds(display, &room) != 0 || room.w < 1 || room.h < 1)
+            room = {0, 0, fallback_window_w, fallback_window_h};
+        const double scale = std::min({1.0, static_cast<double>(room.w) / w, static_cast<double>(room.h) / h});
         const int ww = std::max(1, static_cast<int>(std::lround(w * scale)));
         const int wh = std::max(1, static_cast<int>(std::lround(h * scale)));
         return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
@@ -61,10 +66,8 @@ SDL_Window* create_window(int w, int h, int x, int y, const std::string& title) 
 }
 
 void destroy_screen() {
-    if (platform.target) SDL_DestroyTexture(platform.target);
     if (platform.renderer) SDL_DestroyRenderer(platform.renderer);
     if (platform.window) SDL_DestroyWindow(platform.window);
-    platform.target = nullptr;
     platform.renderer = nullptr;
     platform.window = nullptr;
 }
@@ -76,33 +79,26 @@ bool sdl_open_screen(int w, int h, int x, int y, bool vsync, const std::string& 
         return false;
     }
     const Uint32 vsync_flag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    platform.renderer = SDL_CreateRenderer(platform.window, -1,
-                                    SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync_flag);
+    platform.renderer = SDL_CreateRenderer(platform.window, -1, SDL_RENDERER_ACCELERATED | vsync_flag);
     if (!platform.renderer) {
         warn(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-        platform.renderer =
-            SDL_CreateRenderer(platform.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        platform.renderer = SDL_CreateRenderer(platform.window, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (platform.renderer)
-        platform.target = SDL_CreateTexture(platform.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!platform.renderer || !platform.target ||
-        SDL_SetRenderTarget(platform.renderer, platform.target) != 0) {
+    // Drawn straight to the window: an intermediate surface stretched to it would cost a full
+    // screen of fragments more per frame. The renderer scales the internal size to the window,
+    // keeping its proportions, with black bars where they differ.
+    if (!platform.renderer || SDL_RenderSetLogicalSize(platform.renderer, w, h) != 0) {
         fail(std::string("the drawing surface cannot be made: ") + SDL_GetError());
         destroy_screen();
         return false;
     }
+    SDL_RendererInfo info{};
+    platform.gpu = SDL_GetRendererInfo(platform.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     return true;
 }
 
 void sdl_present() {
-    SDL_SetRenderTarget(platform.renderer, nullptr);
-    SDL_SetRenderDrawColor(platform.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(platform.renderer);
-    SDL_SetTextureScaleMode(platform.target, platform.bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_RenderCopy(platform.renderer, platform.target, nullptr, nullptr);
     SDL_RenderPresent(platform.renderer);
-    SDL_SetRenderTarget(platform.renderer, platform.target);
 }
 
 void sdl_pump_events() {
