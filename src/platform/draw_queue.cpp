@@ -98,30 +98,44 @@ void append_quad(const draw_command& c, std::vector<SDL_Vertex>& vertices, std::
     indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
 }
 
-// Sprites from `from` on that share a texture and sampling, as one geometry call; returns the index
-// after the run.
+// Where a sprite may draw: its rectangle, or for a turned one the square its turns stay within.
+batch_item bounds_of(const draw_command& c) {
+    const float hw = static_cast<float>(c.w) / 2, hh = static_cast<float>(c.h) / 2;
+    const float cx = static_cast<float>(c.x) + hw, cy = static_cast<float>(c.y) + hh;
+    const float reach = c.angle == 0.0f ? 0.0f : std::sqrt(hw * hw + hh * hh);
+    const float rx = c.angle == 0.0f ? hw : reach, ry = c.angle == 0.0f ? hh : reach;
+    // One pixel more on every side covers the rounding of the rasteriser.
+    return {c.texture, cx - rx - 1, cy - ry - 1, cx + rx + 1, cy + ry + 1};
+}
+
+// The sprite commands from `from` on, up to the next command of another kind, as one geometry call
+// per batch of one texture; returns the index after them.
 size_t run_gpu_sprites(size_t from, size_t to) {
-    const draw_command& first = platform.commands[from];
+    size_t end = from;
+    while (end < to && platform.commands[end].what == draw_command::kind::sprite) ++end;
+    std::vector<batch_item>& items = platform.batch_items;
+    items.clear();
+    for (size_t k = from; k < end; ++k) items.push_back(bounds_of(platform.commands[k]));
     std::vector<SDL_Vertex>& vertices = platform.batch_vertices;
     std::vector<int>& indices = platform.batch_indices;
-    vertices.clear();
-    indices.clear();
-    size_t k = from;
-    for (; k < to; ++k) {
-        const draw_command& c = platform.commands[k];
-        if (c.what != draw_command::kind::sprite || c.texture != first.texture || c.filter != first.filter) break;
-        if (oversized(c)) append_cut(c, vertices, indices);
-        else append_quad(c, vertices, indices);
+    for (const sprite_batch& batch : platform.batches.group(items, platform.internal_w, platform.internal_h)) {
+        vertices.clear();
+        indices.clear();
+        for (uint32_t member : batch.members) {
+            const draw_command& c = platform.commands[from + member];
+            if (oversized(c)) append_cut(c, vertices, indices);
+            else append_quad(c, vertices, indices);
+        }
+        auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(batch.texture));
+        // Modulation comes with the vertices, so the shared texture itself stays neutral.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (!indices.empty())
+            SDL_RenderGeometry(platform.renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                               indices.data(), static_cast<int>(indices.size()));
     }
-    // Modulation comes with the vertices, so the shared texture itself stays neutral.
-    SDL_SetTextureColorMod(first.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(first.texture, 255);
-    SDL_SetTextureBlendMode(first.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(first.texture, first.filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    if (!indices.empty())
-        SDL_RenderGeometry(platform.renderer, first.texture, vertices.data(), static_cast<int>(vertices.size()),
-                           indices.data(), static_cast<int>(indices.size()));
-    return k;
+    return end;
 }
 
 void run_software_sprite(const draw_command& c) {
@@ -130,7 +144,6 @@ void run_software_sprite(const draw_command& c) {
     SDL_SetTextureColorMod(c.texture, cut ? 255 : c.r, cut ? 255 : c.g, cut ? 255 : c.b);
     SDL_SetTextureAlphaMod(c.texture, cut ? 255 : c.a);
     SDL_SetTextureBlendMode(c.texture, cut || c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(c.texture, c.filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     if (cut) {
         std::vector<SDL_Vertex>& vertices = platform.batch_vertices;
         std::vector<int>& indices = platform.batch_indices;

@@ -17,6 +17,7 @@
 
 #include "platform/platform.h"
 #include "platform/script.h"
+#include "platform/sprite_batches.h"
 
 namespace plat::detail {
 
@@ -26,7 +27,10 @@ namespace plat::detail {
 // load it (see platform_state::pictures).
 struct picture {
     SDL_Surface* surface = nullptr;     // pixels as loaded (ARGB; alpha 255 throughout for opaque pictures)
-    SDL_Texture* texture = nullptr;     // made for platform.renderer on first draw; null until then
+    // Made for platform.renderer on first draw, null until then: one sampled by points, one
+    // bilinearly, so that a renderer never changes a texture's sampling between draws.
+    SDL_Texture* texture = nullptr;
+    SDL_Texture* smooth_texture = nullptr;
     bool with_alpha = false;            // drawn with its alpha channel
     bool translucent = false;           // some pixel is not fully opaque (with_alpha only)
     int64_t file_size = -1;             // size and change time of the file it was decoded from, so a
@@ -40,7 +44,6 @@ struct draw_command {
     kind what = kind::clear;
     Uint8 r = 0, g = 0, b = 0, a = 255;  // colour (sprites: tint and intensity)
     bool blend = true;                  // software renderer: blend (else an opaque copy)
-    bool filter = false;                // sprites: bilinear sampling
     float angle = 0;                    // sprites: clockwise degrees about the centre
     SDL_Texture* texture = nullptr;     // sprites and text
     int x = 0, y = 0, w = 0, h = 0;     // destination (fills: the clipped area)
@@ -177,6 +180,8 @@ struct platform_state {
     bool replayable = false;            // every texture the shown frame used still exists
     std::vector<SDL_Vertex> batch_vertices;  // scratch of one geometry call
     std::vector<int> batch_indices;
+    std::vector<batch_item> batch_items;     // scratch: the sprites of one run of sprite commands
+    batch_grouper batches;                   // groups them by texture
     std::vector<uint8_t> frame;         // last presented frame, RGBA rows
     bool frame_valid = false;           // frame holds a presented frame
     bool keep_frames = true;            // flip copies every presented frame for screenshots

@@ -14,11 +14,20 @@ namespace plat {
 
 namespace detail {
 
+namespace {
+
+void destroy_texture(SDL_Texture*& texture) {
+    if (!texture) return;
+    texture_going(texture);
+    SDL_DestroyTexture(texture);
+    texture = nullptr;
+}
+
+}  // namespace
+
 picture::~picture() {
-    if (texture) {
-        texture_going(texture);
-        SDL_DestroyTexture(texture);
-    }
+    destroy_texture(texture);
+    destroy_texture(smooth_texture);
     if (surface) SDL_FreeSurface(surface);
 }
 
@@ -29,10 +38,9 @@ void release_sprites() {
 
 void release_sprite_textures() {
     for (sprite_slot& slot : platform.sprites)
-        if (slot.pic && slot.pic->texture) {
-            texture_going(slot.pic->texture);
-            SDL_DestroyTexture(slot.pic->texture);
-            slot.pic->texture = nullptr;
+        if (slot.pic) {
+            destroy_texture(slot.pic->texture);
+            destroy_texture(slot.pic->smooth_texture);
         }
 }
 
@@ -62,13 +70,17 @@ int rounded_size(float size) {
 }
 
 // Textures are made at first draw, so pictures can be loaded before the screen opens.
-SDL_Texture* texture_of(picture& pic) {
-    if (!pic.texture && platform.renderer) {
-        pic.texture = SDL_CreateTextureFromSurface(platform.renderer, pic.surface);
-        if (!pic.texture)
+SDL_Texture* texture_of(picture& pic, bool smooth) {
+    SDL_Texture*& texture = smooth ? pic.smooth_texture : pic.texture;
+    if (!texture && platform.renderer) {
+        texture = SDL_CreateTextureFromSurface(platform.renderer, pic.surface);
+        if (!texture) {
             warn_once("texture", std::string("a picture cannot be made into a texture: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
-    return pic.texture;
+    return texture;
 }
 
 }  // namespace
@@ -205,8 +217,6 @@ void draw_sprite(sprite s, int x, int y, int intensity, uint32_t tint) {
     if (w < 1 || h < 1) return;
     draw_command c;
     c.what = draw_command::kind::sprite;
-    c.texture = texture_of(*slot->pic);
-    if (!c.texture) return;
     unpack_colour(tint, c.r, c.g, c.b);
     c.a = static_cast<Uint8>(std::min(intensity, 255));
     // Whole turns are no turn; any other angle leaves transparent corners, so it always blends.
@@ -216,7 +226,9 @@ void draw_sprite(sprite s, int x, int y, int intensity, uint32_t tint) {
     // Drawn at its own size, unturned and unscaled on its way to the window, a picture maps pixel to
     // pixel: point sampling shows it exactly, and bilinear sampling would only cost.
     const bool own_size = w == slot->pic->surface->w && h == slot->pic->surface->h;
-    c.filter = platform.bilinear && (!own_size || c.angle != 0.0f || platform.output_scaled);
+    const bool smooth = platform.bilinear && (!own_size || c.angle != 0.0f || platform.output_scaled);
+    c.texture = texture_of(*slot->pic, smooth);
+    if (!c.texture) return;
     c.x = x;
     c.y = y;
     c.w = w;

@@ -152,6 +152,8 @@ void draw_comparison_scene(const test_support::temp_dir& dir) {
     plat::fill_rect(40, 14, 10, 10, 0x00C0FF, 255);
     plat::fill_rect(44, 18, 10, 10, 0xFF2000, 100);
     for (int k = 0; k < 6; ++k) plat::draw_sprite(k % 2 ? see_through : opaque, 2 + k * 9, 36, 80 + k * 35);
+    // Overlapping pictures in turn: their order decides the picture.
+    for (int k = 0; k < 4; ++k) plat::draw_sprite(k % 2 ? see_through : opaque, 20 + k * 4, 20 + k, 200);
 }
 
 }  // namespace
@@ -193,6 +195,7 @@ TEST_F(SdlBackend, GpuRendererShowsWhatTheSoftwareRendererShows) {
                           {"translucent", 22, 2, 30, 10, 2}, {"tinted", 32, 2, 40, 10, 2},
                           {"magnified", 2, 14, 18, 30, 0},   {"opaque fill", 40, 14, 44, 18, 0},
                           {"blended fill", 44, 18, 54, 28, 2}, {"run of sprites", 2, 36, 56, 44, 3},
+                          {"overlapping run", 20, 20, 40, 31, 3},
                           {"background", 56, 0, 64, 12, 0}};
     for (const area& a : areas)
         for (int y = a.y0; y < a.y1; ++y)
