@@ -160,17 +160,37 @@ bool init(const init_options& options) {
     return true;
 }
 
-void shutdown() {
-    if (!platform.initialised) return;
-    stop_audio();
+namespace {
+
+// Everything shutdown() releases; with leave_audio the audio device stays open, silenced.
+void release_platform(bool leave_audio) {
+    if (leave_audio) silence_audio();
+    else stop_audio();
     release_graphics();
     reset_input();
     platform.ops->shutdown();
     if (platform.ttf_started) TTF_Quit();
     IMG_Quit();
-    SDL_Quit();
+    if (leave_audio) SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+    else SDL_Quit();
     release_font_lookup();
     reset_state();
+}
+
+}  // namespace
+
+void shutdown() {
+    if (platform.initialised) {
+        release_platform(false);
+    } else if (SDL_WasInit(SDL_INIT_AUDIO)) {
+        // An audio device left open by shutdown_for_exit in a process that went on after all.
+        stop_audio();
+        SDL_Quit();
+    }
+}
+
+void shutdown_for_exit() {
+    if (platform.initialised) release_platform(true);
 }
 
 bool is_headless() {

@@ -36,6 +36,10 @@ bool init(const init_options& options);
 bool start_headless(int w, int h);
 // Releases every sprite, sound, font, window and device. Safe to call more than once.
 void shutdown();
+// For a process about to exit: releases as shutdown() does, but only stops the sounds and leaves
+// the audio device for the exit to close, so exiting does not wait for the audio thread. A later
+// shutdown() or init() in the same process closes that device first.
+void shutdown_for_exit();
 // Remembers the command line for restart_program (call once from main; without it the arguments
 // are taken from /proc/self/cmdline).
 void set_program_arguments(int argc, char** argv);

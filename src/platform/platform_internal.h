@@ -205,6 +205,8 @@ void queue_window_event(window_event e);
 // Per-file start-up and release, called from init() and shutdown().
 void start_audio();
 void stop_audio();
+// Stops every sound and frees them, leaving the device open (for a process about to exit).
+void silence_audio();
 void release_graphics();      // sprites, text cache, fonts, screen
 void release_sprites();
 void release_fonts();         // fonts and the text cache
