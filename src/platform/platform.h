@@ -175,12 +175,16 @@ bool sprites_overlap(sprite a, int ax, int ay, sprite b, int bx, int by);
 // ---------------------------------------------------------------------------------------------
 
 constexpr int font_slots = 8;
-// Loads the font with this face name (through fontconfig; DejaVu Sans when the face is unknown)
-// at a pixel size into a slot 0..7. False when nothing could be loaded; the slot is then empty.
+// Puts the font with this face name (through fontconfig; DejaVu Sans when the face is unknown) at
+// a pixel size into a slot 0..7, replacing what the slot held. The font is opened on its first
+// use (drawing, measuring, font_loaded), so a font never drawn with costs nothing; a face that
+// cannot be opened is reported then, and the slot stays empty when not even DejaVu Sans opens.
+// False only for a slot that does not exist.
 bool load_font(int slot, const std::string& face, int size);
 // Loads the platform's default face (DejaVu Sans), for text that asks for no face of its own.
 // Otherwise as load_font.
 bool load_default_font(int slot, int size);
+// Whether the slot holds a font that opens (opening it now when it has not been used yet).
 bool font_loaded(int slot);
 // Draws UTF-8 text with a transparent background; nothing when the slot is empty.
 void draw_text(int slot, int x, int y, const std::string& text, uint32_t colour);
