@@ -2,6 +2,9 @@
 #include <SDL_image.h>
 
 #include <signal.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <fstream>
@@ -131,6 +134,17 @@ void catch_termination() {
     for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
 }
 
+// Full-screen pictures pass through several large buffers in turn (decoded, converted, drawn),
+// and each fresh mapping is paid for page by page; at start-up those page faults cost more than
+// decoding. Served from the heap and kept there when freed, the next picture reuses pages already
+// mapped, for memory the program's peak needs anyway.
+void keep_freed_memory() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+#endif
+}
+
 }  // namespace
 
 bool init(const init_options& options) {
@@ -143,6 +157,7 @@ bool init(const init_options& options) {
         return false;
     }
     catch_termination();
+    keep_freed_memory();
     platform.ops = options.backend == backend_kind::headless ? &headless_backend() : &sdl_backend();
     if (!platform.ops->start()) {
         SDL_Quit();
