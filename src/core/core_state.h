@@ -220,8 +220,8 @@ struct run_t {
     uint8_t world_ready = 0;                // 0 while a world is being built
     uint8_t hud_enabled = 1;                // 0 while the intro world is loaded
     uint8_t keyboard_available = 0;         // a keyboard could be opened
-    uint8_t pause_graphic_loaded = 0;       // the pause picture loaded
-    uint8_t loading_graphic_loaded = 0;     // the loading picture loaded
+    uint8_t pause_graphic_loaded = 0;       // the pause picture loaded (read when first shown)
+    uint8_t loading_graphic_loaded = 0;     // the loading picture loaded (read when first shown)
     int8_t show_debug = 0;                  // debug overlay shown (a world folder or the key turns it on)
     int32_t engine_internal_screen_w = 1;   // view width; a world file may change it
     int32_t engine_internal_screen_h = 1;   // view height; likewise

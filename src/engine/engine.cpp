@@ -19,6 +19,7 @@
 #include "player/respawn.h"
 #include "player/world_pass.h"
 #include "presentation/display.h"
+#include "presentation/screen_pictures.h"
 #include "presentation/sound_system.h"
 #include "simulation/frame_update.h"
 #include "simulation/input.h"
@@ -45,32 +46,14 @@ void load_fonts() {
     plat::load_font(7, "ARIAL", 18);
 }
 
-plat::sprite load_screen_picture(const std::string& setting, bool with_alpha) {
-    if (setting.empty()) return 0;  // the base folder alone is no picture
-    return plat::load_sprite(g.run.base_dir + setting, with_alpha);
-}
-
-void load_screen_pictures() {
-    const settings_t& s = g.settings;
-    screens_t& screens = g.screens;
-    screens.bootscreen = load_screen_picture(s.bootscreen, false);
-    screens.pause = load_screen_picture(s.gfxpause, true);
-    screens.continue_ = load_screen_picture(s.gfxcontinue, true);
-    screens.dialog_banner = load_screen_picture(s.dialog_banner, true);
-    screens.loading = load_screen_picture(s.gfxload, true);
-    screens.game_over = load_screen_picture(s.gfxgameover, true);
-    screens.no_controller = load_screen_picture(s.no_controller, true);
-}
-
 void show_boot_screen() {
-    plat::sprite boot = g.screens.bootscreen;
+    plat::sprite boot = screen_picture_sprite(g.screens.bootscreen);
     if (!plat::sprite_valid(boot)) return;
     plat::set_filtering(g.settings.quality == 1);
     plat::zoom_sprite(boot, g.settings.engine_internal_screen_w_f, g.settings.engine_internal_screen_h_f);
     plat::draw_sprite(boot, 0, 0, 255);
     plat::flip();
-    plat::free_sprite(boot);
-    g.screens.bootscreen = 0;
+    discard_screen_picture(g.screens.bootscreen);
 }
 
 }  // namespace
@@ -110,14 +93,14 @@ void start_up() {
     load_player();
     load_inventory_snapshot();
 
-    // Screen pictures; the game-over picture is required.
-    load_screen_pictures();
-    if (!plat::sprite_valid(g.screens.game_over))
+    // Screen pictures: the boot screen is shown now and the game-over picture is required, so
+    // both are read here; the others are read when first shown.
+    name_screen_pictures();
+    screen_picture_sprite(g.screens.bootscreen);
+    if (!plat::sprite_valid(screen_picture_sprite(g.screens.game_over)))
         handle_runtime_error(!plat::file_exists(configuration) ? configuration
                              : g.settings.gfxgameover.empty()  ? "GFXGAMEOVER in " + configuration
                                                                : g.run.base_dir + g.settings.gfxgameover);
-    g.run.pause_graphic_loaded = plat::sprite_valid(g.screens.pause) ? 1 : 0;
-    g.run.loading_graphic_loaded = plat::sprite_valid(g.screens.loading) ? 1 : 0;
     // The boot screen stays until the first world draws.
     show_boot_screen();
 
@@ -216,10 +199,12 @@ void seed_random() {
 }
 
 void show_save_indicator() {
+    const plat::sprite loading = screen_picture_sprite(g.screens.loading);
+    g.run.loading_graphic_loaded = plat::sprite_valid(loading) ? 1 : 0;
     if (!g.run.loading_graphic_loaded) return;
-    float x = g.player_core.player_health_bar_position_x - static_cast<float>(plat::sprite_width(g.screens.loading)) - 8;
+    float x = g.player_core.player_health_bar_position_x - static_cast<float>(plat::sprite_width(loading)) - 8;
     float y = g.player_core.player_health_bar_position_y;
-    plat::draw_sprite(g.screens.loading, screen_px(x), screen_px(y), 200);
+    plat::draw_sprite(loading, screen_px(x), screen_px(y), 200);
     plat::flip();
 }
 
@@ -229,8 +214,9 @@ void end_program(int status) {
     if (!g.options.dump_path.empty() && !write_state_dump(g.options.dump_path))
         std::fprintf(stderr, "velmoor: cannot write the dump %s\n", g.options.dump_path.c_str());
     // The platform releases every sprite, sound and device; walking the world here would only risk
-    // a second fault after a caught one.
-    plat::shutdown();
+    // a second fault after a caught one. The audio device is left to the exit, which does not wait
+    // for its thread.
+    plat::shutdown_for_exit();
     std::fflush(nullptr);
     std::_Exit(status);
 }

@@ -194,6 +194,9 @@ struct object_refs {
 #define VELMOOR_FIELDS_SCREEN_MESSAGE(F) \
     F(text_de) F(text_en) F(raised) F(duration_ms) F(hide_at)
 
+#define VELMOOR_FIELDS_SCREEN_PICTURE(F) \
+    F(file) F(sprite) F(tried) F(opaque)
+
 #define VELMOOR_FIELDS_SCREENS(F) \
     F(bootscreen) F(pause) F(continue_) F(dialog_banner) F(loading) F(game_over) F(no_controller)
 
@@ -229,6 +232,7 @@ VELMOOR_VISIT_FIELDS(interface_element, VELMOOR_FIELDS_INTERFACE_ELEMENT)
 VELMOOR_VISIT_FIELDS(inventory_item, VELMOOR_FIELDS_INVENTORY_ITEM)
 VELMOOR_VISIT_FIELDS(inventory_t, VELMOOR_FIELDS_INVENTORY)
 VELMOOR_VISIT_FIELDS(screen_message_t, VELMOOR_FIELDS_SCREEN_MESSAGE)
+VELMOOR_VISIT_FIELDS(screen_picture, VELMOOR_FIELDS_SCREEN_PICTURE)
 VELMOOR_VISIT_FIELDS(screens_t, VELMOOR_FIELDS_SCREENS)
 VELMOOR_VISIT_FIELDS(display_t, VELMOOR_FIELDS_DISPLAY)
 

@@ -1,8 +1,10 @@
 // Start-up and release of the platform layer, main-loop passes, the clock and scripted events.
 #include <SDL_image.h>
 
-#include <malloc.h>
 #include <signal.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <fstream>
@@ -132,18 +134,16 @@ void catch_termination() {
     for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
 }
 
-}  // namespace
-
-namespace {
-
-// A GL driver that rasterises in software allocates and frees buffers of several hundred
-// kilobytes every frame. With the allocator's defaults each of them comes as fresh pages from the
-// kernel and goes back at once, a few hundred page faults per frame; kept for reuse they cost
-// nothing after the first frames.
+// Large buffers come and go all the time: full-screen pictures pass through several in turn
+// (decoded, converted, drawn), and a GL driver that rasterises in software allocates and frees
+// some of several hundred kilobytes every frame. With the allocator's defaults each comes as fresh
+// pages from the kernel, paid for page by page (at start-up this costs more than decoding, and a
+// few hundred page faults per frame later). Kept on the heap when freed, the pages are reused, for
+// memory the program's peak needs anyway.
 void keep_freed_memory() {
 #ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
 #endif
 }
 
@@ -151,7 +151,6 @@ void keep_freed_memory() {
 
 bool init(const init_options& options) {
     shutdown();
-    keep_freed_memory();
     reset_state();
     platform.last_error.clear();
     platform.options = options;
@@ -160,6 +159,7 @@ bool init(const init_options& options) {
         return false;
     }
     catch_termination();
+    keep_freed_memory();
     platform.ops = options.backend == backend_kind::headless ? &headless_backend() : &sdl_backend();
     if (!platform.ops->start()) {
         SDL_Quit();
@@ -177,17 +177,37 @@ bool init(const init_options& options) {
     return true;
 }
 
-void shutdown() {
-    if (!platform.initialised) return;
-    stop_audio();
+namespace {
+
+// Everything shutdown() releases; with leave_audio the audio device stays open, silenced.
+void release_platform(bool leave_audio) {
+    if (leave_audio) silence_audio();
+    else stop_audio();
     release_graphics();
     reset_input();
     platform.ops->shutdown();
     if (platform.ttf_started) TTF_Quit();
     IMG_Quit();
-    SDL_Quit();
+    if (leave_audio) SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+    else SDL_Quit();
     release_font_lookup();
     reset_state();
+}
+
+}  // namespace
+
+void shutdown() {
+    if (platform.initialised) {
+        release_platform(false);
+    } else if (SDL_WasInit(SDL_INIT_AUDIO)) {
+        // An audio device left open by shutdown_for_exit in a process that went on after all.
+        stop_audio();
+        SDL_Quit();
+    }
+}
+
+void shutdown_for_exit() {
+    if (platform.initialised) release_platform(true);
 }
 
 bool is_headless() {

@@ -36,6 +36,10 @@ bool init(const init_options& options);
 bool start_headless(int w, int h);
 // Releases every sprite, sound, font, window and device. Safe to call more than once.
 void shutdown();
+// For a process about to exit: releases as shutdown() does, but only stops the sounds and leaves
+// the audio device for the exit to close, so exiting does not wait for the audio thread. A later
+// shutdown() or init() in the same process closes that device first.
+void shutdown_for_exit();
 // Remembers the command line for restart_program (call once from main; without it the arguments
 // are taken from /proc/self/cmdline).
 void set_program_arguments(int argc, char** argv);
@@ -178,12 +182,16 @@ bool sprites_overlap(sprite a, int ax, int ay, sprite b, int bx, int by);
 // ---------------------------------------------------------------------------------------------
 
 constexpr int font_slots = 8;
-// Loads the font with this face name (through fontconfig; DejaVu Sans when the face is unknown)
-// at a pixel size into a slot 0..7. False when nothing could be loaded; the slot is then empty.
+// Puts the font with this face name (through fontconfig; DejaVu Sans when the face is unknown) at
+// a pixel size into a slot 0..7, replacing what the slot held. The font is opened on its first
+// use (drawing, measuring, font_loaded), so a font never drawn with costs nothing; a face that
+// cannot be opened is reported then, and the slot stays empty when not even DejaVu Sans opens.
+// False only for a slot that does not exist.
 bool load_font(int slot, const std::string& face, int size);
 // Loads the platform's default face (DejaVu Sans), for text that asks for no face of its own.
 // Otherwise as load_font.
 bool load_default_font(int slot, int size);
+// Whether the slot holds a font that opens (opening it now when it has not been used yet).
 bool font_loaded(int slot);
 // Draws UTF-8 text with a transparent background; nothing when the slot is empty.
 void draw_text(int slot, int x, int y, const std::string& text, uint32_t colour);

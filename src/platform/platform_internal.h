@@ -64,6 +64,13 @@ struct sound_slot {
     bool virtual_loop = false;          // headless: a looping instance is playing
 };
 
+// A font asked for by load_font, opened on its first use.
+struct font_request {
+    std::string face;                   // face name as given
+    int size = 0;                       // pixel size (at least 1)
+    bool pending = false;               // asked for and not opened yet
+};
+
 struct text_entry {
     int slot = 0;                       // font slot
     std::string text;                   // UTF-8 text
@@ -192,7 +199,8 @@ struct platform_state {
     // -- sprites, text, sound --
     std::vector<sprite_slot> sprites;   // handle h is sprites[h - 1]
     std::unordered_map<std::string, std::weak_ptr<picture>> pictures;  // decoded pictures by file and alpha
-    TTF_Font* fonts[font_slots] = {};   // loaded fonts
+    TTF_Font* fonts[font_slots] = {};   // opened fonts
+    font_request font_requests[font_slots];  // fonts asked for, opened when first used
     bool ttf_started = false;           // TTF_Init ran
     std::list<text_entry> text_cache;   // most recently drawn first
     audio_mode audio = audio_mode::none;
@@ -247,6 +255,8 @@ void queue_window_event(window_event e);
 // Per-file start-up and release, called from init() and shutdown().
 void start_audio();
 void stop_audio();
+// Stops every sound and frees them, leaving the device open (for a process about to exit).
+void silence_audio();
 void release_graphics();      // sprites, text cache, fonts, screen
 void release_sprites();
 void release_fonts();         // fonts and the text cache

@@ -107,11 +107,19 @@ void start_audio() {
     }
 }
 
-void stop_audio() {
+// Closing the device waits for SDL's audio thread to finish its current buffer and then
+// drain two more (about 65 ms at 1024 samples), which only matters when the process goes on.
+void silence_audio() {
     if (platform.audio != audio_mode::none) Mix_HaltChannel(-1);
     for (sound_slot& slot : platform.sounds)
         if (slot.chunk) Mix_FreeChunk(slot.chunk);
     platform.sounds.clear();
+    if (platform.audio != audio_mode::none) Mix_Pause(-1);
+    platform.audio = audio_mode::none;
+}
+
+void stop_audio() {
+    silence_audio();
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     while (Mix_QuerySpec(&frequency, &format, &channels)) Mix_CloseAudio();

@@ -28,12 +28,34 @@ void release_fonts() {
             TTF_CloseFont(font);
             font = nullptr;
         }
+    for (font_request& request : platform.font_requests) request = {};
 }
 
 namespace {
 
+// Finding the file through fontconfig and opening it costs start-up several milliseconds per
+// font, and games name fonts they seldom or never draw with; so a font opens on first use.
+void open_requested_font(int slot) {
+    font_request& request = platform.font_requests[slot];
+    request.pending = false;
+    const std::string file = font_file_for_face(request.face);
+    TTF_Font* font = TTF_OpenFont(file.c_str(), request.size);
+    if (!font && file != fallback_font_file) {
+        warn("font " + file + " for '" + request.face + "' cannot be opened (" + TTF_GetError() +
+             "); using DejaVu Sans");
+        font = TTF_OpenFont(fallback_font_file, request.size);
+    }
+    if (!font) {
+        fail("font '" + request.face + "' cannot be loaded: " + TTF_GetError());
+        return;
+    }
+    platform.fonts[slot] = font;
+}
+
 TTF_Font* font_of(int slot) {
-    return slot >= 0 && slot < font_slots ? platform.fonts[slot] : nullptr;
+    if (slot < 0 || slot >= font_slots) return nullptr;
+    if (platform.font_requests[slot].pending) open_requested_font(slot);
+    return platform.fonts[slot];
 }
 
 void forget_slot_texts(int slot) {
@@ -58,7 +80,7 @@ const text_entry* rendered_text(int slot, const std::string& text, uint32_t colo
     }
     SDL_Color c{0, 0, 0, 255};
     unpack_colour(colour, c.r, c.g, c.b);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(platform.fonts[slot], text.c_str(), c);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font_of(slot), text.c_str(), c);
     if (!surface) {
         warn_once("text", std::string("text cannot be rendered: ") + TTF_GetError());
         return nullptr;
@@ -94,19 +116,7 @@ bool load_font(int slot, const std::string& face, int size) {
         TTF_CloseFont(platform.fonts[slot]);
         platform.fonts[slot] = nullptr;
     }
-    size = std::max(1, size);
-    const std::string file = font_file_for_face(face);
-    TTF_Font* font = TTF_OpenFont(file.c_str(), size);
-    if (!font && file != fallback_font_file) {
-        warn("font " + file + " for '" + face + "' cannot be opened (" + TTF_GetError() +
-             "); using DejaVu Sans");
-        font = TTF_OpenFont(fallback_font_file, size);
-    }
-    if (!font) {
-        fail("font '" + face + "' cannot be loaded: " + TTF_GetError());
-        return false;
-    }
-    platform.fonts[slot] = font;
+    platform.font_requests[slot] = {face, std::max(1, size), true};
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "presentation/dialogs.h"
 #include "presentation/hud.h"
 #include "presentation/npc_text.h"
+#include "presentation/screen_pictures.h"
 
 namespace velmoor {
 
@@ -38,7 +39,7 @@ namespace {
 // runs its own loop until the state changes.
 struct modal_screen {
     uint8_t state;
-    plat::sprite screens_t::*picture;
+    screen_picture screens_t::*picture;
     int intensity;
     void (*dialog)();
     bool needs_pause_graphic;  // the pause question is only asked with its picture loaded
@@ -58,8 +59,13 @@ void finish_frame() {
     // state afresh.
     for (const modal_screen& modal : modal_screens) {
         if (g.run.game_state != modal.state) continue;
-        if (modal.needs_pause_graphic && !g.run.pause_graphic_loaded) continue;
-        plat::draw_sprite(g.screens.*modal.picture, 0, 0, modal.intensity);
+        // Read when first shown; a missing picture is reported then.
+        const plat::sprite picture = screen_picture_sprite(g.screens.*modal.picture);
+        if (modal.needs_pause_graphic) {
+            g.run.pause_graphic_loaded = plat::sprite_valid(picture) ? 1 : 0;
+            if (!g.run.pause_graphic_loaded) continue;
+        }
+        plat::draw_sprite(picture, 0, 0, modal.intensity);
         plat::flip();
         modal.dialog();
     }

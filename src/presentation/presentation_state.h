@@ -17,15 +17,24 @@ struct screen_message_t {
     int32_t hide_at = 0;           // clock value after which the message is no longer drawn
 };
 
-// Screen pictures loaded at start-up (sprite handles, 0 when loading failed).
+// A screen picture read from its file the first time it is shown, so that start-up decodes only
+// what it shows (most screens appear rarely, some never).
+struct screen_picture {
+    std::string file;              // base_dir + the setting; empty: none configured
+    plat::sprite sprite = 0;       // the loaded picture; 0 before the first use or when it failed
+    uint8_t tried = 0;             // 1 once reading was attempted, so a missing file is reported once
+    uint8_t opaque = 0;            // 1: drawn without its alpha channel (the boot screen)
+};
+
+// The screen pictures, named at start-up and loaded on first use (the game-over picture at once).
 struct screens_t {
-    plat::sprite bootscreen = 0;
-    plat::sprite pause = 0;
-    plat::sprite continue_ = 0;
-    plat::sprite dialog_banner = 0;
-    plat::sprite loading = 0;
-    plat::sprite game_over = 0;
-    plat::sprite no_controller = 0;
+    screen_picture bootscreen;
+    screen_picture pause;
+    screen_picture continue_;
+    screen_picture dialog_banner;
+    screen_picture loading;
+    screen_picture game_over;
+    screen_picture no_controller;
 };
 
 // State of the frame display and the HUD.

@@ -76,6 +76,40 @@ TEST(Startup, DoubleClickPausesOutsideTheIntroOnly) {
     EXPECT_EQ(run_and_dump(tree, script + "--world town.worldmap")["game_state"], 2);
 }
 
+// Only the boot screen and the required game-over picture are read at start-up; a missing pause
+// picture is reported when the pause screen first shows, and the pause question is skipped then.
+TEST(Startup, ScreenPicturesAreReadWhenFirstShown) {
+    temp_dir tree;
+    write_minimal_tree(tree, "GFXPAUSE\ndata/gfx/no_pause.png\nNO_CONTROLLER\ndata/gfx/no_pad.png\n"
+                             "GFXLOAD\ndata/gfx/loading.png\nDIALOG_BANNER\ndata/gfx/banner.png\n");
+    tree.write("data/worlds/town.worldmap", "");
+    test_support::write_picture(tree / "data/gfx/loading.png", 2, 2, test_support::colour{0, 0, 255});
+    test_support::write_picture(tree / "data/gfx/banner.png", 2, 2, test_support::colour{0, 0, 255});
+    tree.write("click.txt", "2 window dblclick\n");
+    const std::string pause_warning = "platform: picture " + (tree / "data/gfx/no_pause.png") + " cannot be loaded";
+    for (bool paused : {false, true}) {
+        const std::string args = "--world town.worldmap" + (paused ? " --input '" + (tree / "click.txt") + "'" : "");
+        SCOPED_TRACE(args);
+        test_support::run_result r;
+        json dump = run_and_dump(tree, args, &r);
+        ASSERT_EQ(r.exit_code, 0) << r.output;
+        const json& screens = dump["screens"];
+        EXPECT_EQ(screens["pause"]["file"], tree / "data/gfx/no_pause.png");
+        EXPECT_EQ(screens["pause"]["tried"], paused ? 1 : 0);
+        EXPECT_EQ(r.output.find(pause_warning) != std::string::npos, paused) << r.output;
+        EXPECT_EQ(dump["run"]["pause_graphic_loaded"], 0);
+        EXPECT_EQ(dump["game_state"], paused ? 2 : 3);
+        // The loading picture shows at every world load; the banner and the controller picture
+        // have not been shown, so neither is read nor reported.
+        EXPECT_GT(screens["loading"]["sprite"], 0);
+        EXPECT_EQ(dump["run"]["loading_graphic_loaded"], 1);
+        EXPECT_EQ(screens["dialog_banner"]["tried"], 0);
+        EXPECT_EQ(screens["no_controller"]["tried"], 0);
+        EXPECT_EQ(r.output.find("no_pad.png"), std::string::npos) << r.output;
+        EXPECT_GT(screens["game_over"]["sprite"], 0);
+    }
+}
+
 // The question alone does not say what is missing: stderr names it, and the run fails.
 TEST(Startup, MissingDataIsNamedAndEndsWithAFailure) {
     struct { const char* config; const char* named; } cases[] = {

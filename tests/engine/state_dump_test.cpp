@@ -141,6 +141,7 @@ const std::map<std::string, std::string> dump_place = {
     {"inventory_item", "/inventory/items/0"},
     {"inventory_t", "/inventory"},
     {"screen_message_t", "/display/screen_message"},
+    {"screen_picture", "/screens/pause"},
     {"screens_t", "/screens"},
     {"display_t", "/display"},
 };

@@ -61,6 +61,33 @@ TEST_F(PlatformSound, HeadlessPlaysOnTheVirtualClock) {
     EXPECT_EQ(plat::sound_state(s), plat::sound_status::stopped);
 }
 
+// The exit release leaves the audio device open; a process that goes on anyway (as the suites
+// do) must find sound working after the next init, and each release stays safe to repeat.
+TEST_F(PlatformSound, SoundWorksAgainAfterTheExitRelease) {
+    const plat::sound s = plat::load_sound(dir.file("beep.wav"), false);
+    ASSERT_GT(s, 0);
+    plat::loop_sound(s, 80);
+    plat::shutdown_for_exit();
+    plat::shutdown_for_exit();
+    EXPECT_FALSE(plat::sound_valid(s));
+    for (bool full_shutdown_between : {false, true}) {
+        SCOPED_TRACE(full_shutdown_between);
+        if (full_shutdown_between) plat::shutdown();
+        restart({.screen_w = 0, .screen_h = 0, .step_ms = 100});
+        const plat::sound again = plat::load_sound(dir.file("beep.wav"), false);
+        ASSERT_GT(again, 0) << plat::last_error();
+        plat::play_sound(again, 80);
+        plat::begin_pass();
+        plat::begin_pass();  // 200 ms of the 250 ms sound: its length was decoded
+        EXPECT_EQ(plat::sound_state(again), plat::sound_status::playing);
+        plat::begin_pass();
+        EXPECT_EQ(plat::sound_state(again), plat::sound_status::stopped);
+        plat::shutdown_for_exit();
+    }
+    plat::shutdown();
+    plat::shutdown();
+}
+
 TEST_F(PlatformSound, InvalidHandlesAreHarmless) {
     for (plat::sound s : {0, -3, 42}) {
         EXPECT_FALSE(plat::sound_valid(s));

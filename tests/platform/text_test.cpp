@@ -78,6 +78,19 @@ TEST_F(PlatformText, TheDefaultFontIsDejaVuSans) {
     EXPECT_FALSE(plat::load_default_font(plat::font_slots, 14));
 }
 
+// A font opens on its first use, with what the slot was last asked for; a shutdown forgets it.
+TEST_F(PlatformText, FontsOpenOnFirstUseWithTheLatestRequest) {
+    ASSERT_TRUE(plat::load_font(4, "TimesNewRoman", 30));
+    ASSERT_TRUE(plat::load_font(4, "DejaVu Sans", 10));  // replaced before any use
+    ASSERT_TRUE(plat::load_font(5, "DejaVu Sans", 10));
+    EXPECT_EQ(plat::text_width(4, "Same"), plat::text_width(5, "Same"));
+    EXPECT_EQ(plat::font_height(4), plat::font_height(5));
+    ASSERT_TRUE(plat::load_font(6, "DejaVu Sans", 10));
+    restart({.screen_w = 80, .screen_h = 30});
+    EXPECT_FALSE(plat::font_loaded(6));
+    EXPECT_EQ(plat::text_width(6, "Same"), 0);
+}
+
 TEST_F(PlatformText, EmptyAndInvalidSlotsDrawNothing) {
     EXPECT_FALSE(plat::load_font(-1, "ARIAL", 12));
     EXPECT_FALSE(plat::load_font(plat::font_slots, "ARIAL", 12));

@@ -14,10 +14,10 @@ namespace {
 
 class Display : public Hud {
 protected:
-    void overlay(plat::sprite& handle, const char* name, colour c) {
+    // Names the overlay's picture file as start-up does; the picture itself is read when shown.
+    void overlay(screen_picture& holder, const char* name, colour c) {
         picture(name, c, screen_w, screen_h);
-        handle = plat::load_sprite(dir / (std::string("hud/") + name), true);
-        ASSERT_NE(handle, 0);
+        holder = {.file = dir / (std::string("hud/") + name)};
     }
 };
 
@@ -57,18 +57,50 @@ TEST_F(Display, FinishFrameDrawsTheOverlayOfTheState) {
         {"controller lost, opaque", state_controller_lost, 1, colour{0, 200, 0}, false},
         {"NPC text: no HUD", state_npc_text, 1, black, false},
     };
+    const screen_picture pause = g.screens.pause;
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
         plat::clear(0);
         g.run.game_state = c.state;
-        g.run.pause_graphic_loaded = c.pause_loaded;
+        g.screens.pause = c.pause_loaded ? pause : screen_picture{.file = dir / "hud/no_such_pause.png"};
         const int32_t frames_before = g.display.fps_frames;
         finish_frame();
         const rgba_picture pic = presented_frame();  // finish_frame flipped
         EXPECT_TRUE(pixel_is(pic, 150, 110, c.at_corner, 3));
         EXPECT_EQ(static_cast<bool>(pixel_is(pic, 60, 42, red, 2)), c.hud);
         EXPECT_EQ(g.display.fps_frames, frames_before + 1);
+        if (c.state == state_pause_question) {
+            EXPECT_EQ(g.run.pause_graphic_loaded, c.pause_loaded);
+        }
     }
+}
+
+// Each screen picture is read the first time its screen shows, and a missing one is reported
+// then, once, with the platform's usual warning; until then nothing is read or said.
+TEST_F(Display, ScreenPicturesAreReadWhenFirstShownAndAMissingOneIsReportedOnce) {
+    overlay(g.screens.game_over, "gameover.png", colour{200, 0, 0});
+    const std::string missing = dir / "hud/no_such_pause.png";
+    g.screens.pause = {.file = missing};
+    auto frame_output = [](uint8_t state) {
+        g.run.game_state = state;
+        testing::internal::CaptureStderr();
+        finish_frame();
+        return testing::internal::GetCapturedStderr();
+    };
+
+    EXPECT_EQ(frame_output(state_playing), "");
+    EXPECT_EQ(g.screens.pause.tried, 0);
+    EXPECT_EQ(g.screens.game_over.sprite, 0);
+
+    const std::string first = frame_output(state_pause_question);
+    EXPECT_NE(first.find("platform: picture " + missing + " cannot be loaded"), std::string::npos) << first;
+    EXPECT_EQ(g.run.pause_graphic_loaded, 0);
+    EXPECT_EQ(frame_output(state_pause_question), "");  // said once
+    EXPECT_EQ(g.screens.pause.tried, 1);
+
+    EXPECT_EQ(frame_output(state_game_over), "");
+    EXPECT_TRUE(plat::sprite_valid(g.screens.game_over.sprite));
+    EXPECT_TRUE(pixel_is(presented_frame(), 150, 110, colour{188, 0, 0}, 3));
 }
 
 TEST_F(Display, NothingIsDrawnOrFlippedWhileTheWorldIsBuilt) {
