@@ -1,4 +1,5 @@
-// Benchmarks of the world pass over a 100 000-object world and of the simulation step.
+// Benchmarks of the world pass over worlds of 100 000 and 1 000 000 objects and of the simulation
+// step.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -20,8 +21,6 @@ using namespace velmoor;
 
 namespace {
 
-constexpr int world_objects = 100000;
-constexpr int columns = 400;  // 400 x 250 tiles of 64 pixels
 constexpr int tile = 64;
 constexpr int view_w = 1280;
 constexpr int view_h = 720;
@@ -34,9 +33,13 @@ bool start_headless(benchmark::State& state) {
     return false;
 }
 
+// Tiles per row: 400 x 250 tiles for 100 000 objects, 1000 x 1000 for a million.
+int columns_for(int objects) { return objects >= 1000000 ? 1000 : 400; }
+
 // A tiled world with seven layers, placed as a world file places it, with a tile picture and a
 // definition that every record names. The view looks at the middle of the map.
-void place_world() {
+void place_world(int world_objects) {
+    const int columns = columns_for(world_objects);
     reset_engine_state();
     g.settings.graphic_path = folder().dir();
     g.settings.gfx_place_holder = folder().dir() + "tile.png";
@@ -67,10 +70,11 @@ void place_world() {
 // The whole pass, drawing included: about 300 tiles are in view and defined, the rest are placed
 // records far from the view. The renderer queues what is drawn until the frame is shown, so the
 // frame is shown each time (without keeping a copy) to count the drawing itself.
-static void BM_WorldPassHundredThousandThreeHundredInView(benchmark::State& state) {
+static void BM_WorldPassThreeHundredInView(benchmark::State& state) {
     if (!start_headless(state)) return;
     plat::keep_presented_frames(false);
-    place_world();
+    const uint64_t before = plat::resident_memory();
+    place_world(static_cast<int>(state.range(0)));
     world_pass();  // sorts and defines what is in view
     for (auto _ : state) {
         world_pass();
@@ -78,16 +82,17 @@ static void BM_WorldPassHundredThousandThreeHundredInView(benchmark::State& stat
     }
     state.counters["in_view"] = g.pass.objects_drawn;
     state.counters["defined"] = static_cast<double>(g.world.draw_list.size());
+    state.counters["world_MiB"] = static_cast<double>(plat::resident_memory() - before) / (1 << 20);
     g.world.objects.clear();
     plat::shutdown();
 }
-BENCHMARK(BM_WorldPassHundredThousandThreeHundredInView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldPassThreeHundredInView)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The walk over the records alone: the view looks beyond the map, so nothing is drawn.
-static void BM_WorldPassHundredThousandNoneInView(benchmark::State& state) {
+static void BM_WorldPassNoneInView(benchmark::State& state) {
     if (!start_headless(state)) return;
     plat::keep_presented_frames(false);
-    place_world();
+    place_world(static_cast<int>(state.range(0)));
     world_pass();
     g.world.offset_x = 100000;
     world_pass();  // releases what the first pass defined
@@ -99,7 +104,7 @@ static void BM_WorldPassHundredThousandNoneInView(benchmark::State& state) {
     g.world.objects.clear();
     plat::shutdown();
 }
-BENCHMARK(BM_WorldPassHundredThousandNoneInView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldPassNoneInView)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // One simulation step over a draw list of 300 defined objects that do not move.
 static void BM_SimulationStepThreeHundred(benchmark::State& state) {
