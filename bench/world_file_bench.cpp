@@ -112,7 +112,9 @@ BENCHMARK(BM_ReadWorldFile)->Arg(world_objects)->Arg(big_world_objects)->Unit(be
 static void BM_ReadWorldFileCold(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     const std::string name = world_name(objects);
-    const std::string command = "/proc/self/exe " + std::string(cold_read_flag) + " " + folder().dir() + " " + name;
+    // This program again; the shell that popen starts would read /proc/self/exe as itself.
+    const std::string command = std::filesystem::read_symlink("/proc/self/exe").string() + " " + cold_read_flag +
+                                " " + folder().dir() + " " + name;
     double resident = 0;
     for (auto _ : state) {
         FILE* child = ::popen(command.c_str(), "r");
