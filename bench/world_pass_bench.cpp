@@ -73,7 +73,6 @@ void place_world(int world_objects) {
 static void BM_WorldPassThreeHundredInView(benchmark::State& state) {
     if (!start_headless(state)) return;
     plat::keep_presented_frames(false);
-    const uint64_t before = plat::resident_memory();
     place_world(static_cast<int>(state.range(0)));
     world_pass();  // sorts and defines what is in view
     for (auto _ : state) {
@@ -82,7 +81,6 @@ static void BM_WorldPassThreeHundredInView(benchmark::State& state) {
     }
     state.counters["in_view"] = g.pass.objects_drawn;
     state.counters["defined"] = static_cast<double>(g.world.draw_list.size());
-    state.counters["world_MiB"] = static_cast<double>(plat::resident_memory() - before) / (1 << 20);
     g.world.objects.clear();
     plat::shutdown();
 }
