@@ -186,8 +186,8 @@ static void BM_UnloadWorldHundredThousand(benchmark::State& state) {
         int k = 0;
         for (map_object& o : g.world.objects.items()) {
             if (k++ % (world_objects / 1000) != 0) continue;
-            o.sprite = plat::copy_sprite(base);
-            o.sound_path = plat::load_sound(wav, false);
+            o.d().sprite = plat::copy_sprite(base);
+            o.d().sound_path = plat::load_sound(wav, false);
         }
         state.ResumeTiming();
         unload_world();

@@ -114,14 +114,14 @@ static void BM_SimulationStepThreeHundred(benchmark::State& state) {
     random_seed(5);
     for (int k = 0; k < 300; ++k) {
         map_object& o = g.world.objects.add_after_current();
-        o.sprite = plat::copy_sprite(base);
-        o.intensity = o.base_intensity = 255;
+        o.d().sprite = plat::copy_sprite(base);
+        o.d().intensity = o.d().base_intensity = 255;
         o.definition_loaded = 1;
-        o.use_indexer = 1;
+        o.d().use_indexer = 1;
         // A few of them turn, flicker or show see-through, as decorations do.
-        if (k % 10 == 0) o.auto_rotate = 2;
-        if (k % 15 == 0) o.random_transparency = 100;
-        if (k % 20 == 0) o.collision_transparency = 80;
+        if (k % 10 == 0) o.d().auto_rotate = 2;
+        if (k % 15 == 0) o.d().random_transparency = 100;
+        if (k % 20 == 0) o.d().collision_transparency = 80;
         g.world.draw_list.push_back(g.world.objects.current_ref());
     }
     for (auto _ : state) {

@@ -200,6 +200,29 @@ struct object_details {
     flag danger_loaded = 0;               // danger marker sprite is usable
 };
 
+// The owner of a record's definition part, null while the object is undefined. Copying a record
+// copies its part, as copying any other field does.
+class details_owner {
+public:
+    details_owner() = default;
+    details_owner(const details_owner& other) { *this = other; }
+    details_owner(details_owner&&) noexcept = default;
+    details_owner& operator=(const details_owner& other) {
+        if (this != &other) part_ = other.part_ ? std::make_unique<object_details>(*other.part_) : nullptr;
+        return *this;
+    }
+    details_owner& operator=(details_owner&&) noexcept = default;
+    explicit operator bool() const { return part_ != nullptr; }
+    object_details& operator*() const { return *part_; }
+    object_details* operator->() const { return part_.get(); }
+    // A new part with every field at its default.
+    void make() { part_ = std::make_unique<object_details>(); }
+    void reset() { part_.reset(); }
+
+private:
+    std::unique_ptr<object_details> part_;
+};
+
 // A placed object: what every world pass reads for every record, and what a world file places.
 // Large worlds hold a million of these, so this part stays small (64 bytes) and the list's nodes
 // lie next to each other; the rest lives in `details` while the object is defined.
@@ -207,7 +230,7 @@ struct map_object {
     int64_t x = 0;                        // map position of the top-left corner
     int64_t y = 0;
     compact_text source;                  // definition file path: GRAPHIC_PATH + OBJECTSOURCE:
-    std::unique_ptr<object_details> details;  // the definition part; null while undefined
+    details_owner details;                // the definition part; null while undefined
     float w = 0;                          // width in pixels
     float h = 0;                          // height in pixels
     int32_t blink_timer = 0;              // blink period in ms (0 = none)
@@ -238,7 +261,7 @@ inline const object_details& no_details() {
 }
 
 inline object_details& map_object::d() {
-    if (!details) details = std::make_unique<object_details>();
+    if (!details) details.make();
     return *details;
 }
 

@@ -103,9 +103,9 @@ json dump_of_filled_engine() {
     g.inventory.items.push_back({});
     g.world.objects.add_after_current().x = 7;
     map_object& second = g.world.objects.add_after_current();
-    second.frames_up[23] = 5;
-    second.procedural_new_object[9] = "barrel.def";
-    second.ingame_name = "bad \xff byte";
+    second.d().frames_up[23] = 5;
+    second.d().procedural_new_object[9] = "barrel.def";
+    second.d().ingame_name = "bad \xff byte";
     g.world.draw_list.push_back(g.world.objects.current_ref());
     g.pass.sway_step = 0.25f;
     temp_dir dir;
@@ -130,6 +130,7 @@ const std::map<std::string, std::string> dump_place = {
     {"snapshot_t", "/snapshot"},
     {"random_state", "/random"},
     {"map_object", "/objects/0"},
+    {"object_details", "/objects/0"},
     {"frame_t", "/frame"},
     {"input_t", "/input"},
     {"xp_multiplier_t", "/fight/xp_multiplier"},
