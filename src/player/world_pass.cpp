@@ -2,6 +2,7 @@
 #include "player/world_pass.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -274,12 +275,20 @@ void world_pass() {
     // are collected as they go by, which spares a second walk over the whole list.
     std::vector<object_ref> marked;
     object_list_t& list = world.objects;
-    for (bool more = list.first(); more; more = list.next()) {
-        const object_ref ref = list.current_ref();
-        if (visit(ref, c) == visit_result::deleted) continue;  // the cursor stands before it
-        // Records created meanwhile follow it in the list and are visited next.
+    auto& records = list.items();
+    list.first();
+    // The walk keeps its own position and hands it to the cursor, rather than stepping the cursor:
+    // each step then waits only on the link of the node before, not on the cursor's store too.
+    for (object_ref ref = records.begin(); ref != records.end();) {
+        make_current(ref);
+        if (visit(ref, c) == visit_result::deleted) {
+            // The cursor stands before it.
+            ref = list.has_current() ? std::next(list.current_ref()) : records.begin();
+            continue;
+        }
         make_current(ref);
         if (ref->remove != 0) marked.push_back(ref);
+        ++ref;  // records created meanwhile follow it in the list and are visited next
     }
     for (const object_ref ref : marked) {
         make_current(ref);

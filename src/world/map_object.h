@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "world/compact_text.h"
+#include "world/shared_text.h"
 
 namespace velmoor {
 
@@ -229,7 +230,7 @@ private:
 struct map_object {
     int64_t x = 0;                        // map position of the top-left corner
     int64_t y = 0;
-    compact_text source;                  // definition file path: GRAPHIC_PATH + OBJECTSOURCE:
+    shared_text source;                   // definition file path: GRAPHIC_PATH + OBJECTSOURCE:
     details_owner details;                // the definition part; null while undefined
     float w = 0;                          // width in pixels
     float h = 0;                          // height in pixels
@@ -266,6 +267,9 @@ inline object_details& map_object::d() {
 }
 
 inline const object_details& map_object::cd() const { return details ? *details : no_details(); }
+
+// With the list's two links a node is 80 bytes; the world pass reads every byte of it.
+static_assert(sizeof(map_object) <= 64, "the placed part of a record outgrew its 64 bytes");
 
 // A record field given by a member pointer into either part: the definition part is made when
 // written and read as defaults when absent.

@@ -1,4 +1,4 @@
-// Allocator for the object list's nodes: records live side by side in large blocks backed by huge pages.
+// Allocator for the object list's nodes: records side by side in large blocks backed by huge pages.
 #pragma once
 
 #include <cstddef>

@@ -191,7 +191,9 @@ TEST_F(HeadlessBackend, OversizedSpritesAreCutToTheSurface) {
         EXPECT_TRUE(pixel_is(shot, c.probe_x, 20, c.c));
     }
     // A scratch picture of the whole size would be terabytes; the surface is 12 KB.
-    if (before > 0) EXPECT_LT(plat::resident_memory(), before + (64u << 20));
+    if (before > 0) {
+        EXPECT_LT(plat::resident_memory(), before + (64u << 20));
+    }
 }
 
 TEST_F(HeadlessBackend, ZoomAndRotationChangeTheDrawnArea) {

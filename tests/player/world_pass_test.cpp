@@ -320,6 +320,56 @@ TEST_F(WorldPass, ObjectsLeavingTheViewAreReleasedAndDefinedAgainLater) {
     EXPECT_TRUE(pixel_is(screen(), 12, 12, red, 2));
 }
 
+TEST_F(WorldPass, AnUnloadedObjectKeepsItsPlacedPartOnlyAndIsDefinedAfreshInView) {
+    write("crate.def", opaque({{"object_file#", "red"},
+                               {"object_type#", "png"},
+                               {"object_internal_name", "#CRATE"},
+                               {"object_hp", "7"},
+                               {"object_use_indexer", "1"}}));
+    map_object& crate = place("crate.def", 10, 10);
+    crate.layer = 3;
+    // A blinker whose first toggle comes after it has left the view.
+    crate.blink_timer = 40;
+    crate.next_blink_at = 40;
+    map_object& far = place("crate.def", 5000, 10);
+    pass();
+    ASSERT_EQ(crate.definition_loaded, 1);
+    crate.d().hp = 2;  // hurt while in view
+
+    g.world.offset_x = -200;
+    pass();
+    EXPECT_EQ(crate.definition_loaded, 0);
+    EXPECT_FALSE(crate.details);
+    EXPECT_EQ(crate.cd().hp, 0);
+    EXPECT_EQ(crate.x, 10);
+    EXPECT_EQ(crate.y, 10);
+    EXPECT_EQ(crate.layer, 3);
+    EXPECT_EQ(crate.is_active, 1);
+    EXPECT_EQ(crate.shown, 1);
+    EXPECT_EQ(crate.blink_timer, 40);
+    EXPECT_EQ(crate.next_blink_at, 40);
+    // Out of view and unloaded it blinks on, with nothing but its placed part.
+    pass();
+    EXPECT_EQ(crate.shown, 0);
+    EXPECT_EQ(crate.next_blink_at, plat::clock_ms() + 40);
+    EXPECT_FALSE(crate.details);
+
+    // Back in view it is defined as a newly placed object would be, once blinked in again.
+    g.world.offset_x = 0;
+    int passes = 0;
+    while (crate.definition_loaded == 0 && passes++ < 8) pass();
+    EXPECT_EQ(crate.shown, 1);
+    ASSERT_TRUE(crate.details);
+    EXPECT_EQ(crate.cd().internal_name.view(), "#CRATE");
+    EXPECT_EQ(crate.cd().hp, 7);
+    EXPECT_TRUE(plat::sprite_valid(crate.cd().sprite));
+    EXPECT_EQ(crate.layer, 3);
+    EXPECT_EQ(draw_list(), std::vector<const map_object*>{&crate});
+    // A record that was never in view was never given a definition part.
+    EXPECT_FALSE(far.details);
+    EXPECT_EQ(far.definition_loaded, 0);
+}
+
 TEST_F(WorldPass, ReleasingAnObjectThatWasNeverDefinedChangesNothing) {
     map_object& o = place("tile.def", 5000, 10);
     g.world.objects.select(g.world.objects.items().begin());
