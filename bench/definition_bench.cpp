@@ -32,12 +32,10 @@ const char* const definition_lines[] = {
     "object_sound_volume.", "80", "object_create_child.", "0", "object_create_child_random.", "0",
     "object_child_total.", "0", "object_alternative_gfx_ai.", "stump.txt", "object_change_on_collision.", "0"};
 
+// As leaving the view does: the handles go, and the definition part with them.
 void free_record(map_object& o) {
-    for (plat::sprite* s : {&o.d().sprite, &o.d().health_bar_sprite, &o.d().health_bar_back_sprite, &o.d().price_tag_sprite,
-                            &o.d().danger_sprite}) {
-        plat::free_sprite(*s);
-        *s = 0;
-    }
+    release_handles(o);
+    o.details.reset();
     o.definition_loaded = 0;
 }
 
