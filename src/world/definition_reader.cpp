@@ -116,20 +116,21 @@ void loot_key(map_object& o, int, const key_value& v) {
 
 // The main sprite of "object_type#", with the placeholder at the placed size when it is missing.
 void load_main_sprite(map_object& o) {
-    plat::free_sprite(o.d().sprite);
-    o.d().sprite = 0;
+    object_details& d = o.d();
+    plat::free_sprite(d.sprite);
+    d.sprite = 0;
     if (g.settings.use_virtual_buffer == 1) cached_sprite();  // o is the current record
-    else o.d().sprite = plat::load_sprite(o.d().file.str(), true);
-    if (plat::sprite_valid(o.d().sprite)) {
-        const int w = plat::sprite_width(o.d().sprite), h = plat::sprite_height(o.d().sprite);
-        o.d().shadow_offset_x = static_cast<float>(w) / 8;
-        o.d().shadow_offset_y = static_cast<float>(h) / 8;
+    else d.sprite = plat::load_sprite(d.file.str(), true);
+    if (plat::sprite_valid(d.sprite)) {
+        const int w = plat::sprite_width(d.sprite), h = plat::sprite_height(d.sprite);
+        d.shadow_offset_x = static_cast<float>(w) / 8;
+        d.shadow_offset_y = static_cast<float>(h) / 8;
         o.w = static_cast<float>(w);
         o.h = static_cast<float>(h);
-        o.d().sprite_loaded = 1;
+        d.sprite_loaded = 1;
     } else {
-        o.d().sprite = plat::load_sprite(g.settings.gfx_place_holder, true);
-        zoom_rounded(o.d().sprite, o.w, o.h);
+        d.sprite = plat::load_sprite(g.settings.gfx_place_holder, true);
+        zoom_rounded(d.sprite, o.w, o.h);
     }
     // Also with the placeholder, so the object is not read again while it stays in view.
     o.definition_loaded = 1;
@@ -357,33 +358,34 @@ void apply_file(map_object& o, plat::line_reader& file, int mode) {
 
 // What follows from the file as a whole, once every key has been applied.
 void finish_definition(map_object& o) {
-    if (o.d().random_size_on_start != 0)
-        zoom_rounded(o.d().sprite, o.w * o.d().random_size_on_start / 100, o.h * o.d().random_size_on_start / 100);
-    if (o.d().weapon_timeout != 0) g.snapshot.weapon_timeout_ms = o.d().weapon_timeout;
-    if (o.d().npc_show_text_on_collision != 0)
-        o.d().npc_text_path = g.settings.npc_txt + g.run.current_world + "." + o.d().npc_internal_name.str() + "." +
-                          o.d().npc_text_path.str();
-    if (o.d().loot_chance != 0)
-        o.d().loot_pick = static_cast<int8_t>(random(o.d().loot_pick > 0 ? static_cast<uint64_t>(o.d().loot_pick) : 0));
-    o.d().shadow_color = 0;
-    if (o.d().hp > 0 && o.d().health_bar_loaded == 1) {
-        o.d().health_bar_hp = o.d().health_bar_hp_max = o.d().hp;
-        zoom_rounded(o.d().health_bar_sprite, o.d().health_bar_size_w, o.d().health_bar_size_h);
-        zoom_rounded(o.d().health_bar_back_sprite, o.d().health_bar_size_w, o.d().health_bar_size_h);
+    object_details& d = o.d();
+    if (d.random_size_on_start != 0)
+        zoom_rounded(d.sprite, o.w * d.random_size_on_start / 100, o.h * d.random_size_on_start / 100);
+    if (d.weapon_timeout != 0) g.snapshot.weapon_timeout_ms = d.weapon_timeout;
+    if (d.npc_show_text_on_collision != 0)
+        d.npc_text_path = g.settings.npc_txt + g.run.current_world + "." + d.npc_internal_name.str() + "." +
+                          d.npc_text_path.str();
+    if (d.loot_chance != 0)
+        d.loot_pick = static_cast<int8_t>(random(d.loot_pick > 0 ? static_cast<uint64_t>(d.loot_pick) : 0));
+    d.shadow_color = 0;
+    if (d.hp > 0 && d.health_bar_loaded == 1) {
+        d.health_bar_hp = d.health_bar_hp_max = d.hp;
+        zoom_rounded(d.health_bar_sprite, d.health_bar_size_w, d.health_bar_size_h);
+        zoom_rounded(d.health_bar_back_sprite, d.health_bar_size_w, d.health_bar_size_h);
     }
-    if (o.d().force_own_layer != 0) o.layer = o.d().auto_layer = o.d().force_own_layer;
-    if (o.d().is_player != 0) g.snapshot.alternative_object = o.d().alternative_gfx_ai.str();
-    if (o.d().apply_spawn_offset == 1) {
-        o.x = round_even(static_cast<double>(o.x) + o.d().spawn_offset_x);
-        o.y = round_even(static_cast<double>(o.y) + o.d().spawn_offset_y);
+    if (d.force_own_layer != 0) o.layer = d.auto_layer = d.force_own_layer;
+    if (d.is_player != 0) g.snapshot.alternative_object = d.alternative_gfx_ai.str();
+    if (d.apply_spawn_offset == 1) {
+        o.x = round_even(static_cast<double>(o.x) + d.spawn_offset_x);
+        o.y = round_even(static_cast<double>(o.y) + d.spawn_offset_y);
         // Once only: a spawned object defined again after a release must not move on each time.
-        o.d().apply_spawn_offset = 0;
+        d.apply_spawn_offset = 0;
     }
-    if (!o.d().danger_gfx_path.empty()) {
-        replace_sprite(o.d().danger_sprite, graphic(o.d().danger_gfx_path));
-        o.d().danger_loaded = o.d().danger_sprite ? 1 : 0;
+    if (!d.danger_gfx_path.empty()) {
+        replace_sprite(d.danger_sprite, graphic(d.danger_gfx_path));
+        d.danger_loaded = d.danger_sprite ? 1 : 0;
     }
-    o.d().children_created = 1;
+    d.children_created = 1;
     if (o.is_active == 1) play_object_sound(sound_event_create);
 }
 
