@@ -1,4 +1,5 @@
-// The map object record: everything that exists in a running world is one of these.
+// The map object record, everything that exists in a running world: a small placed part that every
+// record has, and a definition part that only defined objects hold.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,6 @@ enum direction_code : int32_t { dir_up = 1, dir_down = 2, dir_left = 3, dir_righ
 // has written one of its fields) and goes when the object is unloaded. Every field starts at
 // zero, an empty text or a null handle.
 struct object_details {
-    // Fields every world pass reads for every object share the first cache line with the position.
     compact_text file;                    // graphic file of the main sprite
     plat::sprite frames_left[frame_slots] = {};     // animation frames from LEFT/
     plat::sprite frames_right[frame_slots] = {};    // from RIGHT/
