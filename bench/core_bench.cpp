@@ -15,11 +15,13 @@
 
 using namespace velmoor;
 
-// Bytes per placed record: the record plus its list node (two links), with no texts set.
+// Bytes per placed record: the record plus its list node (two links), with no texts set, and the
+// definition part a defined object adds.
 static void BM_PlacedRecordBytes(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(sizeof(map_object));
     state.counters["record_bytes"] = static_cast<double>(sizeof(map_object));
     state.counters["with_node_bytes"] = static_cast<double>(sizeof(map_object) + 2 * sizeof(void*));
+    state.counters["definition_bytes"] = static_cast<double>(sizeof(object_details));
 }
 BENCHMARK(BM_PlacedRecordBytes);
 

@@ -32,12 +32,10 @@ const char* const definition_lines[] = {
     "object_sound_volume.", "80", "object_create_child.", "0", "object_create_child_random.", "0",
     "object_child_total.", "0", "object_alternative_gfx_ai.", "stump.txt", "object_change_on_collision.", "0"};
 
+// As leaving the view does: the handles go, and the definition part with them.
 void free_record(map_object& o) {
-    for (plat::sprite* s : {&o.sprite, &o.health_bar_sprite, &o.health_bar_back_sprite, &o.price_tag_sprite,
-                            &o.danger_sprite}) {
-        plat::free_sprite(*s);
-        *s = 0;
-    }
+    release_handles(o);
+    o.details.reset();
     o.definition_loaded = 0;
 }
 
@@ -67,7 +65,7 @@ void BM_DefineCachedObject(benchmark::State& state) {
     for (auto _ : state) {
         free_record(o);
         read_object_definition(define_current);
-        benchmark::DoNotOptimize(o.sprite);
+        benchmark::DoNotOptimize(o.d().sprite);
     }
     if (o.definition_loaded != 1 || g.world.sprite_cache.size() != 1)
         state.SkipWithError("the definition did not apply");

@@ -1,12 +1,16 @@
-// Benchmarks of world map files: reading and writing a 100 000-object world, and unloading one.
+// Benchmarks of world map files: reading worlds of 100 000 and 1 000 000 objects (warm, and cold in
+// a fresh process), writing one and unloading one.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +24,7 @@ using namespace velmoor;
 namespace {
 
 constexpr int world_objects = 100000;
+constexpr int big_world_objects = 1000000;
 
 using bench_support::folder;
 
@@ -34,10 +39,10 @@ void prepare_settings() {
 }
 
 // Places a world of varied records, like a large tile map with some full-screen layers.
-void place_world() {
+void place_world(int objects = world_objects) {
     static const char* sources[] = {"data/gfx/grass.def", "data/gfx/wall.def", "data/gfx/spider.def",
                                     "data/gfx/tree_with_a_long_name.def"};
-    for (int k = 0; k < world_objects; ++k) {
+    for (int k = 0; k < objects; ++k) {
         map_object& o = g.world.objects.add_after_current();
         o.source = sources[k % 4];
         o.x = (k % 400) * 64;
@@ -49,36 +54,91 @@ void place_world() {
     }
 }
 
-// The generated world file, written by the engine's own writer once.
-const std::string& big_world_name() {
-    static const std::string name = [] {
+// The generated world file of that many objects, written by the engine's own writer once.
+std::string world_name(int objects) {
+    static std::map<int, std::string> names;
+    auto [entry, added] = names.try_emplace(objects, "world" + std::to_string(objects) + ".worldmap");
+    if (added) {
         prepare_settings();
-        place_world();
-        write_world_file(folder().dir() + "big.worldmap");
+        place_world(objects);
+        write_world_file(folder().dir() + entry->second);
         unload_world();
-        return std::string("big.worldmap");
-    }();
-    return name;
+    }
+    return entry->second;
+}
+
+constexpr const char* cold_read_flag = "--cold-read";
+
+// The child side of a cold read: reads the world once into this fresh process and prints the
+// milliseconds, the resident bytes the world added and the number of records.
+int cold_read(const std::string& dir, const std::string& name) {
+    prepare_settings();
+    g.settings.world_source = dir;
+    const uint64_t before = plat::resident_memory();
+    const auto start = std::chrono::steady_clock::now();
+    read_world_file(name);
+    const auto end = std::chrono::steady_clock::now();
+    const uint64_t after = plat::resident_memory();
+    std::printf("%.6f %llu %zu\n", std::chrono::duration<double, std::milli>(end - start).count(),
+                static_cast<unsigned long long>(after - before), g.world.objects.size());
+    std::fflush(stdout);
+    std::_Exit(0);  // the world is not unloaded: the process ends with it
 }
 
 }  // namespace
 
-static void BM_ReadWorldFileHundredThousand(benchmark::State& state) {
-    const std::string name = big_world_name();
+// A warm read: the record store still holds the memory of the previous world.
+static void BM_ReadWorldFile(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    const std::string name = world_name(objects);
     prepare_settings();
     for (auto _ : state) {
         read_world_file(name);
         state.PauseTiming();
-        if (g.world.objects.size() != world_objects) {
+        if (g.world.objects.size() != static_cast<size_t>(objects)) {
             state.SkipWithError("the generated world did not read back whole");
             break;
         }
         unload_world();
         state.ResumeTiming();
     }
-    state.counters["objects"] = world_objects;
+    state.counters["objects"] = objects;
 }
-BENCHMARK(BM_ReadWorldFileHundredThousand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWorldFile)->Arg(world_objects)->Arg(big_world_objects)->Unit(benchmark::kMillisecond);
+
+// A cold read, as at the first world of a run: each read happens in a fresh process, so the
+// kernel's page zeroing and faults for the new records are counted. The time is the read alone,
+// measured in the child; world_MiB is the resident memory the loaded world added.
+static void BM_ReadWorldFileCold(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    const std::string name = world_name(objects);
+    // This program again; the shell that popen starts would read /proc/self/exe as itself.
+    const std::string command = std::filesystem::read_symlink("/proc/self/exe").string() + " " + cold_read_flag +
+                                " " + folder().dir() + " " + name;
+    double resident = 0;
+    for (auto _ : state) {
+        FILE* child = ::popen(command.c_str(), "r");
+        double ms = 0;
+        unsigned long long bytes = 0;
+        size_t read = 0;
+        const bool parsed = child && std::fscanf(child, "%lf %llu %zu", &ms, &bytes, &read) == 3;
+        if (child) ::pclose(child);
+        if (!parsed || read != static_cast<size_t>(objects)) {
+            state.SkipWithError("the child process did not read the world back whole");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+        resident = static_cast<double>(bytes) / (1 << 20);
+    }
+    state.counters["objects"] = objects;
+    state.counters["world_MiB"] = resident;
+}
+BENCHMARK(BM_ReadWorldFileCold)
+    ->Arg(world_objects)
+    ->Arg(big_world_objects)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 static void BM_WriteWorldFileHundredThousand(benchmark::State& state) {
     prepare_settings();
@@ -126,8 +186,8 @@ static void BM_UnloadWorldHundredThousand(benchmark::State& state) {
         int k = 0;
         for (map_object& o : g.world.objects.items()) {
             if (k++ % (world_objects / 1000) != 0) continue;
-            o.sprite = plat::copy_sprite(base);
-            o.sound_path = plat::load_sound(wav, false);
+            o.d().sprite = plat::copy_sprite(base);
+            o.d().sound_path = plat::load_sound(wav, false);
         }
         state.ResumeTiming();
         unload_world();
@@ -136,4 +196,11 @@ static void BM_UnloadWorldHundredThousand(benchmark::State& state) {
 }
 BENCHMARK(BM_UnloadWorldHundredThousand)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == cold_read_flag) return cold_read(argv[2], argv[3]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

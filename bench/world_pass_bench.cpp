@@ -1,4 +1,5 @@
-// Benchmarks of the world pass over a 100 000-object world and of the simulation step.
+// Benchmarks of the world pass over worlds of 100 000 and 1 000 000 objects and of the simulation
+// step.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -20,8 +21,6 @@ using namespace velmoor;
 
 namespace {
 
-constexpr int world_objects = 100000;
-constexpr int columns = 400;  // 400 x 250 tiles of 64 pixels
 constexpr int tile = 64;
 constexpr int view_w = 1280;
 constexpr int view_h = 720;
@@ -34,9 +33,13 @@ bool start_headless(benchmark::State& state) {
     return false;
 }
 
+// Tiles per row: 400 x 250 tiles for 100 000 objects, 1000 x 1000 for a million.
+int columns_for(int objects) { return objects >= 1000000 ? 1000 : 400; }
+
 // A tiled world with seven layers, placed as a world file places it, with a tile picture and a
 // definition that every record names. The view looks at the middle of the map.
-void place_world() {
+void place_world(int world_objects) {
+    const int columns = columns_for(world_objects);
     reset_engine_state();
     g.settings.graphic_path = folder().dir();
     g.settings.gfx_place_holder = folder().dir() + "tile.png";
@@ -67,10 +70,10 @@ void place_world() {
 // The whole pass, drawing included: about 300 tiles are in view and defined, the rest are placed
 // records far from the view. The renderer queues what is drawn until the frame is shown, so the
 // frame is shown each time (without keeping a copy) to count the drawing itself.
-static void BM_WorldPassHundredThousandThreeHundredInView(benchmark::State& state) {
+static void BM_WorldPassThreeHundredInView(benchmark::State& state) {
     if (!start_headless(state)) return;
     plat::keep_presented_frames(false);
-    place_world();
+    place_world(static_cast<int>(state.range(0)));
     world_pass();  // sorts and defines what is in view
     for (auto _ : state) {
         world_pass();
@@ -81,13 +84,13 @@ static void BM_WorldPassHundredThousandThreeHundredInView(benchmark::State& stat
     g.world.objects.clear();
     plat::shutdown();
 }
-BENCHMARK(BM_WorldPassHundredThousandThreeHundredInView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldPassThreeHundredInView)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The walk over the records alone: the view looks beyond the map, so nothing is drawn.
-static void BM_WorldPassHundredThousandNoneInView(benchmark::State& state) {
+static void BM_WorldPassNoneInView(benchmark::State& state) {
     if (!start_headless(state)) return;
     plat::keep_presented_frames(false);
-    place_world();
+    place_world(static_cast<int>(state.range(0)));
     world_pass();
     g.world.offset_x = 100000;
     world_pass();  // releases what the first pass defined
@@ -99,7 +102,7 @@ static void BM_WorldPassHundredThousandNoneInView(benchmark::State& state) {
     g.world.objects.clear();
     plat::shutdown();
 }
-BENCHMARK(BM_WorldPassHundredThousandNoneInView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldPassNoneInView)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // One simulation step over a draw list of 300 defined objects that do not move.
 static void BM_SimulationStepThreeHundred(benchmark::State& state) {
@@ -111,14 +114,14 @@ static void BM_SimulationStepThreeHundred(benchmark::State& state) {
     random_seed(5);
     for (int k = 0; k < 300; ++k) {
         map_object& o = g.world.objects.add_after_current();
-        o.sprite = plat::copy_sprite(base);
-        o.intensity = o.base_intensity = 255;
+        o.d().sprite = plat::copy_sprite(base);
+        o.d().intensity = o.d().base_intensity = 255;
         o.definition_loaded = 1;
-        o.use_indexer = 1;
+        o.d().use_indexer = 1;
         // A few of them turn, flicker or show see-through, as decorations do.
-        if (k % 10 == 0) o.auto_rotate = 2;
-        if (k % 15 == 0) o.random_transparency = 100;
-        if (k % 20 == 0) o.collision_transparency = 80;
+        if (k % 10 == 0) o.d().auto_rotate = 2;
+        if (k % 15 == 0) o.d().random_transparency = 100;
+        if (k % 20 == 0) o.d().collision_transparency = 80;
         g.world.draw_list.push_back(g.world.objects.current_ref());
     }
     for (auto _ : state) {

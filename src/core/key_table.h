@@ -99,10 +99,11 @@ public:
     }
     // Strict pairs: a key line, then its value line ("" when the file ends after the key), to the
     // end of the file. A blank line is a key like any other, so it shifts the pairs after it.
+    // Lines are views into the reader's buffer, which no key action reopens.
     void read_pairs(plat::line_reader& file, Args... args) const {
         while (!file.eof()) {
-            const std::string key = file.read_line();
-            const std::string value = file.read_line();
+            const std::string_view key = file.next_line();
+            const std::string_view value = file.next_line();
             if (const entry* e = find_line(key)) apply(*e, value, args...);
         }
     }
@@ -112,9 +113,9 @@ public:
     template <class Each>
     void read_keyed_lines(plat::line_reader& file, Args... args, Each each_line) const {
         while (!file.eof()) {
-            const std::string line = file.read_line();
+            const std::string_view line = file.next_line();
             if (const entry* e = find_line(line))
-                apply(*e, e->kind == value_kind::none ? std::string() : file.read_line(), args...);
+                apply(*e, e->kind == value_kind::none ? std::string_view() : file.next_line(), args...);
             each_line();
         }
     }

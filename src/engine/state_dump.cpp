@@ -33,6 +33,7 @@ public:
     std::unordered_map<const map_object*, size_t> positions;
 
     json value(const compact_text& t) const { return std::string(t.view()); }
+    json value(const shared_text& t) const { return std::string(t.view()); }
     json value(const std::string& t) const { return t; }
     json value(const object_refs& r) const {
         json out = json::array();

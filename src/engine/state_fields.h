@@ -13,7 +13,7 @@
 namespace velmoor {
 
 // Containers whose entries are dumped only as their number: the world's records are written once
-// as the dump's own object list, and visit orders hold addresses that mean nothing outside the run.
+// as the dump's own object list.
 template <class C>
 struct count_of {
     const C& items;
@@ -24,7 +24,8 @@ struct object_refs {
     const draw_list_t& refs;
 };
 
-// One list per struct. world_t and world_pass_t name their containers in their visitors below.
+// One list per struct. world_t names its containers and map_object its definition part in their
+// visitors below.
 #define VELMOOR_FIELDS_SETTINGS(F) \
     F(osversion) F(extend_procedural) F(vsync) F(show_version_info) F(game_pause_song_sound) \
     F(language) F(npc_font) F(npc_font_size) F(gui_font) F(gui_font_size) F(show_gui_text) \
@@ -114,10 +115,13 @@ struct object_refs {
     F(i) F(j) F(a) F(b) F(seeded)
 
 #define VELMOOR_FIELDS_MAP_OBJECT(F) \
-    F(layer) F(x) F(y) F(w) F(h) F(blink_timer) F(full_screen) F(is_active) F(shown) F(in_view) \
-    F(in_view_strict) F(is_screen_text) F(area_no_limit) F(definition_loaded) F(definition_missing) F(spawned) F(remove) \
-    F(source) F(file) F(frames_left) F(frames_right) F(frames_up) F(frames_down) F(frames_default) \
-    F(sprite) F(sprite_loaded) F(type) F(collision) F(intensity) F(base_intensity) F(is_anim) \
+    F(x) F(y) F(source) F(w) F(h) F(blink_timer) F(next_blink_at) F(layer) F(full_screen) \
+    F(is_active) F(shown) F(in_view) F(in_view_strict) F(is_screen_text) F(area_no_limit) \
+    F(definition_loaded) F(definition_missing) F(spawned) F(remove)
+
+#define VELMOOR_FIELDS_OBJECT_DETAILS(F) \
+    F(file) F(frames_left) F(frames_right) F(frames_up) F(frames_down) F(frames_default) F(sprite) \
+    F(sprite_loaded) F(type) F(collision) F(intensity) F(base_intensity) F(is_anim) \
     F(has_frames_right) F(has_frames_left) F(has_frames_down) F(has_frames_up) F(has_frames_default) \
     F(frame_left) F(last_frame_left) F(frame_right) F(last_frame_right) F(frame_up) F(last_frame_up) \
     F(frame_down) F(last_frame_down) F(frame_default) F(last_frame_default) F(anim_direction) \
@@ -131,11 +135,11 @@ struct object_refs {
     F(touch_collision) F(collision_tractor_object) F(autotransport_x) F(autotransport_y) \
     F(is_auto_scroll_x) F(is_auto_scroll_y) F(alternative_gfx_ai) F(use_random_alternative_gfx) \
     F(alternative_random_gfx_ai0) F(alternative_random_gfx_ai1) F(alternative_random_gfx_ai2) \
-    F(alternative_random_gfx_ai3) F(change_on_collision) F(next_blink_at) F(life_time) \
-    F(life_end_at) F(change_on_random) F(has_alternative) F(add_to_quest) F(do_not_save) \
-    F(fade_out_per_frame) F(fading) F(does_attack) F(random_flee) F(random_anim_start) F(hp) \
-    F(hp_max) F(level) F(attack) F(defence) F(flee) F(ingame_name) F(fight_timer) F(create_child) \
-    F(child0_gfx_ai42) F(child1_gfx_ai42) F(child2_gfx_ai42) F(child3_gfx_ai42) F(child4_gfx_ai42) \
+    F(alternative_random_gfx_ai3) F(change_on_collision) F(life_time) F(life_end_at) \
+    F(change_on_random) F(has_alternative) F(add_to_quest) F(do_not_save) F(fade_out_per_frame) \
+    F(fading) F(does_attack) F(random_flee) F(random_anim_start) F(hp) F(hp_max) F(level) F(attack) \
+    F(defence) F(flee) F(ingame_name) F(fight_timer) F(create_child) F(child0_gfx_ai42) \
+    F(child1_gfx_ai42) F(child2_gfx_ai42) F(child3_gfx_ai42) F(child4_gfx_ai42) \
     F(create_child_random) F(create_child_sound) F(create_child_sound_volume) F(child_source) \
     F(random_size_on_start) F(weapon_create_paths_ai42) F(weapon_timeout) F(ontrigger_move_x) \
     F(ontrigger_move_y) F(ontrigger_activate) F(is_trigger) F(use_default_direction) F(fade_out) \
@@ -221,7 +225,7 @@ VELMOOR_VISIT_FIELDS(sprite_cache_entry, VELMOOR_FIELDS_SPRITE_CACHE_ENTRY)
 VELMOOR_VISIT_FIELDS(world_switches_t, VELMOOR_FIELDS_WORLD_SWITCHES)
 VELMOOR_VISIT_FIELDS(snapshot_t, VELMOOR_FIELDS_SNAPSHOT)
 VELMOOR_VISIT_FIELDS(random_state, VELMOOR_FIELDS_RANDOM_STATE)
-VELMOOR_VISIT_FIELDS(map_object, VELMOOR_FIELDS_MAP_OBJECT)
+VELMOOR_VISIT_FIELDS(object_details, VELMOOR_FIELDS_OBJECT_DETAILS)
 VELMOOR_VISIT_FIELDS(frame_t, VELMOOR_FIELDS_FRAME)
 VELMOOR_VISIT_FIELDS(input_t, VELMOOR_FIELDS_INPUT)
 VELMOOR_VISIT_FIELDS(xp_multiplier_t, VELMOOR_FIELDS_XP_MULTIPLIER)
@@ -243,11 +247,15 @@ void visit_fields(const world_t& s, Visit&& visit) {
     VELMOOR_FIELDS_WORLD(VELMOOR_VISIT_FIELD)
 }
 
+VELMOOR_VISIT_FIELDS(world_pass_t, VELMOOR_FIELDS_WORLD_PASS)
+
+// A record shows both parts as one; an undefined record shows the definition part's defaults,
+// and `details` says whether it has one.
 template <class Visit>
-void visit_fields(const world_pass_t& s, Visit&& visit) {
-    VELMOOR_FIELDS_WORLD_PASS(VELMOOR_VISIT_FIELD)
-    visit("visit_order", count_of<std::vector<uintptr_t>>{s.visit_order});
-    visit("next_visit_order", count_of<std::vector<uintptr_t>>{s.next_visit_order});
+void visit_fields(const map_object& s, Visit&& visit) {
+    VELMOOR_FIELDS_MAP_OBJECT(VELMOOR_VISIT_FIELD)
+    visit("details", static_cast<bool>(s.details));
+    visit_fields(s.cd(), visit);
 }
 
 #undef VELMOOR_VISIT_FIELDS

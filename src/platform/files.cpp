@@ -1,6 +1,7 @@
 // Text files, paths and directories: line-by-line reading with any line end, CR LF writing with
 // atomic replacement, and directory listing with '*' and '?' patterns.
 #include <dirent.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +57,13 @@ std::string with_trailing_slash(std::string dir) {
 
 // ----- line_reader -----
 
+namespace {
+
+// Files from this size on are mapped instead of read.
+constexpr off_t map_from_bytes = off_t(1) << 20;
+
+}  // namespace
+
 bool line_reader::open(const std::string& path) {
     close();
     FILE* f = std::fopen(native_path(path).c_str(), "rb");
@@ -67,40 +75,84 @@ bool line_reader::open(const std::string& path) {
         else detail::fail(message);
         return false;
     }
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) data_.append(buffer, got);
+    // A large file (a world of a million objects is over 100 MB) is mapped rather than copied:
+    // copying it costs a pass over memory plus a page fault for every page of the copy. The
+    // engine replaces files by renaming new ones over them, so a mapped file never shrinks under
+    // the reader.
+    struct stat info {};
+    const bool regular = fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode);
+    if (regular && info.st_size >= map_from_bytes) {
+        const size_t size = static_cast<size_t>(info.st_size);
+        void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(f), 0);
+        if (mapped != MAP_FAILED) {
+            madvise(mapped, size, MADV_SEQUENTIAL);
+            std::fclose(f);
+            text_ = static_cast<const char*>(mapped);
+            mapped_ = size_ = size;
+            open_ = true;
+            return true;
+        }
+    }
+    // Otherwise read at its size in one go; the size is only a first guess (the file may grow
+    // meanwhile, or not be a regular file), so reading goes on until the end.
+    size_t capacity = regular && info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 65536;
+    buffer_.reset(new char[capacity]);
+    size_ = 0;
+    for (;;) {
+        size_ += std::fread(buffer_.get() + size_, 1, capacity - size_, f);
+        if (size_ < capacity) break;
+        std::unique_ptr<char[]> larger(new char[capacity * 2]);
+        std::memcpy(larger.get(), buffer_.get(), size_);
+        buffer_ = std::move(larger);
+        capacity *= 2;
+    }
+    text_ = buffer_.get();
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {
         detail::fail("file " + path + " cannot be read");
-        data_.clear();
+        close();
         return false;
     }
     open_ = true;
     return true;
 }
 
-std::string line_reader::read_line() {
-    if (pos_ >= data_.size()) return "";
-    // A plain scan: find_first_of runs a memchr per character, which dominates large worlds.
-    const char* const text = data_.data();
+namespace {
+
+// Whether any of the eight bytes of word is a line end (LF or CR), bit 7 of each byte that is.
+uint64_t line_ends_in(uint64_t word) {
+    constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    const uint64_t lf = word ^ (ones * '\n'), cr = word ^ (ones * '\r');
+    return ((lf - ones) & ~lf & highs) | ((cr - ones) & ~cr & highs);
+}
+
+}  // namespace
+
+std::string_view line_reader::next_line() {
+    if (pos_ >= size_) return {};
+    // Eight bytes at a time, then byte by byte: worlds of a million objects have over ten million
+    // lines, and this scan is most of their reading.
+    const char* const text = text_;
     size_t end = pos_;
-    while (end < data_.size() && text[end] != '\n' && text[end] != '\r') ++end;
-    if (end == data_.size()) {
-        std::string line = data_.substr(pos_);
-        pos_ = data_.size();
-        return line;
+    for (; end + 8 <= size_; end += 8) {
+        uint64_t word;
+        std::memcpy(&word, text + end, 8);
+        if (line_ends_in(word) != 0) break;
     }
-    std::string line = data_.substr(pos_, end - pos_);
+    while (end < size_ && text[end] != '\n' && text[end] != '\r') ++end;
+    const std::string_view line(text + pos_, end - pos_);
     pos_ = end + 1;
-    if (data_[end] == '\r' && pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+    if (end < size_ && text[end] == '\r' && pos_ < size_ && text[pos_] == '\n') ++pos_;
     return line;
 }
 
 void line_reader::close() {
-    data_.clear();
-    data_.shrink_to_fit();
+    if (mapped_ != 0) munmap(const_cast<char*>(text_), mapped_);
+    buffer_.reset();
+    text_ = nullptr;
+    mapped_ = 0;
+    size_ = 0;
     pos_ = 0;
     open_ = false;
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -270,14 +272,23 @@ int controller_axis_y(stick s);
 // Reads a UTF-8 text file line by line; lines end at LF, CR or CR LF.
 class line_reader {
 public:
+    line_reader() = default;
+    line_reader(const line_reader&) = delete;  // the lines it hands out view its one buffer
+    line_reader& operator=(const line_reader&) = delete;
+    ~line_reader() { close(); }
     bool open(const std::string& path);
     bool is_open() const { return open_; }
-    bool eof() const { return pos_ >= data_.size(); }
+    bool eof() const { return pos_ >= size_; }
     // The next line without its end; "" at the end of the file.
-    std::string read_line();
+    std::string read_line() { return std::string(next_line()); }
+    // The same without a copy: the text stays valid until the reader is closed or opened again.
+    std::string_view next_line();
     void close();
 private:
-    std::string data_;
+    const char* text_ = nullptr;      // the whole file: mapped, or read into buffer_
+    std::unique_ptr<char[]> buffer_;  // a small file's copy
+    size_t mapped_ = 0;               // bytes mapped at text_ (0 when read into buffer_)
+    size_t size_ = 0;
     size_t pos_ = 0;
     bool open_ = false;
 };

@@ -8,8 +8,8 @@ namespace velmoor {
 
 void switch_gate(map_object& o) {
     std::string& gate_key = g.world.switches.gate_key;
-    if (o.internal_name.view() == "#LOOT_SWITCH") {
-        o.collision = static_cast<flag>(1 - o.collision);
+    if (o.d().internal_name.view() == "#LOOT_SWITCH") {
+        o.d().collision = static_cast<flag>(1 - o.d().collision);
     } else if (o.is_active == 1) {
         play_object_sound(sound_event_remove);
         o.is_active = 0;

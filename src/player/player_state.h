@@ -63,8 +63,6 @@ struct world_pass_t {
     float quest_object_w = 0;
     float quest_object_h = 0;
     int32_t quest_object_transparency = 0;  // intensity of the quest marker
-    std::vector<uintptr_t> visit_order;       // record addresses of the last pass in its order: fetch hints
-    std::vector<uintptr_t> next_visit_order;  // the same, being gathered by this pass
 };
 
 // One carried item.

@@ -8,10 +8,10 @@ namespace velmoor {
 
 int64_t price_of(const map_object& o) {
     double factor = 1;
-    if (o.internal_name.view() == "#LOOT_CRATE_ATTACK_UP") factor = g.player.axe;
-    else if (o.internal_name.view() == "#LOOT_CRATE_POWER_UP") factor = g.player.hp_max;
-    else if (o.internal_name.view() == "#LOOT_CRATE_SHIELD_UP") factor = g.player.shield_max;
-    return round_even(static_cast<double>(o.need_gold) * factor);
+    if (o.cd().internal_name.view() == "#LOOT_CRATE_ATTACK_UP") factor = g.player.axe;
+    else if (o.cd().internal_name.view() == "#LOOT_CRATE_POWER_UP") factor = g.player.hp_max;
+    else if (o.cd().internal_name.view() == "#LOOT_CRATE_SHIELD_UP") factor = g.player.shield_max;
+    return round_even(static_cast<double>(o.cd().need_gold) * factor);
 }
 
 }  // namespace velmoor

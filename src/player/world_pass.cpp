@@ -1,8 +1,8 @@
 // The world pass: visibility, resources and drawing of every object, once per frame.
 #include "player/world_pass.h"
 
-#include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,30 +31,6 @@ constexpr uint32_t white = 0xFFFFFF;
 constexpr uint32_t price_shade = 50 + 50 * 256 + 50 * 65536;
 
 enum class visit_result { kept, deleted };
-
-// The walk over a large world waits on memory: every record lies apart from the next and the
-// fields the pass reads lie on several cache lines of it. The records of the last pass, in its
-// order, tell which memory the coming records occupy, so it is fetched ahead. These addresses are
-// hints only and are never read through: records removed since then are simply fetched in vain.
-constexpr size_t prefetch_distance = 16;
-
-// The fields every visit reads, as offsets into a record.
-const std::array<uintptr_t, 7>& hot_field_offsets() {
-    static const std::array<uintptr_t, 7> offsets = [] {
-        static const map_object probe;
-        const auto at = [](const void* field) {
-            return reinterpret_cast<uintptr_t>(field) - reinterpret_cast<uintptr_t>(&probe);
-        };
-        return std::array<uintptr_t, 7>{at(&probe.layer),          at(&probe.w),       at(&probe.in_view),
-                                        at(&probe.blink_timer),    at(&probe.spawned), at(&probe.is_screen_text),
-                                        at(&probe.remove)};
-    }();
-    return offsets;
-}
-
-void prefetch_record(uintptr_t address) {
-    for (uintptr_t offset : hot_field_offsets()) __builtin_prefetch(reinterpret_cast<const void*>(address + offset));
-}
 
 // What every object of one pass reads alike.
 struct pass_context {
@@ -85,7 +61,7 @@ void define_lazily(map_object& o, int32_t now) {
 }
 
 // A still picture's shadow sways along each axis it is offset on; without offsets there is none.
-void draw_still_shadow(const map_object& o, double sx, double sy) {
+void draw_still_shadow(const object_details& o, double sx, double sy) {
     if (o.shadow_offset_x == 0 && o.shadow_offset_y == 0) return;
     const double sway = g.pass.sway;
     const double x = sx + o.shadow_offset_x + (o.shadow_offset_x != 0 ? sway : 0);
@@ -93,32 +69,35 @@ void draw_still_shadow(const map_object& o, double sx, double sy) {
     plat::draw_sprite(o.sprite, screen_px(x), screen_px(y), draw_intensity(o.shadow_intense), tint_of(o.shadow_color));
 }
 
-void draw_price_tag(const map_object& o, double sx, double sy) {
+void draw_price_tag(const map_object& record, double sx, double sy) {
+    const object_details& o = record.cd();
     plat::draw_sprite(o.price_tag_sprite, screen_px(sx), screen_px(sy - o.price_tag_h), 255);
     std::string price = "x";
-    price += std::to_string(price_of(o));
+    price += std::to_string(price_of(record));
     const double text_x = sx + o.price_tag_w, text_y = sy - o.price_tag_h;
     plat::draw_text(gui_font, screen_px(text_x + 1), screen_px(text_y - 1), price, price_shade);
     plat::draw_text(gui_font, screen_px(text_x), screen_px(text_y - 2), price, white);
 }
 
-// Everything drawn for an object in view, in drawing order.
-void draw_object(map_object& o, const pass_context& c) {
-    const double sx = static_cast<double>(o.x) + c.offset_x;
-    const double sy = static_cast<double>(o.y) + c.offset_y;
+// Everything drawn for an object in view, in drawing order. An object whose definition file is
+// missing has no definition part and is drawn from the defaults without being given one.
+void draw_object(map_object& record, const pass_context& c) {
+    const double sx = static_cast<double>(record.x) + c.offset_x;
+    const double sy = static_cast<double>(record.y) + c.offset_y;
     const player_t& player = g.player;
-    if (o.do_not_show == 1) o.intensity = 0;
-    if (o.is_player == 1 && player.fight_symbol_on == 1) draw_fight_symbol(o, sx, sy);
-    draw_quest_marker(o, sx, sy);
+    if (record.cd().do_not_show == 1) record.d().intensity = 0;
+    const object_details& o = record.cd();
+    if (o.is_player == 1 && player.fight_symbol_on == 1) draw_fight_symbol(record, sx, sy);
+    draw_quest_marker(record, sx, sy);
     if (o.is_anim == 0) {
-        if (o.use_shadow != 0 && o.in_view_strict == 1) draw_still_shadow(o, sx, sy);
+        if (o.use_shadow != 0 && record.in_view_strict == 1) draw_still_shadow(o, sx, sy);
         plat::draw_sprite(o.sprite, screen_px(sx), screen_px(sy), draw_intensity(o.intensity));
     } else {
         draw_animated();
     }
-    if (o.price_tag_loaded == 1) draw_price_tag(o, sx, sy);
+    if (o.price_tag_loaded == 1) draw_price_tag(record, sx, sy);
     if (o.hp < 1 || g.settings.show_enemy_hp == 0 || o.health_bar_loaded == 0) {
-        o.health_bar_loaded = 0;
+        if (o.health_bar_loaded != 0) record.d().health_bar_loaded = 0;
     } else {
         plat::draw_sprite(o.health_bar_back_sprite, screen_px(sx), screen_px(sy), 255);
         plat::draw_sprite(o.health_bar_sprite, screen_px(sx), screen_px(sy), 255);
@@ -131,43 +110,44 @@ void draw_object(map_object& o, const pass_context& c) {
         plat::draw_sprite(o.danger_sprite, screen_px(sx), screen_px(sy), 255);
 }
 
-// An object in view: its per-frame effects, its definition, the draw list, and its drawing.
+// An object in view: its per-frame effects, its definition, the draw list, and its drawing. Reads
+// go through cd(), so an object whose definition file is missing is not given a definition part.
 visit_result show_object(object_ref ref, const pass_context& c) {
     map_object& o = *ref;
-    if (o.life_time != 0 && c.now > o.life_end_at) {
+    if (o.cd().life_time != 0 && c.now > o.cd().life_end_at) {
         o.remove = 1;
-        if (o.has_alternative == 1) {
+        if (o.cd().has_alternative == 1) {
             create_alternative();
             make_current(ref);
         }
     }
-    if (o.remove_on_fade_out != 0) {
-        o.intensity -= o.fade_out;
-        if (o.intensity < 1) {
+    if (o.cd().remove_on_fade_out != 0) {
+        o.d().intensity -= o.d().fade_out;
+        if (o.d().intensity < 1) {
             o.remove = 1;
             if (unload_object()) return visit_result::deleted;
         }
     }
     define_lazily(o, c.now);
-    if (o.touch_collision != 0) {
-        o.intensity = o.base_intensity;
+    if (o.cd().touch_collision != 0) {
+        o.d().intensity = o.d().base_intensity;
         touch_check();
     }
-    if (roll(o.change_on_random) == 1) {
+    if (roll(o.cd().change_on_random) == 1) {
         o.is_active = 0;
         become_alternative();
         make_current(ref);
     }
-    if (o.internal_name.view() == "#WALL") {
+    if (o.cd().internal_name.view() == "#WALL") {
         if (g.pass.wall_mode == 1) {
-            o.do_not_show = 0;
-            o.intensity = 255;
+            o.d().do_not_show = 0;
+            o.d().intensity = 255;
         } else if (g.pass.wall_mode == 0) {
-            o.do_not_show = 1;
-            o.intensity = 0;
+            o.d().do_not_show = 1;
+            o.d().intensity = 0;
         }
     }
-    if (o.use_indexer == 1) g.world.draw_list.push_back(ref);
+    if (o.cd().use_indexer == 1) g.world.draw_list.push_back(ref);
     ++g.pass.objects_drawn;
     draw_object(o, c);
     return visit_result::kept;
@@ -208,7 +188,8 @@ visit_result visit_placed(object_ref ref, const pass_context& c) {
 visit_result visit(object_ref ref, const pass_context& c) {
     map_object& o = *ref;
     // The key's gate reacts only when it was in view in the last pass.
-    if (o.in_view == 1 && !o.internal_name.empty() && o.internal_name == g.world.switches.gate_key) switch_gate(o);
+    if (o.in_view == 1 && !o.cd().internal_name.empty() && o.cd().internal_name == g.world.switches.gate_key)
+        switch_gate(o);
     // Only blinkers keep a deadline: renewing it on every record would write to all of them.
     if (o.blink_timer > 0 && c.now > o.next_blink_at) {
         o.next_blink_at = static_cast<int32_t>(static_cast<uint32_t>(c.now) + static_cast<uint32_t>(o.blink_timer));
@@ -216,16 +197,17 @@ visit_result visit(object_ref ref, const pass_context& c) {
     }
     if (o.full_screen != 0 && is_active(o)) {
         define_lazily(o, c.now);
-        plat::draw_sprite(o.sprite, 0, 0, draw_intensity(o.intensity));
+        plat::draw_sprite(o.cd().sprite, 0, 0, draw_intensity(o.cd().intensity));
     }
     if (o.is_screen_text == 1 && is_active(o)) {
         define_lazily(o, c.now);
         // Screen texts fade only in passes in which a simulation step is due.
         if (c.now > g.frame.next_step_at) {
-            o.intensity -= o.fade_out_per_frame;
-            o.intensity -= o.fade_out_per_tick;
-            if (o.intensity < 1) {
-                o.intensity = 0;
+            object_details& d = o.d();
+            d.intensity -= d.fade_out_per_frame;
+            d.intensity -= d.fade_out_per_tick;
+            if (d.intensity < 1) {
+                d.intensity = 0;
                 o.is_active = 0;
             }
         }
@@ -242,7 +224,7 @@ struct frame_set {
     flag loaded = 0;
 };
 
-frame_set frame_set_of(map_object& o, int32_t direction) {
+frame_set frame_set_of(object_details& o, int32_t direction) {
     const frame_folder* folder = frame_folder_of(direction);
     if (!folder) return {};
     return {o.*folder->frames, &(o.*folder->current), o.*folder->last, o.*folder->present};
@@ -254,9 +236,10 @@ plat::sprite frame_at(const frame_set& set, int index) {
 }
 
 // A frame with the object's shadow under it; the shadow of a frame always sways.
-void draw_frame(const map_object& o, plat::sprite frame) {
-    const double sx = static_cast<double>(o.x) + g.world.offset_x;
-    const double sy = static_cast<double>(o.y) + g.world.offset_y;
+void draw_frame(const map_object& record, plat::sprite frame) {
+    const double sx = static_cast<double>(record.x) + g.world.offset_x;
+    const double sy = static_cast<double>(record.y) + g.world.offset_y;
+    const object_details& o = record.cd();
     if (o.use_shadow != 0) {
         const double sway = g.pass.sway;
         plat::draw_sprite(frame, screen_px(sx + o.shadow_offset_x + sway), screen_px(sy + o.shadow_offset_y + sway),
@@ -292,21 +275,21 @@ void world_pass() {
     // are collected as they go by, which spares a second walk over the whole list.
     std::vector<object_ref> marked;
     object_list_t& list = world.objects;
-    std::vector<uintptr_t>& hints = g.pass.visit_order;
-    std::vector<uintptr_t>& order = g.pass.next_visit_order;
-    order.clear();
-    size_t visited = 0;
-    for (bool more = list.first(); more; more = list.next()) {
-        if (visited + prefetch_distance < hints.size()) prefetch_record(hints[visited + prefetch_distance]);
-        ++visited;
-        const object_ref ref = list.current_ref();
-        if (visit(ref, c) == visit_result::deleted) continue;  // the cursor stands before it
-        // Records created meanwhile follow it in the list and are visited next.
+    auto& records = list.items();
+    list.first();
+    // The walk keeps its own position and hands it to the cursor, rather than stepping the cursor:
+    // each step then waits only on the link of the node before, not on the cursor's store too.
+    for (object_ref ref = records.begin(); ref != records.end();) {
         make_current(ref);
-        order.push_back(reinterpret_cast<uintptr_t>(&*ref));
+        if (visit(ref, c) == visit_result::deleted) {
+            // The cursor stands before it.
+            ref = list.has_current() ? std::next(list.current_ref()) : records.begin();
+            continue;
+        }
+        make_current(ref);
         if (ref->remove != 0) marked.push_back(ref);
+        ++ref;  // records created meanwhile follow it in the list and are visited next
     }
-    hints.swap(order);
     for (const object_ref ref : marked) {
         make_current(ref);
         unload_object();
@@ -325,10 +308,12 @@ bool unload_object() {
     if (!current) return false;
     map_object& o = *current;
     release_handles(o);
+    const bool transient = o.cd().do_not_save != 0 || o.cd().life_time != 0;
+    // The definition part goes with the definition; a new one starts from the defaults.
+    o.details.reset();
     o.definition_loaded = 0;
     o.spawned = 0;
-    o.children_created = 0;
-    if (o.do_not_save != 0 || o.life_time != 0) {
+    if (transient) {
         world.objects.remove_current(world.draw_list);
         return true;
     }
@@ -338,7 +323,7 @@ bool unload_object() {
 void draw_animated() {
     map_object* current = g.world.objects.current();
     if (!current) return;
-    map_object& o = *current;
+    object_details& o = current->d();
     const int32_t now = plat::clock_ms();
     uint8_t& advance = g.pass.frame_advance;
     // At exactly the deadline the flag keeps what the last animated object left in it.
@@ -352,7 +337,7 @@ void draw_animated() {
     if (advance == 0) {
         const frame_set set = frame_set_of(o, o.anim_direction);
         const plat::sprite frame = set.current ? frame_at(set, *set.current) : 0;
-        if (plat::sprite_valid(frame)) draw_frame(o, frame);
+        if (plat::sprite_valid(frame)) draw_frame(*current, frame);
         return;
     }
     const bool moving = o.direction >= dir_up && o.direction <= dir_right;
@@ -364,13 +349,13 @@ void draw_animated() {
         } else {
             index = 0;
         }
-        draw_frame(o, frame_at(set, index));
+        draw_frame(*current, frame_at(set, index));
     } else if (o.direction == dir_none) {
         // Standing still: the first frame of the way it last faced.
         const frame_set set = frame_set_of(o, o.anim_direction);
         if (!set.current) return;
         *set.current = 0;
-        draw_frame(o, frame_at(set, 0));
+        draw_frame(*current, frame_at(set, 0));
     }
 }
 

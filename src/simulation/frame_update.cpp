@@ -28,19 +28,21 @@ void make_current(object_ref ref) { g.world.objects.select(ref); }
 void act(object_ref ref, int32_t entry) {
     frame_t& f = g.frame;
     map_object& o = *ref;
+    // Only the world pass unloads records, so the definition part stays put during the step.
+    object_details& d = o.d();
     restore_intensity();
     spawn_children();
     make_current(ref);
 
-    o.intensity -= o.fade_out_per_tick;
-    if (o.intensity < 0) {
-        o.intensity = 0;
+    d.intensity -= d.fade_out_per_tick;
+    if (d.intensity < 0) {
+        d.intensity = 0;
         o.is_active = 0;
         o.remove = 1;
     }
     g.pass.fight_symbol_tick = 1;
 
-    if (o.is_player == 1) {
+    if (d.is_player == 1) {
         f.mover_entry = entry;
         move_object(mover_kind::player);
         make_current(ref);
@@ -53,16 +55,16 @@ void act(object_ref ref, int32_t entry) {
         s.player_screen_y = static_cast<float>(o.y) + g.world.offset_y;
         respawn_inventory_items(static_cast<float>(o.x), static_cast<float>(o.y));
         make_current(ref);
-        s.player_sprite = o.sprite;
+        s.player_sprite = d.sprite;
         s.player_pos_x = static_cast<float>(o.x);
         s.player_pos_y = static_cast<float>(o.y);
-        s.player_layer = o.auto_layer;
-        s.player_weapon_definition = o.weapon_create_paths_ai42.str();
+        s.player_layer = d.auto_layer;
+        s.player_weapon_definition = d.weapon_create_paths_ai42.str();
     }
-    if (o.is_enemy == 1) {
+    if (d.is_enemy == 1) {
         f.mover_entry = entry;
-        if (o.weapon_timeout != 0) f.weapon_entry = entry;
-        if (o.does_attack != 0) f.attacker_attack = o.attack;
+        if (d.weapon_timeout != 0) f.weapon_entry = entry;
+        if (d.does_attack != 0) f.attacker_attack = d.attack;
         move_object(mover_kind::enemy);
         make_current(ref);
         play_object_sound(sound_event_move);
@@ -82,7 +84,7 @@ void object_pass() {
     for (size_t k = 0; k < world.draw_list.size(); ++k) {
         const object_ref ref = world.draw_list[k];
         make_current(ref);
-        if (plat::sprite_valid(ref->sprite)) act(ref, static_cast<int32_t>(k));
+        if (plat::sprite_valid(ref->cd().sprite)) act(ref, static_cast<int32_t>(k));
         make_current(ref);
         update_enemy_health_bar();
     }
@@ -124,7 +126,7 @@ void simulation_step() {
 void rotate_effects() {
     map_object* current = g.world.objects.current();
     if (!current) return;
-    map_object& o = *current;
+    object_details& o = current->d();
     if (o.random_rotate != 0)
         plat::rotate_sprite(o.sprite, static_cast<float>(random_upto_rounded(o.random_rotate)));
     if (o.random_transparency > 0) o.intensity = static_cast<float>(random(static_cast<uint64_t>(o.random_transparency)));

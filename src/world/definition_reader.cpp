@@ -93,42 +93,44 @@ std::string graphic(std::string_view name) { return g.settings.graphic_path + st
 // Stores the value in the field, in the field's width.
 template <auto field>
 void store(map_object& o, int, const key_value& v) {
-    using field_type = std::remove_cvref_t<decltype(o.*field)>;
-    if constexpr (std::is_same_v<field_type, compact_text>) o.*field = v.text;
-    else if constexpr (std::is_floating_point_v<field_type>) o.*field = to_float(v.number);
-    else o.*field = static_cast<field_type>(v.integer);
+    auto& target = field_of(o, field);
+    using field_type = std::remove_cvref_t<decltype(target)>;
+    if constexpr (std::is_same_v<field_type, compact_text>) target = v.text;
+    else if constexpr (std::is_floating_point_v<field_type>) target = to_float(v.number);
+    else target = static_cast<field_type>(v.integer);
 }
 
 // A sound named by a path: the trimmed value decides whether anything loads.
-template <plat::sound map_object::*field, bool logged>
+template <plat::sound object_details::*field, bool logged>
 void sound_key(map_object& o, int, const key_value& v) {
     if (trimmed_spaces(v.text).empty()) return;
-    replace_sound(o.*field, v.text);
-    if (logged && !(o.*field)) log_engine_error();
+    replace_sound(o.d().*field, v.text);
+    if (logged && !(o.d().*field)) log_engine_error();
 }
 
-template <compact_text map_object::*field, int8_t pick>
+template <compact_text object_details::*field, int8_t pick>
 void loot_key(map_object& o, int, const key_value& v) {
-    o.*field = v.text;
-    o.loot_pick = pick;
+    o.d().*field = v.text;
+    o.d().loot_pick = pick;
 }
 
 // The main sprite of "object_type#", with the placeholder at the placed size when it is missing.
 void load_main_sprite(map_object& o) {
-    plat::free_sprite(o.sprite);
-    o.sprite = 0;
+    object_details& d = o.d();
+    plat::free_sprite(d.sprite);
+    d.sprite = 0;
     if (g.settings.use_virtual_buffer == 1) cached_sprite();  // o is the current record
-    else o.sprite = plat::load_sprite(o.file.str(), true);
-    if (plat::sprite_valid(o.sprite)) {
-        const int w = plat::sprite_width(o.sprite), h = plat::sprite_height(o.sprite);
-        o.shadow_offset_x = static_cast<float>(w) / 8;
-        o.shadow_offset_y = static_cast<float>(h) / 8;
+    else d.sprite = plat::load_sprite(d.file.str(), true);
+    if (plat::sprite_valid(d.sprite)) {
+        const int w = plat::sprite_width(d.sprite), h = plat::sprite_height(d.sprite);
+        d.shadow_offset_x = static_cast<float>(w) / 8;
+        d.shadow_offset_y = static_cast<float>(h) / 8;
         o.w = static_cast<float>(w);
         o.h = static_cast<float>(h);
-        o.sprite_loaded = 1;
+        d.sprite_loaded = 1;
     } else {
-        o.sprite = plat::load_sprite(g.settings.gfx_place_holder, true);
-        zoom_rounded(o.sprite, o.w, o.h);
+        d.sprite = plat::load_sprite(g.settings.gfx_place_holder, true);
+        zoom_rounded(d.sprite, o.w, o.h);
     }
     // Also with the placeholder, so the object is not read again while it stays in view.
     o.definition_loaded = 1;
@@ -136,252 +138,254 @@ void load_main_sprite(map_object& o) {
 
 using k = value_kind;
 using m = map_object;
+using od = object_details;
 using v_t = const key_value&;
 
 // In the order the reader tests them; the order matters only where two keys act on one field.
 const definition_key entries[] = {
-    {"object_file#", k::text, store<&m::file>},
+    {"object_file#", k::text, store<&od::file>},
     {"object_type#", k::text, [](m& o, int, v_t v) {
-         o.file = g.settings.graphic_path + o.file.str() + "." + std::string(v.text);
-         o.type = v.text;
+         o.d().file = g.settings.graphic_path + o.d().file.str() + "." + std::string(v.text);
+         o.d().type = v.text;
          load_main_sprite(o);
      }},
-    {"object_follow_player", k::flag, store<&m::follow_player>},
-    {"object_gold_value", k::integer, store<&m::gold_value>},
+    {"object_follow_player", k::flag, store<&od::follow_player>},
+    {"object_gold_value", k::integer, store<&od::gold_value>},
     {"object_health_bar_path", k::trimmed, [](m& o, int, v_t v) {
-         o.health_bar_loaded = 0;
-         o.health_bar_path = v.text;
+         o.d().health_bar_loaded = 0;
+         o.d().health_bar_path = v.text;
          if (v.text.empty()) return;
-         replace_sprite(o.health_bar_sprite, graphic(v.text));
-         if (o.health_bar_sprite) o.health_bar_loaded = 1;
+         replace_sprite(o.d().health_bar_sprite, graphic(v.text));
+         if (o.d().health_bar_sprite) o.d().health_bar_loaded = 1;
      }},
-    {"object_danger_gfx_path", k::trimmed, store<&m::danger_gfx_path>},
-    {"object_is_amor_up_potion", k::integer, store<&m::is_amor_up_potion>},
-    {"object_is_power_up_potion", k::integer, store<&m::is_power_up_potion>},
-    {"object_is_poison_potion", k::integer, store<&m::is_poison_potion>},
-    {"object_is_heal_potion", k::integer, store<&m::is_heal_potion>},
-    {"object_add_to_inventory", k::flag01, store<&m::add_to_inventory>},
-    {"object_inventory_object_path", k::text, store<&m::inventory_object_path>},
-    {"object_spawn_offset_x", k::number, store<&m::spawn_offset_x>},
-    {"object_spawn_offset_y", k::number, store<&m::spawn_offset_y>},
-    {"object_set_child_direction", k::flag01, store<&m::set_child_direction>},
-    {"object_use_parent_direction", k::flag, store<&m::use_parent_direction>},
-    {"object_need_gold", k::integer, store<&m::need_gold>},
+    {"object_danger_gfx_path", k::trimmed, store<&od::danger_gfx_path>},
+    {"object_is_amor_up_potion", k::integer, store<&od::is_amor_up_potion>},
+    {"object_is_power_up_potion", k::integer, store<&od::is_power_up_potion>},
+    {"object_is_poison_potion", k::integer, store<&od::is_poison_potion>},
+    {"object_is_heal_potion", k::integer, store<&od::is_heal_potion>},
+    {"object_add_to_inventory", k::flag01, store<&od::add_to_inventory>},
+    {"object_inventory_object_path", k::text, store<&od::inventory_object_path>},
+    {"object_spawn_offset_x", k::number, store<&od::spawn_offset_x>},
+    {"object_spawn_offset_y", k::number, store<&od::spawn_offset_y>},
+    {"object_set_child_direction", k::flag01, store<&od::set_child_direction>},
+    {"object_use_parent_direction", k::flag, store<&od::use_parent_direction>},
+    {"object_need_gold", k::integer, store<&od::need_gold>},
     {"object_health_bar_back_path", k::trimmed, [](m& o, int, v_t v) {
-         o.health_bar_back_path = graphic(v.text);
-         replace_sprite(o.health_bar_back_sprite, o.health_bar_back_path.str());
-         o.health_bar_loaded = o.health_bar_back_sprite ? 1 : 0;
+         o.d().health_bar_back_path = graphic(v.text);
+         replace_sprite(o.d().health_bar_back_sprite, o.d().health_bar_back_path.str());
+         o.d().health_bar_loaded = o.d().health_bar_back_sprite ? 1 : 0;
      }},
     {"object_use_price_tag", k::trimmed, [](m& o, int, v_t v) {
-         o.use_price_tag = graphic(v.text);
-         replace_sprite(o.price_tag_sprite, o.use_price_tag.str());
-         o.price_tag_loaded = o.price_tag_sprite ? 1 : 0;
-         if (!o.price_tag_sprite) return;
-         o.price_tag_h = static_cast<float>(plat::sprite_height(o.price_tag_sprite));
-         o.price_tag_w = static_cast<float>(plat::sprite_width(o.price_tag_sprite));
+         o.d().use_price_tag = graphic(v.text);
+         replace_sprite(o.d().price_tag_sprite, o.d().use_price_tag.str());
+         o.d().price_tag_loaded = o.d().price_tag_sprite ? 1 : 0;
+         if (!o.d().price_tag_sprite) return;
+         o.d().price_tag_h = static_cast<float>(plat::sprite_height(o.d().price_tag_sprite));
+         o.d().price_tag_w = static_cast<float>(plat::sprite_width(o.d().price_tag_sprite));
      }},
-    {"object_health_bar_size_w", k::number, store<&m::health_bar_size_w>},
-    {"object_health_bar_size_h", k::number, store<&m::health_bar_size_h>},
-    {"object_random_xp", k::integer, store<&m::random_xp>},
+    {"object_health_bar_size_w", k::number, store<&od::health_bar_size_w>},
+    {"object_health_bar_size_h", k::number, store<&od::health_bar_size_h>},
+    {"object_random_xp", k::integer, store<&od::random_xp>},
     {"object_full_screen", k::integer, [](m& o, int, v_t v) {
          if (v.integer != 1) return;
          o.full_screen = 1;
          o.w = static_cast<float>(g.run.engine_internal_screen_w);
          o.h = static_cast<float>(g.run.engine_internal_screen_h);
-         plat::zoom_sprite(o.sprite, o.w, o.h);
+         plat::zoom_sprite(o.d().sprite, o.w, o.h);
      }},
-    {"object_use_random_pause", k::flag, store<&m::use_random_pause>},
-    {"object_play_random_sound", k::integer, store<&m::play_random_sound>},
-    {"object_use_indexer", k::flag01, store<&m::use_indexer>},
-    {"object_use_random_shadow_color", k::integer, store<&m::use_random_shadow_color>},
-    {"object_fade_out_per_tick", k::number, store<&m::fade_out_per_tick>},
-    {"object_loot_chance", k::integer, store<&m::loot_chance>},
-    {"object_loot1_ai42", k::text, loot_key<&m::loot1_ai42, 1>},
-    {"object_loot2_ai42", k::text, loot_key<&m::loot2_ai42, 2>},
-    {"object_loot3_ai42", k::text, loot_key<&m::loot3_ai42, 3>},
-    {"object_loot4_ai42", k::text, loot_key<&m::loot4_ai42, 4>},
-    {"object_NPC_internal_name", k::text, store<&m::npc_internal_name>},
-    {"object_NPC_text_path", k::text, store<&m::npc_text_path>},
-    {"object_NPC_show_text_on_collision", k::flag, store<&m::npc_show_text_on_collision>},
-    {"object_do_not_save", k::integer, [](m& o, int, v_t v) { o.do_not_save = v.integer > 0; }},
-    {"object_weapon_timeout", k::integer, store<&m::weapon_timeout>},
+    {"object_use_random_pause", k::flag, store<&od::use_random_pause>},
+    {"object_play_random_sound", k::integer, store<&od::play_random_sound>},
+    {"object_use_indexer", k::flag01, store<&od::use_indexer>},
+    {"object_use_random_shadow_color", k::integer, store<&od::use_random_shadow_color>},
+    {"object_fade_out_per_tick", k::number, store<&od::fade_out_per_tick>},
+    {"object_loot_chance", k::integer, store<&od::loot_chance>},
+    {"object_loot1_ai42", k::text, loot_key<&od::loot1_ai42, 1>},
+    {"object_loot2_ai42", k::text, loot_key<&od::loot2_ai42, 2>},
+    {"object_loot3_ai42", k::text, loot_key<&od::loot3_ai42, 3>},
+    {"object_loot4_ai42", k::text, loot_key<&od::loot4_ai42, 4>},
+    {"object_NPC_internal_name", k::text, store<&od::npc_internal_name>},
+    {"object_NPC_text_path", k::text, store<&od::npc_text_path>},
+    {"object_NPC_show_text_on_collision", k::flag, store<&od::npc_show_text_on_collision>},
+    {"object_do_not_save", k::integer, [](m& o, int, v_t v) { o.d().do_not_save = v.integer > 0; }},
+    {"object_weapon_timeout", k::integer, store<&od::weapon_timeout>},
     {"object_transparency", k::number, [](m& o, int, v_t v) {
-         o.intensity = o.base_intensity = to_float(255.0 - v.number);
+         o.d().intensity = o.d().base_intensity = to_float(255.0 - v.number);
      }},
-    {"object_add_to_quest", k::flag, store<&m::add_to_quest>},
-    {"object_touch_collision", k::flag, store<&m::touch_collision>},
-    {"object_random_flee", k::integer, store<&m::random_flee>},
-    {"object_random_anim_start", k::integer, store<&m::random_anim_start>},
+    {"object_add_to_quest", k::flag, store<&od::add_to_quest>},
+    {"object_touch_collision", k::flag, store<&od::touch_collision>},
+    {"object_random_flee", k::integer, store<&od::random_flee>},
+    {"object_random_anim_start", k::integer, store<&od::random_anim_start>},
     {"object_is_screen_text", k::flag01, store<&m::is_screen_text>},
     {"object_fade_out_per_frame", k::number, [](m& o, int, v_t v) {
-         o.fade_out_per_frame = to_float(v.number);
-         if (v.number > 0) o.fading = 1;
+         o.d().fade_out_per_frame = to_float(v.number);
+         if (v.number > 0) o.d().fading = 1;
      }},
-    {"object_fight_timer", k::integer, store<&m::fight_timer>},
+    {"object_fight_timer", k::integer, store<&od::fight_timer>},
     {"object_random_size_on_start", k::number, [](m& o, int, v_t v) {
-         o.random_size_on_start = static_cast<float>(random_upto_rounded(v.number));
+         o.d().random_size_on_start = static_cast<float>(random_upto_rounded(v.number));
      }},
-    {"object_NPC_text_pic_path", k::text, store<&m::npc_text_pic_path>},
-    {"object_weapon_create_paths_ai42", k::text, store<&m::weapon_create_paths_ai42>},
-    {"object_use_shadow", k::flag, store<&m::use_shadow>},
-    {"object_shadow_intense", k::integer, store<&m::shadow_intense>},
-    {"object_shadow_offset_x", k::number, store<&m::shadow_offset_x>},
-    {"object_shadow_offset_y", k::number, store<&m::shadow_offset_y>},
-    {"object_ontrigger_move_x", k::number, store<&m::ontrigger_move_x>},
-    {"object_ontrigger_move_y", k::number, store<&m::ontrigger_move_y>},
-    {"object_ontrigger_activate", k::flag, store<&m::ontrigger_activate>},
-    {"object_is_trigger", k::flag, store<&m::is_trigger>},
+    {"object_NPC_text_pic_path", k::text, store<&od::npc_text_pic_path>},
+    {"object_weapon_create_paths_ai42", k::text, store<&od::weapon_create_paths_ai42>},
+    {"object_use_shadow", k::flag, store<&od::use_shadow>},
+    {"object_shadow_intense", k::integer, store<&od::shadow_intense>},
+    {"object_shadow_offset_x", k::number, store<&od::shadow_offset_x>},
+    {"object_shadow_offset_y", k::number, store<&od::shadow_offset_y>},
+    {"object_ontrigger_move_x", k::number, store<&od::ontrigger_move_x>},
+    {"object_ontrigger_move_y", k::number, store<&od::ontrigger_move_y>},
+    {"object_ontrigger_activate", k::flag, store<&od::ontrigger_activate>},
+    {"object_is_trigger", k::flag, store<&od::is_trigger>},
     {"object_area_no_limit", k::flag, store<&m::area_no_limit>},
     {"object_do_not_show", k::text, [](m& o, int, v_t v) {
-         o.do_not_show = v.text.empty() ? 0 : static_cast<flag>(definition_integer(v.text));
+         o.d().do_not_show = v.text.empty() ? 0 : static_cast<flag>(definition_integer(v.text));
      }},
     {"object_is_active", k::text, [](m& o, int, v_t v) {
          if (v.text.empty() || v.text == "1") o.is_active = 1;
          else if (v.text == "0") o.is_active = 0;
      }},
-    {"object_is_player", k::flag, store<&m::is_player>},
-    {"object_move_x", k::number, store<&m::move_x>},
-    {"object_move_y", k::number, store<&m::move_y>},
-    {"object_collision", k::flag, store<&m::collision>},
-    {"object_internal_name", k::trimmed, store<&m::internal_name>},
-    {"object_is_enemy", k::flag, store<&m::is_enemy>},
-    {"object_use_ai", k::text, [](m& o, int, v_t v) { o.ai_kind = ai_kind_from_name(v.text); }},
-    {"object_is_anim", k::flag, store<&m::is_anim>},
-    {"object_use_default_direction", k::text, store<&m::use_default_direction>},
-    {"object_remove_on_fade_out", k::flag, store<&m::remove_on_fade_out>},
-    {"object_fade_out", k::number, store<&m::fade_out>},
+    {"object_is_player", k::flag, store<&od::is_player>},
+    {"object_move_x", k::number, store<&od::move_x>},
+    {"object_move_y", k::number, store<&od::move_y>},
+    {"object_collision", k::flag, store<&od::collision>},
+    {"object_internal_name", k::trimmed, store<&od::internal_name>},
+    {"object_is_enemy", k::flag, store<&od::is_enemy>},
+    {"object_use_ai", k::text, [](m& o, int, v_t v) { o.d().ai_kind = ai_kind_from_name(v.text); }},
+    {"object_is_anim", k::flag, store<&od::is_anim>},
+    {"object_use_default_direction", k::text, store<&od::use_default_direction>},
+    {"object_remove_on_fade_out", k::flag, store<&od::remove_on_fade_out>},
+    {"object_fade_out", k::number, store<&od::fade_out>},
     {"object_use_random_angle", k::number, [](m& o, int, v_t v) {
-         o.use_random_angle = to_float(v.number);
+         o.d().use_random_angle = to_float(v.number);
          // Only a sprite loaded by an earlier "object_type#" line turns.
-         if (plat::sprite_valid(o.sprite))
-             plat::rotate_sprite(o.sprite, static_cast<float>(random_upto_rounded(o.use_random_angle)));
+         if (plat::sprite_valid(o.d().sprite))
+             plat::rotate_sprite(o.d().sprite, static_cast<float>(random_upto_rounded(o.d().use_random_angle)));
      }},
-    {"object_random_transparency", k::integer, store<&m::random_transparency>},
-    {"object_random_rotate", k::number, store<&m::random_rotate>},
-    {"object_manual_rotate", k::number, store<&m::manual_rotate>},
-    {"object_auto_rotate", k::number, store<&m::auto_rotate>},
+    {"object_random_transparency", k::integer, store<&od::random_transparency>},
+    {"object_random_rotate", k::number, store<&od::random_rotate>},
+    {"object_manual_rotate", k::number, store<&od::manual_rotate>},
+    {"object_auto_rotate", k::number, store<&od::auto_rotate>},
     {"object_blink_timer", k::integer, store<&m::blink_timer>},
-    {"object_autotransport_x", k::number, store<&m::autotransport_x>},
-    {"object_autotransport_y", k::number, store<&m::autotransport_y>},
+    {"object_autotransport_x", k::number, store<&od::autotransport_x>},
+    {"object_autotransport_y", k::number, store<&od::autotransport_y>},
     {"object_is_auto_scroll_x", k::number, [](m& o, int, v_t v) {
-         o.is_auto_scroll_x = to_float(v.number);
-         if (o.is_auto_scroll_x != 0) g.world.switches.auto_scroll_x = o.is_auto_scroll_x;
+         o.d().is_auto_scroll_x = to_float(v.number);
+         if (o.d().is_auto_scroll_x != 0) g.world.switches.auto_scroll_x = o.d().is_auto_scroll_x;
      }},
     {"object_is_auto_scroll_y", k::number, [](m& o, int, v_t v) {
-         o.is_auto_scroll_y = to_float(v.number);
-         if (o.is_auto_scroll_y != 0) g.world.switches.auto_scroll_y = o.is_auto_scroll_y;
+         o.d().is_auto_scroll_y = to_float(v.number);
+         if (o.d().is_auto_scroll_y != 0) g.world.switches.auto_scroll_y = o.d().is_auto_scroll_y;
      }},
-    {"object_create_new", k::text, store<&m::create_new>},
+    {"object_create_new", k::text, store<&od::create_new>},
     {"object_sound_path", k::text, [](m& o, int, v_t v) {
-         if (!v.text.empty()) replace_sound(o.sound_path, v.text);
+         if (!v.text.empty()) replace_sound(o.d().sound_path, v.text);
      }},
-    {"object_create_child_sound", k::text, sound_key<&m::create_child_sound, true>},
-    {"object_child_total", k::integer, store<&m::child_total>},
+    {"object_create_child_sound", k::text, sound_key<&od::create_child_sound, true>},
+    {"object_child_total", k::integer, store<&od::child_total>},
     {"object_create_child_sound_volume", k::integer, [](m& o, int, v_t v) {
-         o.create_child_sound_volume = static_cast<int32_t>(v.integer);
-         if (o.create_child_sound_volume == 0) o.create_child_sound_volume = 50;
+         o.d().create_child_sound_volume = static_cast<int32_t>(v.integer);
+         if (o.d().create_child_sound_volume == 0) o.d().create_child_sound_volume = 50;
      }},
-    {"object_play_sound_on_rotate", k::flag, store<&m::play_sound_on_rotate>},
-    {"object_sound_on_collision", k::flag, store<&m::sound_on_collision>},
-    {"object_sound_on_random_path", k::text, sound_key<&m::sound_on_random_path, false>},
-    {"object_does_attack", k::integer, [](m& o, int, v_t v) { o.does_attack = v.integer > 0; }},
-    {"object_ingame_name", k::text, store<&m::ingame_name>},
-    {"object_sound_play_random", k::integer, store<&m::sound_play_random>},
-    {"object_sound_volume", k::integer, store<&m::sound_volume>},
-    {"object_collision_transparency", k::integer, store<&m::collision_transparency>},
-    {"object_play_sound_on_move", k::flag, store<&m::play_sound_on_move>},
-    {"object_sound_on_move_path", k::text, sound_key<&m::sound_on_move_path, true>},
-    {"object_collision_tractor_object", k::flag, store<&m::collision_tractor_object>},
-    {"object_sound_on_remove_path", k::text, sound_key<&m::sound_on_remove_path, true>},
+    {"object_play_sound_on_rotate", k::flag, store<&od::play_sound_on_rotate>},
+    {"object_sound_on_collision", k::flag, store<&od::sound_on_collision>},
+    {"object_sound_on_random_path", k::text, sound_key<&od::sound_on_random_path, false>},
+    {"object_does_attack", k::integer, [](m& o, int, v_t v) { o.d().does_attack = v.integer > 0; }},
+    {"object_ingame_name", k::text, store<&od::ingame_name>},
+    {"object_sound_play_random", k::integer, store<&od::sound_play_random>},
+    {"object_sound_volume", k::integer, store<&od::sound_volume>},
+    {"object_collision_transparency", k::integer, store<&od::collision_transparency>},
+    {"object_play_sound_on_move", k::flag, store<&od::play_sound_on_move>},
+    {"object_sound_on_move_path", k::text, sound_key<&od::sound_on_move_path, true>},
+    {"object_collision_tractor_object", k::flag, store<&od::collision_tractor_object>},
+    {"object_sound_on_remove_path", k::text, sound_key<&od::sound_on_remove_path, true>},
     {"object_procedural_new_object_random_seed", k::integer, [](m&, int, v_t v) {
          if (v.integer > 0) g.world.resort_objects = true;
      }},
     {"object_use_random_alternative_gfx", k::integer, [](m& o, int, v_t v) {
-         o.use_random_alternative_gfx =
+         o.d().use_random_alternative_gfx =
              static_cast<int8_t>(random(v.integer > 0 ? static_cast<uint64_t>(v.integer) : 0));
      }},
-    {"object_alternative_gfx_ai", k::text, store<&m::alternative_gfx_ai>},
-    {"object_alternative_random_gfx_ai0", k::text, store<&m::alternative_random_gfx_ai0>},
-    {"object_alternative_random_gfx_ai1", k::text, store<&m::alternative_random_gfx_ai1>},
-    {"object_alternative_random_gfx_ai2", k::text, store<&m::alternative_random_gfx_ai2>},
-    {"object_alternative_random_gfx_ai3", k::text, store<&m::alternative_random_gfx_ai3>},
-    {"object_change_on_collision", k::flag, store<&m::change_on_collision>},
-    {"object_auto_layer", k::integer, store<&m::auto_layer>},
-    {"object_change_on_random", k::integer, store<&m::change_on_random>},
+    {"object_alternative_gfx_ai", k::text, store<&od::alternative_gfx_ai>},
+    {"object_alternative_random_gfx_ai0", k::text, store<&od::alternative_random_gfx_ai0>},
+    {"object_alternative_random_gfx_ai1", k::text, store<&od::alternative_random_gfx_ai1>},
+    {"object_alternative_random_gfx_ai2", k::text, store<&od::alternative_random_gfx_ai2>},
+    {"object_alternative_random_gfx_ai3", k::text, store<&od::alternative_random_gfx_ai3>},
+    {"object_change_on_collision", k::flag, store<&od::change_on_collision>},
+    {"object_auto_layer", k::integer, store<&od::auto_layer>},
+    {"object_change_on_random", k::integer, store<&od::change_on_random>},
     {"object_sound_on_collision_path", k::text, [](m& o, int, v_t v) {
          if (trimmed_spaces(v.text).empty()) return;
-         replace_sound(o.sound_on_collision_path, v.text);
-         o.has_collision_sound = 1;  // also when the sound is missing
+         replace_sound(o.d().sound_on_collision_path, v.text);
+         o.d().has_collision_sound = 1;  // also when the sound is missing
      }},
-    {"object_sound_on_rotate_path", k::text, sound_key<&m::sound_on_rotate_path, true>},
-    {"object_is_key_for_gate", k::trimmed, store<&m::is_key_for_gate>},
-    {"object_auto_move_x", k::number, store<&m::auto_move_x>},
-    {"object_auto_move_y", k::number, store<&m::auto_move_y>},
+    {"object_sound_on_rotate_path", k::text, sound_key<&od::sound_on_rotate_path, true>},
+    {"object_is_key_for_gate", k::trimmed, store<&od::is_key_for_gate>},
+    {"object_auto_move_x", k::number, store<&od::auto_move_x>},
+    {"object_auto_move_y", k::number, store<&od::auto_move_y>},
     {"object_life_time", k::integer, [](m& o, int mode, v_t v) {
-         o.life_time = static_cast<int32_t>(v.integer);
-         o.life_end_at = clock_plus(v.integer);
-         if (mode == define_alternative) o.layer = o.auto_layer;
+         o.d().life_time = static_cast<int32_t>(v.integer);
+         o.d().life_end_at = clock_plus(v.integer);
+         if (mode == define_alternative) o.layer = o.d().auto_layer;
      }},
-    {"object_sound_on_create_path", k::text, sound_key<&m::sound_on_create_path, false>},
-    {"object_force_own_layer", k::integer, store<&m::force_own_layer>},
+    {"object_sound_on_create_path", k::text, sound_key<&od::sound_on_create_path, false>},
+    {"object_force_own_layer", k::integer, store<&od::force_own_layer>},
     {"object_hp", k::integer, [](m& o, int, v_t v) {
-         o.hp = o.hp_max = static_cast<float>(v.integer);
+         o.d().hp = o.d().hp_max = static_cast<float>(v.integer);
      }},
-    {"object_defence", k::integer, store<&m::defence>},
-    {"object_attack", k::integer, store<&m::attack>},
-    {"object_level", k::integer, store<&m::level>},
-    {"object_flee", k::integer, store<&m::flee>},
-    {"object_create_child", k::integer, store<&m::create_child>},
-    {"object_child0_gfx_ai42", k::trimmed, store<&m::child0_gfx_ai42>},
-    {"object_child1_gfx_ai42", k::trimmed, store<&m::child1_gfx_ai42>},
-    {"object_child2_gfx_ai42", k::trimmed, store<&m::child2_gfx_ai42>},
-    {"object_child3_gfx_ai42", k::trimmed, store<&m::child3_gfx_ai42>},
-    {"object_child4_gfx_ai42", k::trimmed, store<&m::child4_gfx_ai42>},
-    {"object_create_child_random", k::integer, store<&m::create_child_random>},
+    {"object_defence", k::integer, store<&od::defence>},
+    {"object_attack", k::integer, store<&od::attack>},
+    {"object_level", k::integer, store<&od::level>},
+    {"object_flee", k::integer, store<&od::flee>},
+    {"object_create_child", k::integer, store<&od::create_child>},
+    {"object_child0_gfx_ai42", k::trimmed, store<&od::child0_gfx_ai42>},
+    {"object_child1_gfx_ai42", k::trimmed, store<&od::child1_gfx_ai42>},
+    {"object_child2_gfx_ai42", k::trimmed, store<&od::child2_gfx_ai42>},
+    {"object_child3_gfx_ai42", k::trimmed, store<&od::child3_gfx_ai42>},
+    {"object_child4_gfx_ai42", k::trimmed, store<&od::child4_gfx_ai42>},
+    {"object_create_child_random", k::integer, store<&od::create_child_random>},
 };
 
 // Every line is tested as a key; a recognised key takes the next line as its value.
 void apply_file(map_object& o, plat::line_reader& file, int mode) {
     // Both are composed from what this file says; keeping the earlier text would compose them
     // again on top of it each time a released object is defined anew.
-    o.file.clear();
-    o.npc_text_path.clear();
+    o.d().file.clear();
+    o.d().npc_text_path.clear();
     definition_table().read_keyed_lines(file, o, mode, [&o] {
         o.shown = 1;
         // A continue-game object on a title world is active exactly when there is a game to continue.
-        if (g.run.continue_available == 9 && o.internal_name.view() == "#CONTINUEGAME") o.is_active = 1;
+        if (g.run.continue_available == 9 && o.d().internal_name.view() == "#CONTINUEGAME") o.is_active = 1;
     });
 }
 
 // What follows from the file as a whole, once every key has been applied.
 void finish_definition(map_object& o) {
-    if (o.random_size_on_start != 0)
-        zoom_rounded(o.sprite, o.w * o.random_size_on_start / 100, o.h * o.random_size_on_start / 100);
-    if (o.weapon_timeout != 0) g.snapshot.weapon_timeout_ms = o.weapon_timeout;
-    if (o.npc_show_text_on_collision != 0)
-        o.npc_text_path = g.settings.npc_txt + g.run.current_world + "." + o.npc_internal_name.str() + "." +
-                          o.npc_text_path.str();
-    if (o.loot_chance != 0)
-        o.loot_pick = static_cast<int8_t>(random(o.loot_pick > 0 ? static_cast<uint64_t>(o.loot_pick) : 0));
-    o.shadow_color = 0;
-    if (o.hp > 0 && o.health_bar_loaded == 1) {
-        o.health_bar_hp = o.health_bar_hp_max = o.hp;
-        zoom_rounded(o.health_bar_sprite, o.health_bar_size_w, o.health_bar_size_h);
-        zoom_rounded(o.health_bar_back_sprite, o.health_bar_size_w, o.health_bar_size_h);
+    object_details& d = o.d();
+    if (d.random_size_on_start != 0)
+        zoom_rounded(d.sprite, o.w * d.random_size_on_start / 100, o.h * d.random_size_on_start / 100);
+    if (d.weapon_timeout != 0) g.snapshot.weapon_timeout_ms = d.weapon_timeout;
+    if (d.npc_show_text_on_collision != 0)
+        d.npc_text_path = g.settings.npc_txt + g.run.current_world + "." + d.npc_internal_name.str() + "." +
+                          d.npc_text_path.str();
+    if (d.loot_chance != 0)
+        d.loot_pick = static_cast<int8_t>(random(d.loot_pick > 0 ? static_cast<uint64_t>(d.loot_pick) : 0));
+    d.shadow_color = 0;
+    if (d.hp > 0 && d.health_bar_loaded == 1) {
+        d.health_bar_hp = d.health_bar_hp_max = d.hp;
+        zoom_rounded(d.health_bar_sprite, d.health_bar_size_w, d.health_bar_size_h);
+        zoom_rounded(d.health_bar_back_sprite, d.health_bar_size_w, d.health_bar_size_h);
     }
-    if (o.force_own_layer != 0) o.layer = o.auto_layer = o.force_own_layer;
-    if (o.is_player != 0) g.snapshot.alternative_object = o.alternative_gfx_ai.str();
-    if (o.apply_spawn_offset == 1) {
-        o.x = round_even(static_cast<double>(o.x) + o.spawn_offset_x);
-        o.y = round_even(static_cast<double>(o.y) + o.spawn_offset_y);
+    if (d.force_own_layer != 0) o.layer = d.auto_layer = d.force_own_layer;
+    if (d.is_player != 0) g.snapshot.alternative_object = d.alternative_gfx_ai.str();
+    if (d.apply_spawn_offset == 1) {
+        o.x = round_even(static_cast<double>(o.x) + d.spawn_offset_x);
+        o.y = round_even(static_cast<double>(o.y) + d.spawn_offset_y);
         // Once only: a spawned object defined again after a release must not move on each time.
-        o.apply_spawn_offset = 0;
+        d.apply_spawn_offset = 0;
     }
-    if (!o.danger_gfx_path.empty()) {
-        replace_sprite(o.danger_sprite, graphic(o.danger_gfx_path));
-        o.danger_loaded = o.danger_sprite ? 1 : 0;
+    if (!d.danger_gfx_path.empty()) {
+        replace_sprite(d.danger_sprite, graphic(d.danger_gfx_path));
+        d.danger_loaded = d.danger_sprite ? 1 : 0;
     }
-    o.children_created = 1;
+    d.children_created = 1;
     if (o.is_active == 1) play_object_sound(sound_event_create);
 }
 
@@ -395,8 +399,8 @@ std::string directory_of(std::string_view path) {
 bool create_tested_record(int mode, plat::line_reader& file) {
     map_object* parent = g.world.objects.current();
     if (!parent && mode != define_weapon_shot) return false;
-    const std::string name = mode == define_alternative ? parent->alternative_gfx_ai.str()
-                             : mode == define_child     ? parent->child_source.str()
+    const std::string name = mode == define_alternative ? parent->d().alternative_gfx_ai.str()
+                             : mode == define_child     ? parent->d().child_source.str()
                                                         : g.snapshot.player_weapon_definition;
     const std::string path = directory_of(parent ? parent->source.view() : std::string_view()) + name;
     if (!file.open(path)) return false;
@@ -411,8 +415,8 @@ bool create_tested_record(int mode, plat::line_reader& file) {
     } else {
         o.x = parent->x;
         o.y = parent->y;
-        o.layer = o.auto_layer = parent->layer;
-        if (mode == define_child) o.apply_spawn_offset = 1;
+        o.layer = o.d().auto_layer = parent->layer;
+        if (mode == define_child) o.d().apply_spawn_offset = 1;
     }
     return true;
 }
@@ -477,8 +481,8 @@ int read_object_definition(int mode, const std::string& dropped_item) {
     map_object& o = *g.world.objects.current();
 
     // An object defined again faces the player's current direction.
-    o.sprite_loaded = 0;
-    o.direction = g.snapshot.player_direction;
+    o.d().sprite_loaded = 0;
+    o.d().direction = g.snapshot.player_direction;
 
     if (file.is_open() || file.open(o.source.str())) {
         apply_file(o, file, mode);
@@ -490,7 +494,7 @@ int read_object_definition(int mode, const std::string& dropped_item) {
 
     // Whether or not the file opened.
     choose_alternative();
-    if (o.is_anim != 0) load_frame_sets();
+    if (o.d().is_anim != 0) load_frame_sets();
     if (mode == define_alternative || mode == define_child) g.world.resort_objects = true;
     return 0;
 }

@@ -16,20 +16,20 @@ namespace velmoor {
 namespace {
 
 const frame_folder folders[] = {
-    {"LEFT/", dir_left, &map_object::frames_left, &map_object::has_frames_left, &map_object::frame_left,
-     &map_object::last_frame_left, 270},
-    {"RIGHT/", dir_right, &map_object::frames_right, &map_object::has_frames_right, &map_object::frame_right,
-     &map_object::last_frame_right, 90},
-    {"UP/", dir_up, &map_object::frames_up, &map_object::has_frames_up, &map_object::frame_up,
-     &map_object::last_frame_up, 0},
-    {"DOWN/", dir_down, &map_object::frames_down, &map_object::has_frames_down, &map_object::frame_down,
-     &map_object::last_frame_down, 180},
-    {"DEFAULT/", dir_none, &map_object::frames_default, &map_object::has_frames_default,
-     &map_object::frame_default, &map_object::last_frame_default, 0},
+    {"LEFT/", dir_left, &object_details::frames_left, &object_details::has_frames_left, &object_details::frame_left,
+     &object_details::last_frame_left, 270},
+    {"RIGHT/", dir_right, &object_details::frames_right, &object_details::has_frames_right, &object_details::frame_right,
+     &object_details::last_frame_right, 90},
+    {"UP/", dir_up, &object_details::frames_up, &object_details::has_frames_up, &object_details::frame_up,
+     &object_details::last_frame_up, 0},
+    {"DOWN/", dir_down, &object_details::frames_down, &object_details::has_frames_down, &object_details::frame_down,
+     &object_details::last_frame_down, 180},
+    {"DEFAULT/", dir_none, &object_details::frames_default, &object_details::has_frames_default,
+     &object_details::frame_default, &object_details::last_frame_default, 0},
 };
 
 // Loads frames 0, 1, ... of one folder until one is missing; returns how many loaded.
-int load_frame_set(map_object& o, const frame_folder& folder, const std::string& base, float base_angle) {
+int load_frame_set(object_details& o, const frame_folder& folder, const std::string& base, float base_angle) {
     plat::sprite(&set)[frame_slots] = o.*folder.frames;
     const std::string prefix = base + folder.name;
     std::string suffix = ".";
@@ -68,9 +68,12 @@ void release_sound(plat::sound& s) {
     s = 0;
 }
 
-void release_handles(map_object& o) {
-    // Fields are written only when they hold something: unloading a large world walks records
-    // that were never defined, and writing to them all would dirty every one of them.
+void release_handles(map_object& record) {
+    // An undefined record holds nothing, and most records of a large world are undefined.
+    if (!record.details) return;
+    object_details& o = *record.details;
+    // Fields are written only when they hold something, so releasing a record about to be
+    // dropped costs no more than reading it.
     for (plat::sound* s : {&o.sound_path, &o.sound_on_collision_path, &o.sound_on_random_path, &o.sound_on_rotate_path,
                            &o.sound_on_remove_path, &o.sound_on_move_path, &o.sound_on_create_path,
                            &o.create_child_sound})
@@ -101,7 +104,7 @@ void release_handles(map_object& o) {
 void load_frame_sets() {
     map_object* object = g.world.objects.current();
     if (!object) return;
-    map_object& o = *object;
+    object_details& o = object->d();
     const std::string base = g.run.base_dir + g.settings.anim_path + o.internal_name.str() + "/";
     // Frames of an earlier load would otherwise be lost with their handles.
     for (const frame_folder& folder : folders) {
@@ -115,7 +118,7 @@ void load_frame_sets() {
     o.anim_direction = dir_none;
     o.direction = dir_none;
     const float base_angle = static_cast<float>(random_upto_rounded(o.use_random_angle));
-    if (o.full_screen == 1) return;
+    if (object->full_screen == 1) return;
 
     int longest = 0;
     for (const frame_folder& folder : folders)
@@ -133,29 +136,29 @@ void cached_sprite() {
     map_object& o = *object;
     std::vector<sprite_cache_entry>& cache = g.world.sprite_cache;
     if (static_cast<int64_t>(cache.size()) > g.settings.virtual_buffer_max_objects) flush_sprite_cache();
-    plat::free_sprite(o.sprite);
-    o.sprite = 0;
+    plat::free_sprite(o.d().sprite);
+    o.d().sprite = 0;
 
-    const std::string file = o.file.str();
+    const std::string file = o.d().file.str();
     if (!file.empty()) {
         auto found = std::find_if(cache.begin(), cache.end(),
                                   [&](const sprite_cache_entry& entry) { return entry.name == file; });
         if (found != cache.end()) {
-            o.sprite = plat::copy_sprite(found->master);
-            if (o.sprite) return;
+            o.d().sprite = plat::copy_sprite(found->master);
+            if (o.d().sprite) return;
         }
     }
     sprite_cache_entry entry;
-    o.sprite = plat::load_sprite(file, true);
-    if (!o.sprite) {
+    o.d().sprite = plat::load_sprite(file, true);
+    if (!o.d().sprite) {
         // Entered under the placeholder's name, so the missing picture is tried again next time.
-        o.sprite = plat::load_sprite(g.settings.gfx_place_holder, true);
-        plat::zoom_sprite(o.sprite, static_cast<float>(round_even(o.w)), static_cast<float>(round_even(o.h)));
+        o.d().sprite = plat::load_sprite(g.settings.gfx_place_holder, true);
+        plat::zoom_sprite(o.d().sprite, static_cast<float>(round_even(o.w)), static_cast<float>(round_even(o.h)));
         entry.name = g.settings.gfx_place_holder;
     } else {
         entry.name = file;
     }
-    entry.master = plat::copy_sprite(o.sprite);
+    entry.master = plat::copy_sprite(o.d().sprite);
     cache.push_back(std::move(entry));
 }
 

@@ -12,10 +12,10 @@ namespace velmoor {
 struct frame_folder {
     const char* name;                                 // folder below the object's animation folder
     int32_t direction;                                // direction code whose frames it holds
-    plat::sprite (map_object::*frames)[frame_slots];  // the set's sprites
-    flag map_object::*present;                        // the set has at least one frame
-    int8_t map_object::*current;                      // index of the frame shown
-    int8_t map_object::*last;                         // index of the last loaded frame
+    plat::sprite (object_details::*frames)[frame_slots];  // the set's sprites
+    flag object_details::*present;                        // the set has at least one frame
+    int8_t object_details::*current;                      // index of the frame shown
+    int8_t object_details::*last;                         // index of the last loaded frame
     float angle;                                      // added to the base angle of every frame
 };
 

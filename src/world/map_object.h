@@ -1,10 +1,13 @@
-// The map object record: everything that exists in a running world is one of these.
+// The map object record, everything that exists in a running world: a small placed part that every
+// record has, and a definition part that only defined objects hold.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/platform.h"
 #include "world/compact_text.h"
+#include "world/shared_text.h"
 
 namespace velmoor {
 
@@ -16,30 +19,11 @@ constexpr int frame_slots = 24;
 // Direction codes shared by movement and drawing.
 enum direction_code : int32_t { dir_up = 1, dir_down = 2, dir_left = 3, dir_right = 4, dir_none = 19 };
 
-// Fields in record order. A new record is all zeros, empty texts and null handles, except the two
-// fields that start at 1; the creation paths set the rest.
-struct map_object {
-    // layer comes first so that the layer sort reads it from the cache line of the list links.
-    int8_t layer = 0;                     // drawing layer; the list is sorted by it
-    int64_t x = 0;                        // map position of the top-left corner
-    int64_t y = 0;
-    // Fields every world pass reads for every object share the first cache line with the position.
-    float w = 0;                          // width in pixels
-    float h = 0;                          // height in pixels
-    int32_t blink_timer = 0;              // blink period in ms (0 = none)
-    flag full_screen = 0;                 // drawn over the whole screen at (0, 0)
-    flag is_active = 1;                   // takes part in the world
-    flag shown = 1;                       // blink phase; only shown objects are tested for view
-    flag in_view = 0;                     // in the visible area this pass (area_no_limit counts)
-    flag in_view_strict = 0;              // in the visible area by position alone
-    flag is_screen_text = 0;              // screen text object
-    flag area_no_limit = 0;               // always counts as in view
-    flag definition_loaded = 0;           // definition applied and main sprite loaded
-    flag definition_missing = 0;          // its definition file did not open: not tried again in this world
-    flag spawned = 0;                     // created at run time as a shot or dropped item
-    flag remove = 0;                      // remove at the end of the world pass
-    // The rest in definition order.
-    compact_text source;                  // definition file path: GRAPHIC_PATH + OBJECTSOURCE:
+// What a defined object adds to its placed record: pictures, frames, sounds, texts and the
+// behaviour fields, in definition order. It exists while the object is defined (or once any code
+// has written one of its fields) and goes when the object is unloaded. Every field starts at
+// zero, an empty text or a null handle.
+struct object_details {
     compact_text file;                    // graphic file of the main sprite
     plat::sprite frames_left[frame_slots] = {};     // animation frames from LEFT/
     plat::sprite frames_right[frame_slots] = {};    // from RIGHT/
@@ -118,7 +102,6 @@ struct map_object {
     compact_text alternative_random_gfx_ai2;
     compact_text alternative_random_gfx_ai3;
     flag change_on_collision = 0;         // replaced by the alternative on collision
-    int32_t next_blink_at = 0;            // clock of the next blink toggle
     int32_t life_time = 0;                // lifetime in ms (0 = unlimited)
     int32_t life_end_at = 0;              // clock at which the lifetime ends
     int32_t change_on_random = 0;         // range of the roll that replaces it by its alternative
@@ -217,5 +200,86 @@ struct map_object {
     plat::sprite danger_sprite = 0;             // danger marker
     flag danger_loaded = 0;               // danger marker sprite is usable
 };
+
+// The owner of a record's definition part, null while the object is undefined. Copying a record
+// copies its part, as copying any other field does.
+class details_owner {
+public:
+    details_owner() = default;
+    details_owner(const details_owner& other) { *this = other; }
+    details_owner(details_owner&&) noexcept = default;
+    details_owner& operator=(const details_owner& other) {
+        if (this != &other) part_ = other.part_ ? std::make_unique<object_details>(*other.part_) : nullptr;
+        return *this;
+    }
+    details_owner& operator=(details_owner&&) noexcept = default;
+    explicit operator bool() const { return part_ != nullptr; }
+    object_details& operator*() const { return *part_; }
+    object_details* operator->() const { return part_.get(); }
+    // A new part with every field at its default.
+    void make() { part_ = std::make_unique<object_details>(); }
+    void reset() { part_.reset(); }
+
+private:
+    std::unique_ptr<object_details> part_;
+};
+
+// A placed object: what every world pass reads for every record, and what a world file places.
+// Large worlds hold a million of these, so this part stays small (64 bytes) and the list's nodes
+// lie next to each other; the rest lives in `details` while the object is defined.
+struct map_object {
+    int64_t x = 0;                        // map position of the top-left corner
+    int64_t y = 0;
+    shared_text source;                   // definition file path: GRAPHIC_PATH + OBJECTSOURCE:
+    details_owner details;                // the definition part; null while undefined
+    float w = 0;                          // width in pixels
+    float h = 0;                          // height in pixels
+    int32_t blink_timer = 0;              // blink period in ms (0 = none)
+    int32_t next_blink_at = 0;            // clock of the next blink toggle
+    int8_t layer = 0;                     // drawing layer; the list is sorted by it
+    flag full_screen = 0;                 // drawn over the whole screen at (0, 0)
+    flag is_active = 1;                   // takes part in the world
+    flag shown = 1;                       // blink phase; only shown objects are tested for view
+    flag in_view = 0;                     // in the visible area this pass (area_no_limit counts)
+    flag in_view_strict = 0;              // in the visible area by position alone
+    flag is_screen_text = 0;              // screen text object
+    flag area_no_limit = 0;               // always counts as in view
+    flag definition_loaded = 0;           // definition applied and main sprite loaded
+    flag definition_missing = 0;          // its definition file did not open: not tried again in this world
+    flag spawned = 0;                     // created at run time as a shot or dropped item
+    flag remove = 0;                      // remove at the end of the world pass
+
+    // The definition part for writing, made (all defaults) on first use.
+    object_details& d();
+    // The definition part for reading; an undefined record reads the defaults, and nothing is made.
+    const object_details& cd() const;
+};
+
+// The defaults every undefined record reads.
+inline const object_details& no_details() {
+    static const object_details defaults;
+    return defaults;
+}
+
+inline object_details& map_object::d() {
+    if (!details) details.make();
+    return *details;
+}
+
+inline const object_details& map_object::cd() const { return details ? *details : no_details(); }
+
+// With the list's two links a node is 80 bytes; the world pass reads every byte of it.
+static_assert(sizeof(map_object) <= 64, "the placed part of a record outgrew its 64 bytes");
+
+// A record field given by a member pointer into either part: the definition part is made when
+// written and read as defaults when absent.
+template <class T>
+T& field_of(map_object& o, T map_object::*field) { return o.*field; }
+template <class T>
+const T& field_of(const map_object& o, T map_object::*field) { return o.*field; }
+template <class T>
+T& field_of(map_object& o, T object_details::*field) { return o.d().*field; }
+template <class T>
+const T& field_of(const map_object& o, T object_details::*field) { return o.cd().*field; }
 
 }  // namespace velmoor

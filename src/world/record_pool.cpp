@@ -3,6 +3,7 @@
 
 #include <sys/mman.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
 
@@ -57,7 +58,9 @@ void* record_pool_allocate(size_t bytes) {
     return ::operator new(bytes);
 #endif
     pool& p = the_pool();
-    if (p.node_bytes == 0) p.node_bytes = (bytes + 63) & ~size_t(63);
+    // Nodes are packed at the alignment new gives, not at cache lines: a million small nodes
+    // rounded up to 128 bytes would cost the pass half its memory bandwidth.
+    if (p.node_bytes == 0) p.node_bytes = (bytes + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
     if (bytes > p.node_bytes) return ::operator new(bytes);
     if (p.free) {
         free_node* node = p.free;

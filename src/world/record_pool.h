@@ -1,4 +1,4 @@
-// Allocator for the object list's nodes: records live in large blocks backed by huge pages.
+// Allocator for the object list's nodes: records side by side in large blocks backed by huge pages.
 #pragma once
 
 #include <cstddef>
@@ -17,10 +17,11 @@
 
 namespace velmoor {
 
-// Worlds hold up to 100 000 records of about 1.4 KB each. Taken one by one from malloc they land
-// on separate small pages, and every world pass and every load pays a page fault and a TLB miss
-// per record. Blocks of 32 MiB marked for huge pages keep them on few pages. Freed nodes of the
-// same size are kept on a free list and reused; blocks are never returned while the program runs.
+// Worlds hold up to a million records. Taken one by one from malloc, nodes carry the allocator's
+// headers and lie apart once the heap has been used; from blocks of 32 MiB marked for huge pages
+// they lie next to each other in the order they were made, so the world pass walks memory
+// sequentially and a load pays few page faults. Freed nodes are kept on a free list and reused;
+// blocks are never returned while the program runs.
 // Under AddressSanitizer the records come from the ordinary heap instead, so that a use of a
 // removed record is reported like any other use after free.
 void* record_pool_allocate(size_t bytes);
@@ -33,12 +34,12 @@ struct record_allocator {
     template <class U>
     record_allocator(const record_allocator<U>&) {}
     T* allocate(size_t n) {
-        // The list's own sentinel and odd sizes come from the ordinary heap.
-        if (n != 1 || sizeof(T) < 512) return static_cast<T*>(::operator new(n * sizeof(T)));
+        // Anything but single nodes comes from the ordinary heap.
+        if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
         return static_cast<T*>(record_pool_allocate(sizeof(T)));
     }
     void deallocate(T* p, size_t n) {
-        if (n != 1 || sizeof(T) < 512) ::operator delete(p);
+        if (n != 1) ::operator delete(p);
         else record_pool_release(p, sizeof(T));
     }
     template <class U>

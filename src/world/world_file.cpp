@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <list>
 #include <string_view>
 #include <system_error>
@@ -222,16 +221,9 @@ void unload_world() {
     world_t& world = g.world;
     reset_world_switches();
     world.draw_list.clear();
-    // Each record is freed and dropped in one pass, while its memory is still in the processor cache.
+    // Each record is freed and dropped in one pass; the nodes lie in a row, so the walk is sequential.
     auto& records = world.objects.items();
     while (!records.empty()) {
-        // Records are large and the pass is bound by memory; fetching the next record while this
-        // one is freed halves the time of unloading a 100 000-object world.
-        const auto next = std::next(records.begin());
-        if (next != records.end()) {
-            const char* bytes = reinterpret_cast<const char*>(&*next);
-            for (size_t offset = 0; offset < sizeof(map_object); offset += 64) __builtin_prefetch(bytes + offset);
-        }
         release_handles(records.front());
         records.pop_front();
     }
@@ -273,7 +265,7 @@ bool write_world_file(const std::string& path) {
     pair(key_fight, world.switches.map_fight == 1 ? "YES" : world.switches.map_fight == 0 ? "NO" : "NOT_DEFINED");
     pair(key_quest_system, std::to_string(world.switches.quest_system_active));
     for (const map_object& o : world.objects.items()) {
-        if (o.do_not_save == 1) continue;
+        if (o.cd().do_not_save == 1) continue;
         out.write_line(std::string(key_next_element));
         pair(key_source, std::string(file_name_part(o.source.view())));
         pair(key_x, std::to_string(o.x));

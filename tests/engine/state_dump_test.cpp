@@ -103,9 +103,9 @@ json dump_of_filled_engine() {
     g.inventory.items.push_back({});
     g.world.objects.add_after_current().x = 7;
     map_object& second = g.world.objects.add_after_current();
-    second.frames_up[23] = 5;
-    second.procedural_new_object[9] = "barrel.def";
-    second.ingame_name = "bad \xff byte";
+    second.d().frames_up[23] = 5;
+    second.d().procedural_new_object[9] = "barrel.def";
+    second.d().ingame_name = "bad \xff byte";
     g.world.draw_list.push_back(g.world.objects.current_ref());
     g.pass.sway_step = 0.25f;
     temp_dir dir;
@@ -130,6 +130,7 @@ const std::map<std::string, std::string> dump_place = {
     {"snapshot_t", "/snapshot"},
     {"random_state", "/random"},
     {"map_object", "/objects/0"},
+    {"object_details", "/objects/0"},
     {"frame_t", "/frame"},
     {"input_t", "/input"},
     {"xp_multiplier_t", "/fight/xp_multiplier"},
@@ -223,4 +224,37 @@ TEST(StateDump, WritesArraysReferencesAndBadTextAsData) {
     EXPECT_EQ(dump["pass"]["sway_step"], 0.25);
     EXPECT_EQ(dump["run"]["world_list"][0]["file_name"], "town.worldmap");
     EXPECT_EQ(dump["world_list"], json::array({"town.worldmap"}));
+}
+
+// Walks a dumped value: true when every number in it is 0 and every text is empty.
+bool all_zero_or_empty(const json& v) {
+    if (v.is_array()) return std::all_of(v.begin(), v.end(), all_zero_or_empty);
+    if (v.is_string()) return v.get<std::string>().empty();
+    if (v.is_boolean()) return !v.get<bool>();
+    return v.is_number() && v.get<double>() == 0;
+}
+
+TEST(StateDump, AnUndefinedRecordShowsTheDefaultsOfEveryDefinitionField) {
+    reset_engine_state();
+    g.world.objects.add_after_current().x = 5;
+    g.world.objects.add_after_current().d();  // a definition part with nothing written to it
+    temp_dir dir;
+    ASSERT_TRUE(write_state_dump(dir / "dump.json"));
+    // Dumping reads the defaults without making a part.
+    EXPECT_FALSE(g.world.objects.items().front().details);
+    reset_engine_state();
+    const json dump = json::parse(read_file(dir / "dump.json"));
+    const json& undefined = dump["objects"][0];
+    const json& fresh = dump["objects"][1];
+    EXPECT_EQ(undefined["details"], false);
+    EXPECT_EQ(fresh["details"], true);
+    EXPECT_EQ(undefined.size(), fresh.size());
+    // A record starts with zeros and empty texts everywhere but the two fields that start at 1.
+    for (const auto& [field, value] : undefined.items()) {
+        if (field == "x" || field == "details") continue;
+        EXPECT_EQ(value, fresh[field]) << field;
+        if (field == "is_active" || field == "shown") EXPECT_EQ(value, 1) << field;
+        else EXPECT_TRUE(all_zero_or_empty(value)) << field << " = " << value;
+    }
+    EXPECT_EQ(undefined["x"], 5);
 }

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     velmoor::read_object_definition(velmoor::define_current);
     // The same file as an alternative and a child of the record it defined.
     velmoor::g.world.objects.select(velmoor::g.world.objects.items().begin());
-    o.alternative_gfx_ai = "object.def";
-    o.child_source = "object.def";
+    o.d().alternative_gfx_ai = "object.def";
+    o.d().child_source = "object.def";
     velmoor::read_object_definition(velmoor::define_alternative);
     velmoor::g.world.objects.select(velmoor::g.world.objects.items().begin());
     velmoor::read_object_definition(velmoor::define_child);

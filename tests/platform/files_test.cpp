@@ -40,12 +40,23 @@ TEST(LineReader, SplitsAtEveryKindOfLineEnd) {
         {"lf cr is two ends", "a\n\rb", {"a", "", "b"}},
         {"binary bytes", std::string("x\0y\xff\nz", 6), {std::string("x\0y\xff", 4), "z"}},
         {"long line", long_line + "\r\nend", {long_line, "end"}},
+        {"ends at every place of a word", "1234567\n12345678\r\n123456789\rab\n\r\n0123456789abcde\n",
+         {"1234567", "12345678", "123456789", "ab", "", "0123456789abcde"}},
     };
     temp_dir dir;
     for (const line_case& c : cases) {
         SCOPED_TRACE(c.name);
         dir.write("in.txt", c.content);
         EXPECT_EQ(read_all_lines(dir.file("in.txt")), c.lines);
+    }
+    // Large files are mapped instead of read; they split alike, up to the last byte.
+    const std::string padding(std::size_t(1) << 20, 'p');
+    for (const line_case& c : cases) {
+        SCOPED_TRACE(std::string("large, ") + c.name);
+        dir.write("in.txt", padding + "\n" + c.content);
+        std::vector<std::string> expected = {padding};
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(read_all_lines(dir.file("in.txt")), expected);
     }
 }
 

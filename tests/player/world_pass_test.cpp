@@ -197,9 +197,9 @@ TEST_F(WorldPass, ExpiredAndMarkedObjectsAreRemovedUnlessSaved) {
         SetUp();
         map_object& keep = place("tile.def", 40, 10);
         map_object& o = place("tile.def", 10, 10);
-        o.do_not_save = c.do_not_save;
-        o.life_time = c.life_time;
-        o.life_end_at = c.life_end_at;
+        o.d().do_not_save = c.do_not_save;
+        o.d().life_time = c.life_time;
+        o.d().life_end_at = c.life_end_at;
         o.remove = c.remove;
         pass();  // clock 17: no life time is over yet
         pass();  // clock 34
@@ -211,7 +211,7 @@ TEST_F(WorldPass, ExpiredAndMarkedObjectsAreRemovedUnlessSaved) {
         if (c.stays && c.remove) {
             // Released instead: no resources, defined again while it stays in view.
             EXPECT_EQ(o.definition_loaded, 0);
-            EXPECT_EQ(o.sprite, 0);
+            EXPECT_EQ(o.d().sprite, 0);
         }
         EXPECT_EQ(keep.definition_loaded, 1);
     }
@@ -219,14 +219,14 @@ TEST_F(WorldPass, ExpiredAndMarkedObjectsAreRemovedUnlessSaved) {
 
 TEST_F(WorldPass, FadingOutRemovesTheObjectOnceItIsBelowOne) {
     map_object& o = place("missing.def", 10, 10);
-    o.remove_on_fade_out = 1;
-    o.fade_out = 100;
-    o.intensity = 250;
-    o.do_not_save = 1;
+    o.d().remove_on_fade_out = 1;
+    o.d().fade_out = 100;
+    o.d().intensity = 250;
+    o.d().do_not_save = 1;
     pass();
-    EXPECT_FLOAT_EQ(o.intensity, 150);
+    EXPECT_FLOAT_EQ(o.d().intensity, 150);
     pass();
-    EXPECT_FLOAT_EQ(o.intensity, 50);
+    EXPECT_FLOAT_EQ(o.d().intensity, 50);
     EXPECT_EQ(o.remove, 0);
     pass();
     EXPECT_TRUE(g.world.objects.empty());
@@ -237,22 +237,22 @@ TEST_F(WorldPass, ScreenTextsAreDefinedAnywhereAndFadeWhileAStepIsDue) {
     write("text.def", definition({{"object_file#", "red"}, {"object_type#", "png"}, {"object_transparency", "135"}}));
     map_object& text = place("text.def", 5000, 5000);
     text.is_screen_text = 1;
-    text.fade_out_per_frame = 30;
-    text.fade_out_per_tick = 20;
+    text.d().fade_out_per_frame = 30;
+    text.d().fade_out_per_tick = 20;
     g.frame.next_step_at = 17;
     pass();  // clock 17: the step deadline 17 has not passed
     EXPECT_EQ(text.definition_loaded, 1);
-    EXPECT_FLOAT_EQ(text.intensity, 120);
+    EXPECT_FLOAT_EQ(text.d().intensity, 120);
     g.frame.next_step_at = 34;  // a step ran this pass
     pass();
-    EXPECT_FLOAT_EQ(text.intensity, 120);
+    EXPECT_FLOAT_EQ(text.d().intensity, 120);
     pass();  // clock 51: due
-    EXPECT_FLOAT_EQ(text.intensity, 70);
+    EXPECT_FLOAT_EQ(text.d().intensity, 70);
     pass();
-    EXPECT_FLOAT_EQ(text.intensity, 20);
+    EXPECT_FLOAT_EQ(text.d().intensity, 20);
     EXPECT_EQ(text.is_active, 1);
     pass();
-    EXPECT_FLOAT_EQ(text.intensity, 0);
+    EXPECT_FLOAT_EQ(text.d().intensity, 0);
     EXPECT_EQ(text.is_active, 0);
     EXPECT_TRUE(g.world.draw_list.empty());
 }
@@ -266,8 +266,8 @@ TEST_F(WorldPass, DrawListHoldsTheInViewObjectsThatAskForUpdatesInListOrder) {
     map_object& inactive = place("missing.def", 30, 10);
     map_object& unlimited = place("missing.def", 900, 900);
     map_object& blinked_out = place("missing.def", 40, 10);
-    for (map_object* o : {&in_view, &off_view, &inactive, &unlimited, &blinked_out}) o->use_indexer = 1;
-    no_indexer.use_indexer = 0;
+    for (map_object* o : {&in_view, &off_view, &inactive, &unlimited, &blinked_out}) o->d().use_indexer = 1;
+    no_indexer.d().use_indexer = 0;
     inactive.is_active = 0;
     unlimited.area_no_limit = 1;
     blinked_out.shown = 0;
@@ -288,11 +288,11 @@ TEST_F(WorldPass, ObjectsLeavingTheViewAreReleasedAndDefinedAgainLater) {
     pass();
     for (map_object* o : {&saved, &not_saved, &spawned, &inactive}) {
         EXPECT_EQ(o->definition_loaded, 1);
-        EXPECT_TRUE(plat::sprite_valid(o->sprite));
+        EXPECT_TRUE(plat::sprite_valid(o->d().sprite));
     }
     const int sprites_in_view = live_sprites();
-    const plat::sprite old_handle = saved.sprite;
-    not_saved.do_not_save = 1;
+    const plat::sprite old_handle = saved.d().sprite;
+    not_saved.d().do_not_save = 1;
     spawned.spawned = 1;
     inactive.is_active = 0;
 
@@ -300,7 +300,7 @@ TEST_F(WorldPass, ObjectsLeavingTheViewAreReleasedAndDefinedAgainLater) {
     pass();
     EXPECT_TRUE(listed(&saved));
     EXPECT_EQ(saved.definition_loaded, 0);
-    EXPECT_EQ(saved.sprite, 0);
+    EXPECT_EQ(saved.d().sprite, 0);
     EXPECT_FALSE(plat::sprite_valid(old_handle));
     EXPECT_EQ(saved.x, 10);
     EXPECT_FALSE(listed(&not_saved));
@@ -315,9 +315,59 @@ TEST_F(WorldPass, ObjectsLeavingTheViewAreReleasedAndDefinedAgainLater) {
     g.world.offset_x = 0;
     pass();
     EXPECT_EQ(saved.definition_loaded, 1);
-    EXPECT_TRUE(plat::sprite_valid(saved.sprite));
+    EXPECT_TRUE(plat::sprite_valid(saved.d().sprite));
     EXPECT_EQ(spawned.definition_loaded, 0);  // spawned objects end when they leave the view
     EXPECT_TRUE(pixel_is(screen(), 12, 12, red, 2));
+}
+
+TEST_F(WorldPass, AnUnloadedObjectKeepsItsPlacedPartOnlyAndIsDefinedAfreshInView) {
+    write("crate.def", opaque({{"object_file#", "red"},
+                               {"object_type#", "png"},
+                               {"object_internal_name", "#CRATE"},
+                               {"object_hp", "7"},
+                               {"object_use_indexer", "1"}}));
+    map_object& crate = place("crate.def", 10, 10);
+    crate.layer = 3;
+    // A blinker whose first toggle comes after it has left the view.
+    crate.blink_timer = 40;
+    crate.next_blink_at = 40;
+    map_object& far = place("crate.def", 5000, 10);
+    pass();
+    ASSERT_EQ(crate.definition_loaded, 1);
+    crate.d().hp = 2;  // hurt while in view
+
+    g.world.offset_x = -200;
+    pass();
+    EXPECT_EQ(crate.definition_loaded, 0);
+    EXPECT_FALSE(crate.details);
+    EXPECT_EQ(crate.cd().hp, 0);
+    EXPECT_EQ(crate.x, 10);
+    EXPECT_EQ(crate.y, 10);
+    EXPECT_EQ(crate.layer, 3);
+    EXPECT_EQ(crate.is_active, 1);
+    EXPECT_EQ(crate.shown, 1);
+    EXPECT_EQ(crate.blink_timer, 40);
+    EXPECT_EQ(crate.next_blink_at, 40);
+    // Out of view and unloaded it blinks on, with nothing but its placed part.
+    pass();
+    EXPECT_EQ(crate.shown, 0);
+    EXPECT_EQ(crate.next_blink_at, plat::clock_ms() + 40);
+    EXPECT_FALSE(crate.details);
+
+    // Back in view it is defined as a newly placed object would be, once blinked in again.
+    g.world.offset_x = 0;
+    int passes = 0;
+    while (crate.definition_loaded == 0 && passes++ < 8) pass();
+    EXPECT_EQ(crate.shown, 1);
+    ASSERT_TRUE(crate.details);
+    EXPECT_EQ(crate.cd().internal_name.view(), "#CRATE");
+    EXPECT_EQ(crate.cd().hp, 7);
+    EXPECT_TRUE(plat::sprite_valid(crate.cd().sprite));
+    EXPECT_EQ(crate.layer, 3);
+    EXPECT_EQ(draw_list(), std::vector<const map_object*>{&crate});
+    // A record that was never in view was never given a definition part.
+    EXPECT_FALSE(far.details);
+    EXPECT_EQ(far.definition_loaded, 0);
 }
 
 TEST_F(WorldPass, ReleasingAnObjectThatWasNeverDefinedChangesNothing) {
@@ -338,7 +388,7 @@ TEST_F(WorldPass, ObjectsMarkedByTheStepAreRemovedWithTheirDrawListEntries) {
     // As the simulation step leaves an object that faded away.
     faded.is_active = 0;
     faded.remove = 1;
-    faded.do_not_save = 1;
+    faded.d().do_not_save = 1;
     pass();
     EXPECT_FALSE(listed(&faded));
     EXPECT_EQ(draw_list(), (std::vector<const map_object*>{&other}));
@@ -350,8 +400,8 @@ TEST_F(WorldPass, AKeyUseSwitchesTheFirstGateInViewOnly) {
     map_object& first = place("missing.def", 10, 10);
     map_object& second = place("missing.def", 20, 10);
     map_object& loot_switch = place("missing.def", 30, 10);
-    first.internal_name = second.internal_name = "#GATE_A";
-    loot_switch.internal_name = "#LOOT_SWITCH";
+    first.d().internal_name = second.d().internal_name = "#GATE_A";
+    loot_switch.d().internal_name = "#LOOT_SWITCH";
     pass();  // the gate step reads the flags of the pass before
     g.world.switches.gate_key = "#GATE_A";
     pass();
@@ -366,7 +416,7 @@ TEST_F(WorldPass, AKeyUseSwitchesTheFirstGateInViewOnly) {
 
     g.world.switches.gate_key = "#LOOT_SWITCH";
     pass();
-    EXPECT_EQ(loot_switch.collision, 1);
+    EXPECT_EQ(loot_switch.d().collision, 1);
     EXPECT_EQ(loot_switch.is_active, 1);
     EXPECT_EQ(g.world.switches.gate_key, "NOGATE");
 }
@@ -375,13 +425,13 @@ TEST_F(WorldPass, WallsFollowTheWallMode) {
     write("wall.def", opaque({{"object_file#", "red"}, {"object_type#", "png"}, {"object_internal_name", "#WALL"}}));
     map_object& wall = place("wall.def", 10, 10);
     pass();
-    EXPECT_EQ(wall.do_not_show, 1);
+    EXPECT_EQ(wall.d().do_not_show, 1);
     EXPECT_TRUE(pixel_is(screen(), 12, 12, black, 2));
     g.pass.wall_mode = 1;
-    wall.intensity = 10;
+    wall.d().intensity = 10;
     pass();
-    EXPECT_EQ(wall.do_not_show, 0);
-    EXPECT_FLOAT_EQ(wall.intensity, 255);
+    EXPECT_EQ(wall.d().do_not_show, 0);
+    EXPECT_FLOAT_EQ(wall.d().intensity, 255);
     EXPECT_TRUE(pixel_is(screen(), 12, 12, red, 2));
 }
 
@@ -424,8 +474,8 @@ TEST_F(WorldPass, AShadowIsDrawnAtItsOffsetWithItsIntensity) {
     EXPECT_TRUE(pixel_is(pic, 13, 20, white, 2));
 
     // A coloured shadow is the picture tinted with the colour.
-    o.shadow_color = 255 * 65536;  // blue
-    o.shadow_intense = 255;
+    o.d().shadow_color = 255 * 65536;  // blue
+    o.d().shadow_intense = 255;
     pass();
     EXPECT_TRUE(pixel_is(screen(), 19, 20, black, 2));  // red tinted blue has no light left
 }
@@ -437,7 +487,7 @@ struct hidden_case {
 
 TEST_F(WorldPass, HiddenObjectsAreNotDrawn) {
     const hidden_case cases[] = {
-        {"do not show", [](map_object& o) { o.do_not_show = 1; }},
+        {"do not show", [](map_object& o) { o.d().do_not_show = 1; }},
         {"inactive", [](map_object& o) { o.is_active = 0; }},
         {"blinked out", [](map_object& o) { o.shown = 0; }},
         {"scrolled out", [](map_object& o) { o.x = -50; }},
@@ -477,13 +527,13 @@ TEST_F(WorldPass, AnimatedObjectsStepThroughTheFramesOfTheirDirection) {
                                  {"object_is_anim", "1"}}));
     map_object& bat = place("bat.def", 10, 10);
     pass();  // defined: standing, default set, 500 ms per frame
-    ASSERT_EQ(bat.has_frames_left, 1);
-    EXPECT_EQ(bat.direction, dir_none);
+    ASSERT_EQ(bat.d().has_frames_left, 1);
+    EXPECT_EQ(bat.d().direction, dir_none);
     EXPECT_TRUE(pixel_is(screen(), 11, 11, blue, 2));
 
-    bat.direction = bat.anim_direction = dir_left;
-    bat.frame_interval = 20;
-    bat.next_frame_at = plat::clock_ms() + 20;
+    bat.d().direction = bat.d().anim_direction = dir_left;
+    bat.d().frame_interval = 20;
+    bat.d().next_frame_at = plat::clock_ms() + 20;
     // Clock 17, deadline 37: the next pass (34 ms) keeps the current frame.
     const struct {
         int index;
@@ -493,16 +543,16 @@ TEST_F(WorldPass, AnimatedObjectsStepThroughTheFramesOfTheirDirection) {
         SCOPED_TRACE("pass " + std::to_string(k));
         pass();
         if (k > 0) pass();  // 34 ms per pair of passes: one frame step each
-        EXPECT_EQ(bat.frame_left, frames[k].index);
+        EXPECT_EQ(bat.d().frame_left, frames[k].index);
         EXPECT_TRUE(pixel_is(screen(), 11, 11, frames[k].colour, 2));
     }
 
     // Moving up without UP frames shows nothing on a frame step, then the facing frame between.
-    bat.direction = dir_up;
-    bat.next_frame_at = plat::clock_ms();  // clock 17 ms later is past it
+    bat.d().direction = dir_up;
+    bat.d().next_frame_at = plat::clock_ms();  // clock 17 ms later is past it
     pass();
     EXPECT_TRUE(pixel_is(screen(), 11, 11, black, 2));
-    bat.next_frame_at = plat::clock_ms() + 1000;
+    bat.d().next_frame_at = plat::clock_ms() + 1000;
     pass();
     EXPECT_TRUE(pixel_is(screen(), 11, 11, green, 2));
 }
@@ -544,7 +594,7 @@ TEST_F(WorldPass, TheFightSymbolTurnsCentredOnThePlayerDuringAFight) {
     g.settings.interface_sfx_ini = dir / "interface.ini";
     read_interface_settings();
     map_object& player = place("tile.def", 20, 20);
-    player.is_player = 1;
+    player.d().is_player = 1;
     pass();
     EXPECT_TRUE(pixel_is(screen(), 23, 23, red, 2));
 
@@ -574,7 +624,7 @@ TEST_F(WorldPass, QuestObjectsCarryAMarkerUntilTheQuestIsDone) {
     g.settings.interface_sfx_ini = dir / "interface.ini";
     read_interface_settings();
     map_object& o = place("tile.def", 10, 10);
-    o.add_to_quest = 1;
+    o.d().add_to_quest = 1;
     g.world.switches.quest_system_active = 1;
     g.world.switches.quests_total = 2;
     pass();
@@ -609,8 +659,8 @@ TEST_F(WorldPass, PricesScaleWithThePlayerValueTheCrateRaises) {
     for (const price_case& c : cases) {
         SCOPED_TRACE(c.name);
         map_object o;
-        o.internal_name = c.name;
-        o.need_gold = c.need_gold;
+        o.d().internal_name = c.name;
+        o.d().need_gold = c.need_gold;
         g.player.axe = c.axe;
         g.player.hp_max = c.hp_max;
         g.player.shield_max = c.shield_max;

@@ -41,9 +41,9 @@ protected:
     map_object& in_draw_list(bool with_sprite = true) {
         object_list_t& list = g.world.objects;
         map_object& o = place("", 0, 0, 0, 0);
-        if (with_sprite) o.sprite = plat::copy_sprite(picture);
+        if (with_sprite) o.d().sprite = plat::copy_sprite(picture);
         o.definition_loaded = 1;
-        o.use_indexer = 1;
+        o.d().use_indexer = 1;
         g.world.draw_list.push_back(list.current_ref());
         return o;
     }
@@ -109,11 +109,11 @@ TEST_F(FrameUpdate, TheEndScreenStopsTheWorldButNotTheClock) {
     g.run.game_state = state_end_screen;
     g.world.switches.auto_scroll_x = -2;
     map_object& o = in_draw_list();
-    o.intensity = 100;
-    o.fade_out_per_tick = 10;
+    o.d().intensity = 100;
+    o.d().fade_out_per_tick = 10;
     simulate();
     EXPECT_FLOAT_EQ(g.world.offset_x, 0);
-    EXPECT_FLOAT_EQ(o.intensity, 100);
+    EXPECT_FLOAT_EQ(o.d().intensity, 100);
     EXPECT_EQ(g.frame.next_step_at, plat::clock_ms() + g.settings.ticks);
 }
 
@@ -159,10 +159,10 @@ TEST_F(FrameUpdate, ObjectsFadePerStepAndEndBelowZero) {
         g.world.objects.clear();
         g.world.draw_list.clear();
         map_object& o = in_draw_list();
-        o.intensity = c.intensity;
-        o.base_intensity = c.base_intensity;
-        o.fade_out_per_tick = c.fade_out_per_tick;
-        o.collision_transparency = c.collision_transparency;
+        o.d().intensity = c.intensity;
+        o.d().base_intensity = c.base_intensity;
+        o.d().fade_out_per_tick = c.fade_out_per_tick;
+        o.d().collision_transparency = c.collision_transparency;
         int gone_at = 0;
         for (int k = 1; k <= 6 && gone_at == 0; ++k) {
             g.pass.fight_symbol_tick = 0;
@@ -172,7 +172,7 @@ TEST_F(FrameUpdate, ObjectsFadePerStepAndEndBelowZero) {
         }
         EXPECT_EQ(gone_at, c.steps_until_gone);
         if (gone_at != 0) {
-            EXPECT_FLOAT_EQ(o.intensity, 0);
+            EXPECT_FLOAT_EQ(o.d().intensity, 0);
             EXPECT_EQ(o.remove, 1);
         } else {
             EXPECT_EQ(o.remove, 0);
@@ -182,12 +182,12 @@ TEST_F(FrameUpdate, ObjectsFadePerStepAndEndBelowZero) {
 
 TEST_F(FrameUpdate, AnObjectWithoutASpriteTakesNoStep) {
     map_object& o = in_draw_list(false);
-    o.intensity = 1;
-    o.fade_out_per_tick = 0.5f;
-    o.is_player = 1;
+    o.d().intensity = 1;
+    o.d().fade_out_per_tick = 0.5f;
+    o.d().is_player = 1;
     o.x = 30;
     simulate(3);
-    EXPECT_FLOAT_EQ(o.intensity, 1);
+    EXPECT_FLOAT_EQ(o.d().intensity, 1);
     EXPECT_EQ(o.is_active, 1);
     EXPECT_FLOAT_EQ(g.snapshot.player_pos_x, 0);
 }
@@ -195,12 +195,12 @@ TEST_F(FrameUpdate, AnObjectWithoutASpriteTakesNoStep) {
 TEST_F(FrameUpdate, ThePlayerIsCapturedForTheOtherObjects) {
     in_draw_list();
     map_object& player = in_draw_list();
-    player.is_player = 1;
+    player.d().is_player = 1;
     player.x = 30;
     player.y = 40;
-    player.auto_layer = 4;
+    player.d().auto_layer = 4;
     player.layer = 9;
-    player.weapon_create_paths_ai42 = "axe.def";
+    player.d().weapon_create_paths_ai42 = "axe.def";
     g.world.offset_x = 5;
     g.world.offset_y = -3;
     simulate();
@@ -211,19 +211,19 @@ TEST_F(FrameUpdate, ThePlayerIsCapturedForTheOtherObjects) {
     EXPECT_FLOAT_EQ(s.player_pos_y, 40);
     EXPECT_EQ(s.player_layer, 4);
     EXPECT_EQ(s.player_weapon_definition, "axe.def");
-    EXPECT_EQ(s.player_sprite, player.sprite);
+    EXPECT_EQ(s.player_sprite, player.d().sprite);
     EXPECT_EQ(g.frame.mover_entry, 1);
 }
 
 TEST_F(FrameUpdate, EnemiesNoteTheirAttackAndTheirWeapon) {
     map_object& plain = in_draw_list();
-    plain.is_enemy = 1;
-    plain.attack = 3;
+    plain.d().is_enemy = 1;
+    plain.d().attack = 3;
     map_object& axe = in_draw_list();
-    axe.is_enemy = 1;
-    axe.does_attack = 1;
-    axe.attack = 7;
-    axe.weapon_timeout = 250;
+    axe.d().is_enemy = 1;
+    axe.d().does_attack = 1;
+    axe.d().attack = 7;
+    axe.d().weapon_timeout = 250;
     in_draw_list();
     simulate();
     EXPECT_EQ(g.frame.attacker_attack, 7);
@@ -233,46 +233,46 @@ TEST_F(FrameUpdate, EnemiesNoteTheirAttackAndTheirWeapon) {
 
 TEST_F(FrameUpdate, RotationAndIntensityEffectsApplyEachStep) {
     map_object& turning = in_draw_list();
-    turning.manual_rotate = 2;
-    turning.auto_rotate = 3;
+    turning.d().manual_rotate = 2;
+    turning.d().auto_rotate = 3;
     map_object& random_turn = in_draw_list();
-    random_turn.random_rotate = 90;
+    random_turn.d().random_rotate = 90;
     map_object& flicker = in_draw_list();
-    flicker.random_transparency = 50;
-    flicker.intensity = 255;
+    flicker.d().random_transparency = 50;
+    flicker.d().intensity = 255;
     map_object& plain = in_draw_list();
-    plain.intensity = 120;
+    plain.d().intensity = 120;
     for (int k = 1; k <= 20; ++k) {
         simulate();
-        EXPECT_FLOAT_EQ(plat::sprite_angle(turning.sprite), 5.0f * static_cast<float>(k));
-        const float angle = plat::sprite_angle(random_turn.sprite);
+        EXPECT_FLOAT_EQ(plat::sprite_angle(turning.d().sprite), 5.0f * static_cast<float>(k));
+        const float angle = plat::sprite_angle(random_turn.d().sprite);
         EXPECT_TRUE(angle >= 0 && angle <= 90 && angle == static_cast<int>(angle)) << angle;
-        EXPECT_TRUE(flicker.intensity >= 0 && flicker.intensity <= 50) << flicker.intensity;
-        EXPECT_FLOAT_EQ(plat::sprite_angle(plain.sprite), 0);
-        EXPECT_FLOAT_EQ(plain.intensity, 120);
+        EXPECT_TRUE(flicker.d().intensity >= 0 && flicker.d().intensity <= 50) << flicker.d().intensity;
+        EXPECT_FLOAT_EQ(plat::sprite_angle(plain.d().sprite), 0);
+        EXPECT_FLOAT_EQ(plain.d().intensity, 120);
     }
 }
 
 TEST_F(FrameUpdate, ShadowsTakeARandomColourOnlyWhenTheyAskForIt) {
     map_object& colourful = in_draw_list();
-    colourful.use_random_shadow_color = 1;
+    colourful.d().use_random_shadow_color = 1;
     map_object& plain = in_draw_list();
     bool changed = false;
     for (int k = 0; k < 60; ++k) {
         simulate();
-        changed = changed || colourful.shadow_color != 0;
-        EXPECT_GE(colourful.shadow_color, 0);
-        EXPECT_LE(colourful.shadow_color, 0xFFFFFF);
+        changed = changed || colourful.d().shadow_color != 0;
+        EXPECT_GE(colourful.d().shadow_color, 0);
+        EXPECT_LE(colourful.d().shadow_color, 0xFFFFFF);
     }
     EXPECT_TRUE(changed);
-    EXPECT_EQ(plain.shadow_color, 0);
+    EXPECT_EQ(plain.d().shadow_color, 0);
 }
 
 TEST_F(FrameUpdate, TouchObjectsTurnSeeThroughWhileThePlayerOverlapsThem) {
     map_object& roof = in_draw_list();
-    roof.touch_collision = 1;
-    roof.collision_transparency = 77;
-    roof.base_intensity = roof.intensity = 200;
+    roof.d().touch_collision = 1;
+    roof.d().collision_transparency = 77;
+    roof.d().base_intensity = roof.d().intensity = 200;
     roof.x = 20;
     roof.y = 20;
     g.snapshot.player_sprite = picture;
@@ -284,7 +284,7 @@ TEST_F(FrameUpdate, TouchObjectsTurnSeeThroughWhileThePlayerOverlapsThem) {
         g.snapshot.player_screen_x = c.screen_x;
         g.snapshot.player_screen_y = c.screen_y;
         simulate();
-        EXPECT_FLOAT_EQ(roof.intensity, c.intensity);
+        EXPECT_FLOAT_EQ(roof.d().intensity, c.intensity);
     }
 }
 

@@ -50,8 +50,8 @@ TEST_F(SupportEngineFixture, RestartGivesAFreshEngineOnTheSameTree) {
     EXPECT_EQ(drawn_frame().w, 64);
     test_support::write_picture(dir / "tile.png", 4, 4, {9, 9, 9});
     map_object& o = place("a.def", 3, 4);
-    o.sprite = plat::load_sprite(dir / "tile.png", true);
-    ASSERT_TRUE(plat::sprite_valid(o.sprite));
+    o.d().sprite = plat::load_sprite(dir / "tile.png", true);
+    ASSERT_TRUE(plat::sprite_valid(o.d().sprite));
     g.run.base_dir = dir.dir();
 
     restart({.screen_w = 8, .screen_h = 6, .step_ms = 40});

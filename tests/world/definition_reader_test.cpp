@@ -47,19 +47,19 @@ int live_sounds() {
 
 // Frees everything a defined record holds, as releasing it does.
 void release(map_object& o) {
-    for (plat::sprite* s : {&o.sprite, &o.health_bar_sprite, &o.health_bar_back_sprite, &o.price_tag_sprite,
-                            &o.danger_sprite}) {
+    for (plat::sprite* s : {&o.d().sprite, &o.d().health_bar_sprite, &o.d().health_bar_back_sprite, &o.d().price_tag_sprite,
+                            &o.d().danger_sprite}) {
         plat::free_sprite(*s);
         *s = 0;
     }
-    for (plat::sprite* set : {o.frames_left, o.frames_right, o.frames_up, o.frames_down, o.frames_default})
+    for (plat::sprite* set : {o.d().frames_left, o.d().frames_right, o.d().frames_up, o.d().frames_down, o.d().frames_default})
         for (int n = 0; n < frame_slots; ++n) {
             plat::free_sprite(set[n]);
             set[n] = 0;
         }
-    for (plat::sound* s : {&o.sound_path, &o.sound_on_random_path, &o.sound_on_remove_path,
-                           &o.sound_on_collision_path, &o.sound_on_rotate_path, &o.sound_on_move_path,
-                           &o.sound_on_create_path, &o.create_child_sound}) {
+    for (plat::sound* s : {&o.d().sound_path, &o.d().sound_on_random_path, &o.d().sound_on_remove_path,
+                           &o.d().sound_on_collision_path, &o.d().sound_on_rotate_path, &o.d().sound_on_move_path,
+                           &o.d().sound_on_create_path, &o.d().create_child_sound}) {
         plat::free_sound(*s);
         *s = 0;
     }
@@ -200,68 +200,68 @@ TEST_F(DefinitionReader, KeyActions) {
          [](const map_object& o) { EXPECT_EQ(o.is_active, 1); }},
         {"is_active 0", lines({"object_is_active.", "0"}), nullptr,
          [](const map_object& o) { EXPECT_EQ(o.is_active, 0); }},
-        {"do_not_show empty", lines({"object_do_not_show.", ""}), [](map_object& o) { o.do_not_show = 1; },
-         [](const map_object& o) { EXPECT_EQ(o.do_not_show, 0); }},
+        {"do_not_show empty", lines({"object_do_not_show.", ""}), [](map_object& o) { o.d().do_not_show = 1; },
+         [](const map_object& o) { EXPECT_EQ(o.cd().do_not_show, 0); }},
         {"do_not_show 3", lines({"object_do_not_show.", "3"}), nullptr,
-         [](const map_object& o) { EXPECT_EQ(o.do_not_show, 3); }},
+         [](const map_object& o) { EXPECT_EQ(o.cd().do_not_show, 3); }},
         {"child sound volume 0 is 50", lines({"object_create_child_sound_volume.", "0"}), nullptr,
-         [](const map_object& o) { EXPECT_EQ(o.create_child_sound_volume, 50); }},
+         [](const map_object& o) { EXPECT_EQ(o.cd().create_child_sound_volume, 50); }},
         {"child sound volume 70", lines({"object_create_child_sound_volume.", "70"}), nullptr,
-         [](const map_object& o) { EXPECT_EQ(o.create_child_sound_volume, 70); }},
+         [](const map_object& o) { EXPECT_EQ(o.cd().create_child_sound_volume, 70); }},
         {"transparency", lines({"object_transparency.", "55"}), nullptr, [](const map_object& o) {
-             EXPECT_EQ(o.intensity, 200);
-             EXPECT_EQ(o.base_intensity, 200);
+             EXPECT_EQ(o.cd().intensity, 200);
+             EXPECT_EQ(o.cd().base_intensity, 200);
          }},
         {"hp", lines({"object_hp.", "12"}), nullptr, [](const map_object& o) {
-             EXPECT_EQ(o.hp, 12.0f);
-             EXPECT_EQ(o.hp_max, 12.0f);
+             EXPECT_EQ(o.cd().hp, 12.0f);
+             EXPECT_EQ(o.cd().hp_max, 12.0f);
          }},
         {"do_not_save positive", lines({"object_do_not_save.", "5"}), nullptr,
-         [](const map_object& o) { EXPECT_EQ(o.do_not_save, 1); }},
-        {"do_not_save negative", lines({"object_do_not_save.", "-3"}), [](map_object& o) { o.do_not_save = 1; },
-         [](const map_object& o) { EXPECT_EQ(o.do_not_save, 0); }},
+         [](const map_object& o) { EXPECT_EQ(o.cd().do_not_save, 1); }},
+        {"do_not_save negative", lines({"object_do_not_save.", "-3"}), [](map_object& o) { o.d().do_not_save = 1; },
+         [](const map_object& o) { EXPECT_EQ(o.cd().do_not_save, 0); }},
         {"does_attack", lines({"object_does_attack.", "2"}), nullptr,
-         [](const map_object& o) { EXPECT_EQ(o.does_attack, 1); }},
+         [](const map_object& o) { EXPECT_EQ(o.cd().does_attack, 1); }},
         {"flag keeps 8 bits", lines({"object_collision.", "257", "object_is_enemy.", "256"}), nullptr,
          [](const map_object& o) {
-             EXPECT_EQ(o.collision, 1);
-             EXPECT_EQ(o.is_enemy, 0);
+             EXPECT_EQ(o.cd().collision, 1);
+             EXPECT_EQ(o.cd().is_enemy, 0);
          }},
         {"0/1 flag", lines({"object_use_indexer.", "256"}), nullptr,
-         [](const map_object& o) { EXPECT_EQ(o.use_indexer, 1); }},
+         [](const map_object& o) { EXPECT_EQ(o.cd().use_indexer, 1); }},
         {"later key wins", lines({"object_use_ai.", "#AI_STATIC_MOVE", "object_use_ai.", "#AI_RANDOM_MOVE"}), nullptr,
-         [](const map_object& o) { EXPECT_EQ(o.ai_kind, 2); }},
+         [](const map_object& o) { EXPECT_EQ(o.cd().ai_kind, 2); }},
         {"ai name as read", lines({"object_use_ai.", "#AI_RANDOM_MOVE "}), nullptr,
-         [](const map_object& o) { EXPECT_EQ(o.ai_kind, 0); }},
+         [](const map_object& o) { EXPECT_EQ(o.cd().ai_kind, 0); }},
         {"trimmed and untrimmed texts",
          lines({"object_internal_name.", "  #BAT  ", "object_ingame_name.", " Bat "}), nullptr,
          [](const map_object& o) {
-             EXPECT_EQ(o.internal_name.view(), "#BAT");
-             EXPECT_EQ(o.ingame_name.view(), " Bat ");
+             EXPECT_EQ(o.cd().internal_name.view(), "#BAT");
+             EXPECT_EQ(o.cd().ingame_name.view(), " Bat ");
          }},
         {"integers",
          lines({"object_attack.", "\t 42", "object_defence.", "$ff", "object_gold_value.", "18446744073709551617"}),
          nullptr,
          [](const map_object& o) {
-             EXPECT_EQ(o.attack, 42);
-             EXPECT_EQ(o.defence, 255);
-             EXPECT_EQ(o.gold_value, 1);
+             EXPECT_EQ(o.cd().attack, 42);
+             EXPECT_EQ(o.cd().defence, 255);
+             EXPECT_EQ(o.cd().gold_value, 1);
          }},
         {"float words",
          lines({"object_move_x.", "+Infinity", "object_move_y.", "nan", "object_auto_move_x.", "-INFINITY",
                 "object_auto_move_y.", "1e40", "object_fade_out.", "2.5"}),
          nullptr,
          [inf](const map_object& o) {
-             EXPECT_EQ(o.move_x, inf);
-             EXPECT_TRUE(std::isnan(o.move_y));
-             EXPECT_EQ(o.auto_move_x, -inf);
-             EXPECT_EQ(o.auto_move_y, inf);
-             EXPECT_EQ(o.fade_out, 2.5f);
+             EXPECT_EQ(o.cd().move_x, inf);
+             EXPECT_TRUE(std::isnan(o.cd().move_y));
+             EXPECT_EQ(o.cd().auto_move_x, -inf);
+             EXPECT_EQ(o.cd().auto_move_y, inf);
+             EXPECT_EQ(o.cd().fade_out, 2.5f);
          }},
         {"fading when positive", lines({"object_fade_out_per_frame.", "0.5"}), nullptr,
-         [](const map_object& o) { EXPECT_EQ(o.fading, 1); }},
+         [](const map_object& o) { EXPECT_EQ(o.cd().fading, 1); }},
         {"no fading otherwise", lines({"object_fade_out_per_frame.", "-1"}), nullptr,
-         [](const map_object& o) { EXPECT_EQ(o.fading, 0); }},
+         [](const map_object& o) { EXPECT_EQ(o.cd().fading, 0); }},
         {"auto scroll reaches the world", lines({"object_is_auto_scroll_x.", "1.5", "object_is_auto_scroll_y.", "0"}),
          [](map_object&) { g.world.switches.auto_scroll_y = 3; },
          [](const map_object&) {
@@ -269,7 +269,7 @@ TEST_F(DefinitionReader, KeyActions) {
              EXPECT_EQ(g.world.switches.auto_scroll_y, 3);
          }},
         {"loot key sets the pick", lines({"object_loot2_ai42.", "coin.txt"}), nullptr,
-         [](const map_object& o) { EXPECT_EQ(o.loot_pick, 2); }},
+         [](const map_object& o) { EXPECT_EQ(o.cd().loot_pick, 2); }},
         {"procedural seed asks for a sort", lines({"object_procedural_new_object_random_seed.", "3"}), nullptr,
          [](const map_object&) { EXPECT_TRUE(g.world.resort_objects); }},
         {"weapon timeout is published", lines({"object_weapon_timeout.", "300"}), nullptr,
@@ -278,55 +278,55 @@ TEST_F(DefinitionReader, KeyActions) {
          lines({"object_NPC_text_path.", "hello", "object_NPC_internal_name.", "SMITH",
                 "object_NPC_show_text_on_collision.", "1"}),
          nullptr,
-         [](const map_object& o) { EXPECT_EQ(o.npc_text_path.view(), "data/npc/town.worldmap.SMITH.hello"); }},
+         [](const map_object& o) { EXPECT_EQ(o.cd().npc_text_path.view(), "data/npc/town.worldmap.SMITH.hello"); }},
         {"npc text path kept without the flag", lines({"object_NPC_text_path.", "hello"}), nullptr,
-         [](const map_object& o) { EXPECT_EQ(o.npc_text_path.view(), "hello"); }},
+         [](const map_object& o) { EXPECT_EQ(o.cd().npc_text_path.view(), "hello"); }},
         {"own layer", lines({"object_force_own_layer.", "5", "object_auto_layer.", "2"}), nullptr,
          [](const map_object& o) {
              EXPECT_EQ(o.layer, 5);
-             EXPECT_EQ(o.auto_layer, 5);
+             EXPECT_EQ(o.cd().auto_layer, 5);
          }},
         {"player alternative", lines({"object_is_player.", "1", "object_alternative_gfx_ai.", "hero2.txt"}), nullptr,
          [](const map_object&) { EXPECT_EQ(g.snapshot.alternative_object, "hero2.txt"); }},
         {"shadow colour back to black", lines({"object_use_shadow.", "1"}),
-         [](map_object& o) { o.shadow_color = 77; },
-         [](const map_object& o) { EXPECT_EQ(o.shadow_color, 0); }},
+         [](map_object& o) { o.d().shadow_color = 77; },
+         [](const map_object& o) { EXPECT_EQ(o.cd().shadow_color, 0); }},
         {"life time in mode 0", lines({"object_auto_layer.", "7", "object_life_time.", "500"}),
          [](map_object& o) { o.layer = 2; },
          [](const map_object& o) {
-             EXPECT_EQ(o.life_time, 500);
-             EXPECT_EQ(o.life_end_at, plat::clock_ms() + 500);
+             EXPECT_EQ(o.cd().life_time, 500);
+             EXPECT_EQ(o.cd().life_end_at, plat::clock_ms() + 500);
              EXPECT_EQ(o.layer, 2);
          }},
         {"negative random range draws 0",
          lines({"object_use_random_alternative_gfx.", "-5", "object_random_size_on_start.", "-9"}),
          nullptr,
          [](const map_object& o) {
-             EXPECT_EQ(o.use_random_alternative_gfx, 0);
-             EXPECT_EQ(o.random_size_on_start, 0);
+             EXPECT_EQ(o.cd().use_random_alternative_gfx, 0);
+             EXPECT_EQ(o.cd().random_size_on_start, 0);
          }},
         {"key line without a dot is skipped", lines({"object_hp", "object_attack.", "7"}), nullptr,
          [](const map_object& o) {
-             EXPECT_EQ(o.hp, 0);
-             EXPECT_EQ(o.attack, 7);
+             EXPECT_EQ(o.cd().hp, 0);
+             EXPECT_EQ(o.cd().attack, 7);
          }},
         {"text after the dot is ignored", lines({"object_hp.anything", "12"}), nullptr,
-         [](const map_object& o) { EXPECT_EQ(o.hp, 12.0f); }},
+         [](const map_object& o) { EXPECT_EQ(o.cd().hp, 12.0f); }},
         {"unknown key's value is read as a key line",
          lines({"object_procedural_new_object_0.", "tree.txt", "object_hp.", "9"}), nullptr,
-         [](const map_object& o) { EXPECT_EQ(o.hp, 9.0f); }},
+         [](const map_object& o) { EXPECT_EQ(o.cd().hp, 9.0f); }},
         {"a # line with a dot is not object_type#", lines({"object_type#.png", "png"}), nullptr,
          [](const map_object& o) {
-             EXPECT_EQ(o.sprite, 0);
+             EXPECT_EQ(o.cd().sprite, 0);
              EXPECT_EQ(o.definition_loaded, 0);
          }},
         {"facing the player", lines({"object_hp.", "1"}), [](map_object&) { g.snapshot.player_direction = dir_left; },
-         [](const map_object& o) { EXPECT_EQ(o.direction, dir_left); }},
+         [](const map_object& o) { EXPECT_EQ(o.cd().direction, dir_left); }},
         {"any key line shows the object", lines({"no key here"}), [](map_object& o) { o.shown = 0; },
          [](const map_object& o) { EXPECT_EQ(o.shown, 1); }},
         {"children counted from 1", lines({"object_child_total.", "3"}),
-         [](map_object& o) { o.children_created = 4; },
-         [](const map_object& o) { EXPECT_EQ(o.children_created, 1); }},
+         [](map_object& o) { o.d().children_created = 4; },
+         [](const map_object& o) { EXPECT_EQ(o.cd().children_created, 1); }},
     };
     for (const key_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,14 +344,14 @@ TEST_F(DefinitionReader, KeyActions) {
 TEST_F(DefinitionReader, MainSpriteTakesItsPictureSize) {
     map_object& o = place("tree.txt", lines({"object_file#", "tree", "object_type#", "png"}));
     EXPECT_EQ(read_object_definition(define_current), 0);
-    EXPECT_EQ(o.file.str(), g.settings.graphic_path + "tree.png");
-    EXPECT_EQ(o.type.view(), "png");
-    EXPECT_TRUE(plat::sprite_valid(o.sprite));
+    EXPECT_EQ(o.d().file.str(), g.settings.graphic_path + "tree.png");
+    EXPECT_EQ(o.d().type.view(), "png");
+    EXPECT_TRUE(plat::sprite_valid(o.d().sprite));
     EXPECT_EQ(o.w, 10);
     EXPECT_EQ(o.h, 20);
-    EXPECT_EQ(o.shadow_offset_x, 1.25f);
-    EXPECT_EQ(o.shadow_offset_y, 2.5f);
-    EXPECT_EQ(o.sprite_loaded, 1);
+    EXPECT_EQ(o.d().shadow_offset_x, 1.25f);
+    EXPECT_EQ(o.d().shadow_offset_y, 2.5f);
+    EXPECT_EQ(o.d().sprite_loaded, 1);
     EXPECT_EQ(o.definition_loaded, 1);
 }
 
@@ -364,13 +364,13 @@ TEST_F(DefinitionReader, MissingPictureShowsPlaceholderAtPlacedSize) {
         o.w = 30;
         o.h = 12;
         read_object_definition(define_current);
-        EXPECT_TRUE(plat::sprite_valid(o.sprite));
-        EXPECT_EQ(plat::sprite_width(o.sprite), 30);
-        EXPECT_EQ(plat::sprite_height(o.sprite), 12);
+        EXPECT_TRUE(plat::sprite_valid(o.d().sprite));
+        EXPECT_EQ(plat::sprite_width(o.d().sprite), 30);
+        EXPECT_EQ(plat::sprite_height(o.d().sprite), 12);
         EXPECT_EQ(o.w, 30);
         EXPECT_EQ(o.h, 12);
         EXPECT_EQ(o.definition_loaded, 1);
-        if (!cache) { EXPECT_EQ(o.sprite_loaded, 0); }
+        if (!cache) { EXPECT_EQ(o.d().sprite_loaded, 0); }
     }
 }
 
@@ -383,7 +383,7 @@ TEST_F(DefinitionReader, CacheGivesEachObjectItsOwnCopy) {
     map_object& b = place("tree.txt", body);
     read_object_definition(define_current);
     EXPECT_EQ(g.world.sprite_cache.size(), 1u);
-    EXPECT_NE(a.sprite, b.sprite);
+    EXPECT_NE(a.d().sprite, b.d().sprite);
     EXPECT_EQ(b.w, 10);
     EXPECT_EQ(b.definition_loaded, 1);
 }
@@ -398,21 +398,21 @@ TEST_F(DefinitionReader, FullScreenOnlyForValueOne) {
         EXPECT_EQ(o.full_screen, c.full_screen);
         EXPECT_EQ(o.w, c.w);
         EXPECT_EQ(o.h, c.h);
-        EXPECT_EQ(plat::sprite_width(o.sprite), c.w);
-        EXPECT_EQ(plat::sprite_height(o.sprite), c.h);
+        EXPECT_EQ(plat::sprite_width(o.d().sprite), c.w);
+        EXPECT_EQ(plat::sprite_height(o.d().sprite), c.h);
     }
 }
 
 TEST_F(DefinitionReader, RandomAngleTurnsOnlyALoadedSprite) {
     map_object& before = place("a.txt", lines({"object_use_random_angle.", "90"}) + tree_picture());
     read_object_definition(define_current);
-    EXPECT_EQ(before.use_random_angle, 90);
-    EXPECT_EQ(plat::sprite_angle(before.sprite), 0);
+    EXPECT_EQ(before.d().use_random_angle, 90);
+    EXPECT_EQ(plat::sprite_angle(before.d().sprite), 0);
     for (int seed = 1; seed <= 5; ++seed) {
         random_seed(static_cast<uint64_t>(seed));
         map_object& after = place("b.txt", tree_picture() + lines({"object_use_random_angle.", "90"}));
         read_object_definition(define_current);
-        const float angle = plat::sprite_angle(after.sprite);
+        const float angle = plat::sprite_angle(after.d().sprite);
         EXPECT_GE(angle, 0);
         EXPECT_LE(angle, 90);
         EXPECT_EQ(angle, std::floor(angle));
@@ -422,13 +422,13 @@ TEST_F(DefinitionReader, RandomAngleTurnsOnlyALoadedSprite) {
 TEST_F(DefinitionReader, RandomSizeScalesTheSpriteOnly) {
     map_object& o = place("a.txt", tree_picture() + lines({"object_random_size_on_start.", "200"}));
     read_object_definition(define_current);
-    const float r = o.random_size_on_start;
+    const float r = o.d().random_size_on_start;
     EXPECT_GE(r, 0);
     EXPECT_LE(r, 200);
     EXPECT_EQ(o.w, 10);
     if (r != 0) {
-        EXPECT_EQ(plat::sprite_width(o.sprite), round_even(10 * r / 100));
-        EXPECT_EQ(plat::sprite_height(o.sprite), round_even(20 * r / 100));
+        EXPECT_EQ(plat::sprite_width(o.d().sprite), round_even(10 * r / 100));
+        EXPECT_EQ(plat::sprite_height(o.d().sprite), round_even(20 * r / 100));
     }
 }
 
@@ -446,13 +446,13 @@ TEST_F(DefinitionReader, HealthBarIsSizedOnceForLivingObjects) {
                                         "object_health_bar_size_h.", "4.5"});
         map_object& o = place("bat.txt", bars + c.extra);
         read_object_definition(define_current);
-        EXPECT_EQ(o.health_bar_loaded, c.loaded);
-        EXPECT_EQ(o.health_bar_path.view(), "bar.png");
-        EXPECT_EQ(plat::sprite_width(o.health_bar_sprite), c.bar_w);
-        EXPECT_EQ(plat::sprite_height(o.health_bar_sprite), c.bar_h);
-        if (c.loaded) { EXPECT_EQ(plat::sprite_width(o.health_bar_back_sprite), c.bar_w); }
-        EXPECT_EQ(o.health_bar_hp, c.bar_hp);
-        EXPECT_EQ(o.health_bar_hp_max, c.bar_hp);
+        EXPECT_EQ(o.d().health_bar_loaded, c.loaded);
+        EXPECT_EQ(o.d().health_bar_path.view(), "bar.png");
+        EXPECT_EQ(plat::sprite_width(o.d().health_bar_sprite), c.bar_w);
+        EXPECT_EQ(plat::sprite_height(o.d().health_bar_sprite), c.bar_h);
+        if (c.loaded) { EXPECT_EQ(plat::sprite_width(o.d().health_bar_back_sprite), c.bar_w); }
+        EXPECT_EQ(o.d().health_bar_hp, c.bar_hp);
+        EXPECT_EQ(o.d().health_bar_hp_max, c.bar_hp);
     }
 }
 
@@ -460,19 +460,19 @@ TEST_F(DefinitionReader, PriceTagAndDangerMarker) {
     map_object& o =
         place("crate.txt", lines({"object_use_price_tag.", "tag.png", "object_danger_gfx_path.", " danger.png"}));
     read_object_definition(define_current);
-    EXPECT_EQ(o.price_tag_loaded, 1);
-    EXPECT_EQ(o.use_price_tag.str(), g.settings.graphic_path + "tag.png");
-    EXPECT_EQ(o.price_tag_w, 6);
-    EXPECT_EQ(o.price_tag_h, 3);
-    EXPECT_EQ(o.danger_loaded, 1);
-    EXPECT_TRUE(plat::sprite_valid(o.danger_sprite));
+    EXPECT_EQ(o.d().price_tag_loaded, 1);
+    EXPECT_EQ(o.d().use_price_tag.str(), g.settings.graphic_path + "tag.png");
+    EXPECT_EQ(o.d().price_tag_w, 6);
+    EXPECT_EQ(o.d().price_tag_h, 3);
+    EXPECT_EQ(o.d().danger_loaded, 1);
+    EXPECT_TRUE(plat::sprite_valid(o.d().danger_sprite));
 
     map_object& missing =
         place("crate2.txt", lines({"object_use_price_tag.", "none.png", "object_danger_gfx_path.", "none.png"}));
     read_object_definition(define_current);
-    EXPECT_EQ(missing.price_tag_loaded, 0);
-    EXPECT_EQ(missing.danger_loaded, 0);
-    EXPECT_EQ(missing.danger_sprite, 0);
+    EXPECT_EQ(missing.d().price_tag_loaded, 0);
+    EXPECT_EQ(missing.d().danger_loaded, 0);
+    EXPECT_EQ(missing.d().danger_sprite, 0);
 }
 
 TEST_F(DefinitionReader, ContinueGameObjectIsActiveWhenAGameCanContinue) {
@@ -491,7 +491,7 @@ TEST_F(DefinitionReader, ModeZeroLeavesDefinedAndUnreadableRecordsAlone) {
     map_object& defined = place("a.txt", lines({"object_hp.", "12"}));
     defined.definition_loaded = 1;
     EXPECT_EQ(read_object_definition(define_current), 1);
-    EXPECT_EQ(defined.hp, 0);
+    EXPECT_EQ(defined.d().hp, 0);
 
     map_object& missing = g.world.objects.add_after_current();
     missing.source = g.settings.graphic_path + "nothing.txt";
@@ -514,14 +514,14 @@ TEST_F(DefinitionReader, MissingDefinitionIsRememberedForTheWorld) {
     EXPECT_EQ(o.definition_missing, 1);
     dir.write("gfx/later.txt", lines({"object_hp.", "12"}));
     EXPECT_EQ(read_object_definition(define_current), 0);
-    EXPECT_EQ(o.hp, 0);
+    EXPECT_EQ(o.d().hp, 0);
     EXPECT_EQ(o.definition_loaded, 0);
 }
 
 TEST_F(DefinitionReader, CreationModesWithMissingFileCreateNothing) {
     map_object& parent = place("parent.txt", "");
-    parent.alternative_gfx_ai = "nothing.txt";
-    parent.child_source = "nothing.txt";
+    parent.d().alternative_gfx_ai = "nothing.txt";
+    parent.d().child_source = "nothing.txt";
     g.snapshot.player_weapon_definition = "nothing.txt";
     for (int mode : {define_alternative, define_child, define_weapon_shot}) {
         SCOPED_TRACE(mode);
@@ -538,7 +538,7 @@ TEST_F(DefinitionReader, AlternativeTakesTheParentsPlace) {
     parent.x = 100;
     parent.y = 200;
     parent.layer = 3;
-    parent.alternative_gfx_ai = "open.txt";
+    parent.d().alternative_gfx_ai = "open.txt";
     EXPECT_EQ(read_object_definition(define_alternative), 0);
     ASSERT_EQ(g.world.objects.size(), 2u);
     const map_object& created = *g.world.objects.current();
@@ -547,7 +547,7 @@ TEST_F(DefinitionReader, AlternativeTakesTheParentsPlace) {
     EXPECT_EQ(created.source.str(), g.settings.graphic_path + "open.txt");
     EXPECT_EQ(created.x, 100);
     EXPECT_EQ(created.y, 200);
-    EXPECT_EQ(created.auto_layer, 7);
+    EXPECT_EQ(created.cd().auto_layer, 7);
     EXPECT_EQ(created.layer, 7);  // a life time in mode 1 takes the base layer
     EXPECT_TRUE(g.world.resort_objects);
 }
@@ -558,13 +558,13 @@ TEST_F(DefinitionReader, ChildMovesByItsSpawnOffsetOnce) {
     parent.x = 100;
     parent.y = 200;
     parent.layer = 4;
-    parent.child_source = "spark.txt";
+    parent.d().child_source = "spark.txt";
     EXPECT_EQ(read_object_definition(define_child), 0);
     map_object& child = *g.world.objects.current();
     EXPECT_EQ(child.x, 102);  // 102.5 rounds to even
     EXPECT_EQ(child.y, 196);  // 196.5 too
     EXPECT_EQ(child.layer, 4);
-    EXPECT_EQ(child.auto_layer, 4);
+    EXPECT_EQ(child.d().auto_layer, 4);
     EXPECT_TRUE(g.world.resort_objects);
     // Released and defined again when it comes back into view: it stays where it is.
     release(child);
@@ -586,7 +586,7 @@ TEST_F(DefinitionReader, WeaponShotStartsAtThePlayer) {
     EXPECT_EQ(read_object_definition(define_weapon_shot), 0);
     const map_object& shot = *g.world.objects.current();
     EXPECT_EQ(shot.source.str(), g.settings.graphic_path + "weapons/arrow.txt");
-    EXPECT_EQ(shot.hp, 1);
+    EXPECT_EQ(shot.cd().hp, 1);
     EXPECT_EQ(shot.x, 10);
     EXPECT_EQ(shot.y, 22);
     EXPECT_EQ(shot.layer, 4);
@@ -614,17 +614,17 @@ TEST_F(DefinitionReader, DroppedItemLandsAtThePlayersMapPosition) {
 TEST_F(DefinitionReader, SoundsLoadAndMissingOnesAreLogged) {
     struct sound_case {
         const char* key;
-        plat::sound map_object::*field;
+        plat::sound object_details::*field;
         bool logged;
     } cases[] = {
-        {"object_create_child_sound", &map_object::create_child_sound, true},
-        {"object_sound_on_move_path", &map_object::sound_on_move_path, true},
-        {"object_sound_on_remove_path", &map_object::sound_on_remove_path, true},
-        {"object_sound_on_rotate_path", &map_object::sound_on_rotate_path, true},
-        {"object_sound_path", &map_object::sound_path, false},
-        {"object_sound_on_random_path", &map_object::sound_on_random_path, false},
-        {"object_sound_on_create_path", &map_object::sound_on_create_path, false},
-        {"object_sound_on_collision_path", &map_object::sound_on_collision_path, false},
+        {"object_create_child_sound", &object_details::create_child_sound, true},
+        {"object_sound_on_move_path", &object_details::sound_on_move_path, true},
+        {"object_sound_on_remove_path", &object_details::sound_on_remove_path, true},
+        {"object_sound_on_rotate_path", &object_details::sound_on_rotate_path, true},
+        {"object_sound_path", &object_details::sound_path, false},
+        {"object_sound_on_random_path", &object_details::sound_on_random_path, false},
+        {"object_sound_on_create_path", &object_details::sound_on_create_path, false},
+        {"object_sound_on_collision_path", &object_details::sound_on_collision_path, false},
     };
     for (const sound_case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -632,12 +632,12 @@ TEST_F(DefinitionReader, SoundsLoadAndMissingOnesAreLogged) {
         g.log.error_count = 0;
         map_object& found = place("a.txt", lines({std::string(c.key) + ".", "hit.wav"}));
         read_object_definition(define_current);
-        EXPECT_TRUE(plat::sound_valid(found.*c.field));
+        EXPECT_TRUE(plat::sound_valid(found.cd().*c.field));
         EXPECT_EQ(g.log.error_count, 0);
 
         map_object& missing = place("b.txt", lines({std::string(c.key) + ".", "gone.wav"}));
         read_object_definition(define_current);
-        EXPECT_EQ(missing.*c.field, 0);
+        EXPECT_EQ(missing.cd().*c.field, 0);
         EXPECT_EQ(g.log.error_count, c.logged ? 1 : 0);
         EXPECT_EQ(log_lines(), c.logged ? 11 : 0);
         if (c.logged) {
@@ -647,7 +647,7 @@ TEST_F(DefinitionReader, SoundsLoadAndMissingOnesAreLogged) {
 
         map_object& blank = place("c.txt", lines({std::string(c.key) + ".", "   "}));
         read_object_definition(define_current);
-        EXPECT_EQ(blank.*c.field, 0);
+        EXPECT_EQ(blank.cd().*c.field, 0);
         EXPECT_EQ(g.log.error_count, c.logged ? 1 : 0);  // a blank value loads nothing
     }
 }
@@ -655,8 +655,8 @@ TEST_F(DefinitionReader, SoundsLoadAndMissingOnesAreLogged) {
 TEST_F(DefinitionReader, CollisionSoundIsMarkedEvenWhenMissing) {
     map_object& o = place("a.txt", lines({"object_sound_on_collision_path.", "gone.wav"}));
     read_object_definition(define_current);
-    EXPECT_EQ(o.sound_on_collision_path, 0);
-    EXPECT_EQ(o.has_collision_sound, 1);
+    EXPECT_EQ(o.d().sound_on_collision_path, 0);
+    EXPECT_EQ(o.d().has_collision_sound, 1);
 }
 
 TEST_F(DefinitionReader, AnimatedDefinitionLoadsItsFrames) {
@@ -664,10 +664,10 @@ TEST_F(DefinitionReader, AnimatedDefinitionLoadsItsFrames) {
     map_object& o =
         place("bat.txt", lines({"object_internal_name.", "#BAT", "object_is_anim.", "1"}) + tree_picture());
     read_object_definition(define_current);
-    EXPECT_EQ(o.has_frames_left, 1);
-    EXPECT_EQ(o.last_frame_left, 2);
-    EXPECT_EQ(o.frame_interval, 333);
-    EXPECT_EQ(o.direction, dir_none);
+    EXPECT_EQ(o.d().has_frames_left, 1);
+    EXPECT_EQ(o.d().last_frame_left, 2);
+    EXPECT_EQ(o.d().frame_interval, 333);
+    EXPECT_EQ(o.d().direction, dir_none);
 }
 
 // Applying a definition again (after a release that forgot nothing, or without one) gives the same
@@ -687,25 +687,25 @@ TEST_F(DefinitionReader, ApplyingAgainGivesTheSameRecordWithoutLeaks) {
     read_object_definition(define_current);
 
     auto handles = [](const map_object& r) {
-        return std::vector<int32_t>{r.sprite, r.health_bar_sprite, r.health_bar_back_sprite, r.price_tag_sprite,
-                                    r.danger_sprite, r.frames_left[0], r.frames_left[2]};
+        return std::vector<int32_t>{r.cd().sprite, r.cd().health_bar_sprite, r.cd().health_bar_back_sprite, r.cd().price_tag_sprite,
+                                    r.cd().danger_sprite, r.cd().frames_left[0], r.cd().frames_left[2]};
     };
     auto sounds = [](const map_object& r) {
-        return std::vector<int32_t>{r.sound_path, r.sound_on_create_path, r.sound_on_collision_path,
-                                    r.create_child_sound};
+        return std::vector<int32_t>{r.cd().sound_path, r.cd().sound_on_create_path, r.cd().sound_on_collision_path,
+                                    r.cd().create_child_sound};
     };
     auto fields = [](const map_object& r) {
         std::ostringstream s;
-        s << r.w << ' ' << r.h << ' ' << r.file.view() << ' ' << r.type.view() << ' ' << int(r.sprite_loaded) << ' '
-          << r.hp << ' ' << r.hp_max << ' ' << int(r.health_bar_loaded) << ' ' << r.health_bar_hp << ' '
-          << plat::sprite_width(r.health_bar_sprite) << ' ' << plat::sprite_width(r.health_bar_back_sprite) << ' '
-          << r.price_tag_w << ' ' << r.price_tag_h << ' ' << int(r.danger_loaded) << ' ' << r.intensity << ' '
-          << r.internal_name.view() << ' ' << r.npc_text_path.view() << ' ' << r.x << ' ' << r.y << ' '
+        s << r.w << ' ' << r.h << ' ' << r.cd().file.view() << ' ' << r.cd().type.view() << ' ' << int(r.cd().sprite_loaded) << ' '
+          << r.cd().hp << ' ' << r.cd().hp_max << ' ' << int(r.cd().health_bar_loaded) << ' ' << r.cd().health_bar_hp << ' '
+          << plat::sprite_width(r.cd().health_bar_sprite) << ' ' << plat::sprite_width(r.cd().health_bar_back_sprite) << ' '
+          << r.cd().price_tag_w << ' ' << r.cd().price_tag_h << ' ' << int(r.cd().danger_loaded) << ' ' << r.cd().intensity << ' '
+          << r.cd().internal_name.view() << ' ' << r.cd().npc_text_path.view() << ' ' << r.x << ' ' << r.y << ' '
           << int(r.layer)
-          << ' ' << int(r.has_frames_left) << ' ' << int(r.last_frame_left) << ' ' << r.frame_interval << ' '
-          << int(r.ai_kind) << ' ' << int(r.has_collision_sound) << ' ' << int(r.is_active) << ' '
-          << int(r.definition_loaded) << ' ' << plat::sprite_width(r.sprite) << ' '
-          << plat::sprite_angle(r.frames_left[1]);
+          << ' ' << int(r.cd().has_frames_left) << ' ' << int(r.cd().last_frame_left) << ' ' << r.cd().frame_interval << ' '
+          << int(r.cd().ai_kind) << ' ' << int(r.cd().has_collision_sound) << ' ' << int(r.is_active) << ' '
+          << int(r.definition_loaded) << ' ' << plat::sprite_width(r.cd().sprite) << ' '
+          << plat::sprite_angle(r.cd().frames_left[1]);
         return s.str();
     };
     const std::string first = fields(o);
@@ -728,7 +728,7 @@ TEST_F(DefinitionReader, ApplyingAgainGivesTheSameRecordWithoutLeaks) {
             return std::find(std::begin(handles), std::end(handles), h) != std::end(handles);
         };
         for (int32_t h : first_sprites)
-            EXPECT_TRUE(!plat::sprite_valid(h) || held(now_sprites, h) || held(o.frames_left, h)) << h;
+            EXPECT_TRUE(!plat::sprite_valid(h) || held(now_sprites, h) || held(o.d().frames_left, h)) << h;
         for (int32_t h : first_sounds) EXPECT_TRUE(!plat::sound_valid(h) || held(now_sounds, h)) << h;
     }
 }
@@ -746,13 +746,13 @@ TEST_F(DefinitionReader, ApplyingAgainDoesNotComposePathsTwice) {
         SCOPED_TRACE(c.name);
         map_object& o = place("a.txt", c.body);
         read_object_definition(define_current);
-        const std::string file = o.file.str(), npc = o.npc_text_path.str();
-        const int w = plat::sprite_width(o.sprite);
+        const std::string file = o.d().file.str(), npc = o.d().npc_text_path.str();
+        const int w = plat::sprite_width(o.d().sprite);
         o.definition_loaded = 0;
         read_object_definition(define_current);
-        EXPECT_EQ(o.file.str(), file);
-        EXPECT_EQ(o.npc_text_path.str(), npc);
-        EXPECT_EQ(plat::sprite_width(o.sprite), w);
+        EXPECT_EQ(o.d().file.str(), file);
+        EXPECT_EQ(o.d().npc_text_path.str(), npc);
+        EXPECT_EQ(plat::sprite_width(o.d().sprite), w);
     }
 }
 
@@ -825,8 +825,8 @@ TEST_F(DefinitionReader, RobustAgainstMutatedFiles) {
 
         map_object& o = place("fuzz.txt", text);
         EXPECT_EQ(read_object_definition(define_current), 0);
-        EXPECT_TRUE(o.definition_loaded == 0 || plat::sprite_valid(o.sprite));
-        o.child_source = "fuzz.txt";
+        EXPECT_TRUE(o.definition_loaded == 0 || plat::sprite_valid(o.d().sprite));
+        o.d().child_source = "fuzz.txt";
         const size_t before = g.world.objects.size();
         const int result = read_object_definition(define_child);
         const size_t added = g.world.objects.size() - before;
@@ -834,7 +834,7 @@ TEST_F(DefinitionReader, RobustAgainstMutatedFiles) {
         EXPECT_EQ(result == -1, added == 0);
         if (added == 1) {
             const map_object& child = *g.world.objects.current();
-            EXPECT_TRUE(child.definition_loaded == 0 || plat::sprite_valid(child.sprite));
+            EXPECT_TRUE(child.definition_loaded == 0 || plat::sprite_valid(child.cd().sprite));
         }
         clear_world();
     }

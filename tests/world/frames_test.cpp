@@ -47,9 +47,9 @@ protected:
     }
     map_object& animated(const std::string& name) {
         map_object& o = g.world.objects.add_after_current();
-        o.internal_name = name;
-        o.type = "png";
-        o.is_anim = 1;
+        o.d().internal_name = name;
+        o.d().type = "png";
+        o.d().is_anim = 1;
         return o;
     }
 };
@@ -70,8 +70,8 @@ set_counts counts_of(const map_object& o) {
         while (n < frame_slots && plat::sprite_valid(set[n])) ++n;
         return n;
     };
-    return {count(o.frames_left), count(o.frames_right), count(o.frames_up), count(o.frames_down),
-            count(o.frames_default)};
+    return {count(o.cd().frames_left), count(o.cd().frames_right), count(o.cd().frames_up), count(o.cd().frames_down),
+            count(o.cd().frames_default)};
 }
 
 }  // namespace
@@ -96,8 +96,8 @@ TEST_F(Frames, FolderContentsGiveSetsAndTiming) {
         const std::string name = "#OBJ" + std::to_string(index++);
         for (const auto& [folder, numbers] : c.files) write_frames(name, folder, numbers);
         map_object& o = animated(name);
-        o.frame_interval = 77;
-        o.next_frame_at = 5;
+        o.d().frame_interval = 77;
+        o.d().next_frame_at = 5;
         load_frame_sets();
         const set_counts got = counts_of(o);
         EXPECT_EQ(got.left, c.expected.left);
@@ -105,25 +105,25 @@ TEST_F(Frames, FolderContentsGiveSetsAndTiming) {
         EXPECT_EQ(got.up, c.expected.up);
         EXPECT_EQ(got.down, c.expected.down);
         EXPECT_EQ(got.fallback, c.expected.fallback);
-        EXPECT_EQ(o.has_frames_left, c.expected.left > 0);
-        EXPECT_EQ(o.has_frames_right, c.expected.right > 0);
-        EXPECT_EQ(o.has_frames_up, c.expected.up > 0);
-        EXPECT_EQ(o.has_frames_down, c.expected.down > 0);
-        EXPECT_EQ(o.has_frames_default, c.expected.fallback > 0);
-        if (c.expected.left) { EXPECT_EQ(o.last_frame_left, c.expected.left - 1); }
-        if (c.expected.right) { EXPECT_EQ(o.last_frame_right, c.expected.right - 1); }
-        if (c.expected.up) { EXPECT_EQ(o.last_frame_up, c.expected.up - 1); }
-        if (c.expected.down) { EXPECT_EQ(o.last_frame_down, c.expected.down - 1); }
-        if (c.expected.fallback) { EXPECT_EQ(o.last_frame_default, c.expected.fallback - 1); }
+        EXPECT_EQ(o.d().has_frames_left, c.expected.left > 0);
+        EXPECT_EQ(o.d().has_frames_right, c.expected.right > 0);
+        EXPECT_EQ(o.d().has_frames_up, c.expected.up > 0);
+        EXPECT_EQ(o.d().has_frames_down, c.expected.down > 0);
+        EXPECT_EQ(o.d().has_frames_default, c.expected.fallback > 0);
+        if (c.expected.left) { EXPECT_EQ(o.d().last_frame_left, c.expected.left - 1); }
+        if (c.expected.right) { EXPECT_EQ(o.d().last_frame_right, c.expected.right - 1); }
+        if (c.expected.up) { EXPECT_EQ(o.d().last_frame_up, c.expected.up - 1); }
+        if (c.expected.down) { EXPECT_EQ(o.d().last_frame_down, c.expected.down - 1); }
+        if (c.expected.fallback) { EXPECT_EQ(o.d().last_frame_default, c.expected.fallback - 1); }
         if (c.interval < 0) {
-            EXPECT_EQ(o.frame_interval, 77);
-            EXPECT_EQ(o.next_frame_at, 5);
+            EXPECT_EQ(o.d().frame_interval, 77);
+            EXPECT_EQ(o.d().next_frame_at, 5);
         } else {
-            EXPECT_EQ(o.frame_interval, c.interval);
-            EXPECT_EQ(o.next_frame_at, plat::clock_ms() + c.interval);
+            EXPECT_EQ(o.d().frame_interval, c.interval);
+            EXPECT_EQ(o.d().next_frame_at, plat::clock_ms() + c.interval);
         }
-        EXPECT_EQ(o.direction, dir_none);
-        EXPECT_EQ(o.anim_direction, dir_none);
+        EXPECT_EQ(o.d().direction, dir_none);
+        EXPECT_EQ(o.d().anim_direction, dir_none);
     }
 }
 
@@ -131,12 +131,12 @@ TEST_F(Frames, FullScreenObjectGetsNoFrames) {
     write_frames("#TITLE", "DEFAULT", range(3));
     map_object& o = animated("#TITLE");
     o.full_screen = 1;
-    o.direction = dir_left;
+    o.d().direction = dir_left;
     load_frame_sets();
-    EXPECT_EQ(o.direction, dir_none);
-    EXPECT_EQ(o.anim_direction, dir_none);
-    EXPECT_EQ(o.has_frames_default, 0);
-    EXPECT_EQ(o.frames_default[0], 0);
+    EXPECT_EQ(o.d().direction, dir_none);
+    EXPECT_EQ(o.d().anim_direction, dir_none);
+    EXPECT_EQ(o.d().has_frames_default, 0);
+    EXPECT_EQ(o.d().frames_default[0], 0);
 }
 
 TEST_F(Frames, EachFolderTurnsItsFramesOnce) {
@@ -144,7 +144,7 @@ TEST_F(Frames, EachFolderTurnsItsFramesOnce) {
     map_object& o = animated("#BAT");
     load_frame_sets();
     struct { const plat::sprite* set; float angle; } expected[] = {
-        {o.frames_left, 270}, {o.frames_right, 90}, {o.frames_up, 0}, {o.frames_down, 180}, {o.frames_default, 0},
+        {o.d().frames_left, 270}, {o.d().frames_right, 90}, {o.d().frames_up, 0}, {o.d().frames_down, 180}, {o.d().frames_default, 0},
     };
     for (const auto& e : expected)
         for (int n = 0; n < 2; ++n) EXPECT_EQ(plat::sprite_angle(e.set[n]), e.angle);
@@ -155,16 +155,16 @@ TEST_F(Frames, RandomBaseAngleIsSharedByEverySet) {
     for (int seed = 1; seed <= 5; ++seed) {
         random_seed(static_cast<uint64_t>(seed));
         map_object& o = animated("#BAT");
-        o.use_random_angle = 90;
+        o.d().use_random_angle = 90;
         load_frame_sets();
-        const float base = plat::sprite_angle(o.frames_up[0]);
+        const float base = plat::sprite_angle(o.d().frames_up[0]);
         EXPECT_GE(base, 0);
         EXPECT_LE(base, 90);
         EXPECT_EQ(base, std::floor(base));
-        EXPECT_EQ(plat::sprite_angle(o.frames_left[0]), base + 270);
-        EXPECT_EQ(plat::sprite_angle(o.frames_right[0]), base + 90);
-        EXPECT_EQ(plat::sprite_angle(o.frames_down[0]), base + 180);
-        EXPECT_EQ(plat::sprite_angle(o.frames_default[0]), base);
+        EXPECT_EQ(plat::sprite_angle(o.d().frames_left[0]), base + 270);
+        EXPECT_EQ(plat::sprite_angle(o.d().frames_right[0]), base + 90);
+        EXPECT_EQ(plat::sprite_angle(o.d().frames_down[0]), base + 180);
+        EXPECT_EQ(plat::sprite_angle(o.d().frames_default[0]), base);
     }
 }
 
@@ -173,14 +173,14 @@ TEST_F(Frames, LoadingAgainReplacesEarlierFramesAndIndices) {
     map_object& o = animated("#BAT");
     load_frame_sets();
     const int live = live_sprites();
-    o.frame_left = 3;
-    o.has_frames_up = 1;  // stale: there is no UP folder
+    o.d().frame_left = 3;
+    o.d().has_frames_up = 1;  // stale: there is no UP folder
     load_frame_sets();
     EXPECT_EQ(live_sprites(), live);
-    EXPECT_TRUE(plat::sprite_valid(o.frames_left[0]));
-    EXPECT_EQ(o.frame_left, 0);
-    EXPECT_EQ(o.has_frames_up, 0);
-    EXPECT_EQ(o.has_frames_left, 1);
+    EXPECT_TRUE(plat::sprite_valid(o.d().frames_left[0]));
+    EXPECT_EQ(o.d().frame_left, 0);
+    EXPECT_EQ(o.d().has_frames_up, 0);
+    EXPECT_EQ(o.d().has_frames_left, 1);
 }
 
 class FramesSpriteCache : public Frames {
@@ -192,7 +192,7 @@ protected:
     }
     map_object& with_file(const std::string& file, float w = 64, float h = 64) {
         map_object& o = g.world.objects.add_after_current();
-        o.file = file;
+        o.d().file = file;
         o.w = w;
         o.h = h;
         cached_sprite();
@@ -207,23 +207,23 @@ TEST_F(FramesSpriteCache, ObjectsGetOwnCopiesOfOneMaster) {
     ASSERT_EQ(g.world.sprite_cache.size(), 1u);
     const plat::sprite master = g.world.sprite_cache[0].master;
     EXPECT_EQ(g.world.sprite_cache[0].name, dir / "gfx/tree.png");
-    EXPECT_NE(a.sprite, b.sprite);
-    EXPECT_NE(a.sprite, master);
-    EXPECT_EQ(plat::sprite_width(b.sprite), 10);
-    EXPECT_EQ(plat::sprite_height(b.sprite), 20);
-    plat::zoom_sprite(a.sprite, 1, 1);  // one object's zoom is its own
-    plat::free_sprite(a.sprite);
-    EXPECT_TRUE(plat::sprite_valid(b.sprite));
+    EXPECT_NE(a.d().sprite, b.d().sprite);
+    EXPECT_NE(a.d().sprite, master);
+    EXPECT_EQ(plat::sprite_width(b.d().sprite), 10);
+    EXPECT_EQ(plat::sprite_height(b.d().sprite), 20);
+    plat::zoom_sprite(a.d().sprite, 1, 1);  // one object's zoom is its own
+    plat::free_sprite(a.d().sprite);
+    EXPECT_TRUE(plat::sprite_valid(b.d().sprite));
     EXPECT_TRUE(plat::sprite_valid(master));
-    EXPECT_EQ(plat::sprite_width(b.sprite), 10);
+    EXPECT_EQ(plat::sprite_width(b.d().sprite), 10);
     EXPECT_EQ(plat::sprite_width(master), 10);
 }
 
 TEST_F(FramesSpriteCache, MissingPictureGivesPlaceholderAtPlacedSize) {
     map_object& a = with_file(dir / "gfx/missing.png", 30.5f, 12);
-    EXPECT_TRUE(plat::sprite_valid(a.sprite));
-    EXPECT_EQ(plat::sprite_width(a.sprite), 30);  // ties go to the even neighbour
-    EXPECT_EQ(plat::sprite_height(a.sprite), 12);
+    EXPECT_TRUE(plat::sprite_valid(a.d().sprite));
+    EXPECT_EQ(plat::sprite_width(a.d().sprite), 30);  // ties go to the even neighbour
+    EXPECT_EQ(plat::sprite_height(a.d().sprite), 12);
     ASSERT_EQ(g.world.sprite_cache.size(), 1u);
     EXPECT_EQ(g.world.sprite_cache[0].name, g.settings.gfx_place_holder);
     // Not found under its own name next time, so it is tried again and entered again.
@@ -240,7 +240,7 @@ TEST_F(FramesSpriteCache, CacheOverItsLimitIsFlushedFirst) {
         objects.push_back(&with_file(file));
         EXPECT_EQ(g.world.sprite_cache.size(), n < 3 ? static_cast<size_t>(n + 1) : 1u);
     }
-    for (const map_object* o : objects) EXPECT_TRUE(plat::sprite_valid(o->sprite));
+    for (const map_object* o : objects) EXPECT_TRUE(plat::sprite_valid(o->cd().sprite));
     EXPECT_EQ(g.world.sprite_cache[0].name, dir / "gfx/p3.png");
 }
 
@@ -251,7 +251,7 @@ TEST_F(FramesSpriteCache, FlushFreesMastersButNotCopies) {
     flush_sprite_cache();
     EXPECT_TRUE(g.world.sprite_cache.empty());
     EXPECT_FALSE(plat::sprite_valid(master));
-    EXPECT_TRUE(plat::sprite_valid(a.sprite));
+    EXPECT_TRUE(plat::sprite_valid(a.d().sprite));
 }
 
 TEST_F(FramesSpriteCache, AskingAgainReplacesTheRecordsSprite) {
@@ -260,5 +260,5 @@ TEST_F(FramesSpriteCache, AskingAgainReplacesTheRecordsSprite) {
     const int live = live_sprites();
     cached_sprite();
     EXPECT_EQ(live_sprites(), live);
-    EXPECT_TRUE(plat::sprite_valid(a.sprite));
+    EXPECT_TRUE(plat::sprite_valid(a.d().sprite));
 }

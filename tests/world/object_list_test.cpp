@@ -31,9 +31,9 @@ TEST(ObjectList, NewRecordHasItsCreationDefaults) {
     EXPECT_EQ(o.is_active, 1);
     EXPECT_EQ(o.shown, 1);
     EXPECT_EQ(o.definition_loaded, 0);
-    EXPECT_EQ(o.sprite, 0);
+    EXPECT_EQ(o.d().sprite, 0);
     EXPECT_TRUE(o.source.empty());
-    EXPECT_EQ(o.frames_default[23], 0);
+    EXPECT_EQ(o.d().frames_default[23], 0);
 }
 
 TEST(ObjectList, SortIsStableAndComparesSignedBytes) {

@@ -352,7 +352,7 @@ TEST_F(WorldFileWrite, WritesTheExactLayout) {
     g.world.switches.quest_system_active = 1;
     g.world.switches.quests_remaining = 3;
     add("data/gfx/sub\\tree.def", 5, 6, 2, 32.5f, 33.5f);
-    add("data/gfx/coin.def", 1, 1, 2, 8, 8).do_not_save = 1;
+    add("data/gfx/coin.def", 1, 1, 2, 8, 8).d().do_not_save = 1;
     add("data/gfx/hero.def", -5, 9000000000LL, -1, 64, 64).full_screen = 1;
     g.world.resort_objects = true;
     const std::string path = dir / "snap/w.worldmap";
@@ -455,7 +455,7 @@ TEST_F(WorldFileWrite, RoundTripReproducesEveryWrittenValue) {
     for (const placed& p : placed_records) {
         map_object& o = add(p.source, p.x, p.y, p.layer, p.w, p.h);
         o.full_screen = p.full_screen;
-        o.do_not_save = p.do_not_save;
+        o.d().do_not_save = p.do_not_save;
     }
     const std::string path = g.settings.world_source + "round.worldmap";
     ASSERT_TRUE(write_world_file(path));
@@ -558,30 +558,30 @@ TEST_F(WorldFileResources, UnloadFreesEveryHandleOnceAndClearsTheWorld) {
     g.world.sprite_cache.push_back({0, "data/gfx/none.png"});
 
     map_object& a = add("a.def", 0, 0, 0, 1, 1);
-    a.sprite = master;
-    a.health_bar_back_sprite = new_sprite();
-    a.health_bar_sprite = new_sprite();
-    a.price_tag_sprite = new_sprite();
-    a.danger_sprite = new_sprite();
-    plat::sprite* sets[] = {a.frames_left, a.frames_right, a.frames_up, a.frames_down, a.frames_default};
+    a.d().sprite = master;
+    a.d().health_bar_back_sprite = new_sprite();
+    a.d().health_bar_sprite = new_sprite();
+    a.d().price_tag_sprite = new_sprite();
+    a.d().danger_sprite = new_sprite();
+    plat::sprite* sets[] = {a.d().frames_left, a.d().frames_right, a.d().frames_up, a.d().frames_down, a.d().frames_default};
     for (plat::sprite* set : sets) {
         set[0] = new_sprite();
         set[frame_slots - 1] = new_sprite();
     }
-    plat::sound* sound_fields[] = {&a.sound_path, &a.sound_on_collision_path, &a.sound_on_random_path,
-                                   &a.sound_on_rotate_path, &a.sound_on_remove_path, &a.sound_on_move_path,
-                                   &a.sound_on_create_path, &a.create_child_sound};
+    plat::sound* sound_fields[] = {&a.d().sound_path, &a.d().sound_on_collision_path, &a.d().sound_on_random_path,
+                                   &a.d().sound_on_rotate_path, &a.d().sound_on_remove_path, &a.d().sound_on_move_path,
+                                   &a.d().sound_on_create_path, &a.d().create_child_sound};
     for (plat::sound* field : sound_fields) *field = new_sound();
-    plat::loop_sound(a.sound_path, 40);
+    plat::loop_sound(a.d().sound_path, 40);
 
     // A record copied from the first shares every handle; another has copies of its own.
     map_object& b = g.world.objects.add_after_current();
     b = a;
     map_object& c = add("c.def", 0, 0, 0, 1, 1);
-    c.sprite = new_sprite();
-    c.frames_default[3] = master;
-    c.sound_path = a.sound_path;
-    c.create_child_sound = new_sound();
+    c.d().sprite = new_sprite();
+    c.d().frames_default[3] = master;
+    c.d().sound_path = a.d().sound_path;
+    c.d().create_child_sound = new_sound();
     g.world.switches.world_song = new_sound();
     g.world.switches.auto_scroll_x = 2;
     g.world.switches.auto_scroll_y = -1;
