@@ -90,5 +90,8 @@ void play_player_event_sound(int event) {
 // Fights are not built yet.
 void update_fight_timers() {}
 void end_fight() {}
+// Stand-ins until the fights of the player record are built.
+int enemy_strikes_player(int) { return 0; }
+void auto_heal() {}
 
 }  // namespace velmoor

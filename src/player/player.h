@@ -25,5 +25,10 @@ void update_bars();
 void play_player_event_sound(int event);
 void update_fight_timers();
 void end_fight();
+// Resolves one blow of the current object (an enemy) in the given mode: -1 when the shield took it,
+// else 0 or what the mode returns.
+int enemy_strikes_player(int mode);
+// Heals from the inventory when the hit points are low.
+void auto_heal();
 
 }  // namespace velmoor

@@ -12,5 +12,8 @@ void expire_multiplier() {
 }
 
 void update_enemy_health_bar() {}
+// Stand-ins until the axe fights are built.
+void axe_hit() {}
+void raise_multiplier() {}
 
 }  // namespace velmoor

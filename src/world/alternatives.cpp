@@ -7,5 +7,9 @@ void choose_alternative() {}
 void become_alternative() {}
 void create_alternative() {}
 void spawn_children() {}
+// Stand-ins until alternatives and children are built.
+void replace_by_alternative() {}
+void become_alternative_if_dead() {}
+void deactivate_object() {}
 
 }  // namespace velmoor

@@ -13,5 +13,11 @@ void become_alternative();
 void create_alternative();
 // Lets the current object spawn a child now and then; a spawned child is left current.
 void spawn_children();
+// Replaces the current object by its alternative in place.
+void replace_by_alternative();
+// Becomes the alternative when the current object's hit points dropped below 1.
+void become_alternative_if_dead();
+// Marks the current object inactive and no longer saved.
+void deactivate_object();
 
 }  // namespace velmoor
