@@ -8,4 +8,7 @@ void write_inventory_snapshot() {}
 void respawn_inventory_items(float, float) {}
 void draw_inventory() {}
 
+void pick_up_item() {}
+int take_heal_item() { return 0; }
+void clear_inventory() {}
 }  // namespace velmoor

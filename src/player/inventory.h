@@ -12,4 +12,10 @@ void respawn_inventory_items(float x, float y);
 // frame in the playing state.
 void draw_inventory();
 
+// Takes the current object (an item the player touched) into the inventory, or refuses when it is full.
+void pick_up_item();
+// Uses the first healing item: returns its heal value and removes it, or 0 when there is none.
+int take_heal_item();
+// Removes every item (a new game).
+void clear_inventory();
 }  // namespace velmoor

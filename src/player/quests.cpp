@@ -15,4 +15,5 @@ void draw_quest_marker(const map_object& o, double sx, double sy) {
                       screen_px(sy - pass.quest_object_h / 8), draw_intensity(pass.quest_object_transparency));
 }
 
+void count_quest_object() {}
 }  // namespace velmoor

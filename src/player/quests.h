@@ -9,4 +9,6 @@ namespace velmoor {
 // while the world's quest is not done.
 void draw_quest_marker(const map_object& o, double sx, double sy);
 
+// Counts the current object (defeated or destroyed) towards the world's quest.
+void count_quest_object();
 }  // namespace velmoor

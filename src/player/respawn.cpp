@@ -27,4 +27,6 @@ void reset_player() {
 }
 void save_world_state(const std::string&) {}
 
+void save_player() {}
+void new_game_wipe() {}
 }  // namespace velmoor

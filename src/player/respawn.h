@@ -14,4 +14,8 @@ void reset_player();
 // Saves the world being left as a snapshot, together with the player.
 void save_world_state(const std::string& world_name);
 
+// Writes the player's numbers to the save file.
+void save_player();
+// Deletes every saved world snapshot (a new game).
+void new_game_wipe();
 }  // namespace velmoor

@@ -5,4 +5,5 @@ namespace velmoor {
 
 void draw_npc_text_window() {}
 
+void talk_to_npc() {}
 }  // namespace velmoor

@@ -5,4 +5,5 @@ namespace velmoor {
 
 void update_world_music() {}
 
+void set_fight_music(bool) {}
 }  // namespace velmoor

@@ -90,4 +90,6 @@ const portal_link* find_portal_link(int portal, std::string_view current_world) 
     return fallback;
 }
 
+void portal(int) {}
+
 }  // namespace velmoor

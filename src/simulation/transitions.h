@@ -28,4 +28,7 @@ std::span<const portal_link> portal_links();
 // world; nullptr when neither exists.
 const portal_link* find_portal_link(int portal, std::string_view current_world);
 
+// Takes portal n (0..9) of the current world when the player touches it.
+void portal(int n);
+
 }  // namespace velmoor
