@@ -169,7 +169,7 @@ struct object_refs {
     F(label_spent_x) F(label_spent_y)
 
 #define VELMOOR_FIELDS_FIGHT(F) \
-    F(xp_multiplier)
+    F(xp_multiplier) F(child_pause_until) F(parent_direction)
 
 #define VELMOOR_FIELDS_TRANSITIONS(F) \
     F(previous_world)

@@ -23,12 +23,21 @@ void drip_experience();
 void update_bars();
 // Plays the player's sound for an event number (nothing for unknown numbers or missing sounds).
 void play_player_event_sound(int event);
+// Hides the shield picture when its time is up and ends a fight 10000 ms after its last blow.
 void update_fight_timers();
+// Ends a running fight at once (a world is loaded).
 void end_fight();
-// Resolves one blow of the current object (an enemy) in the given mode: -1 when the shield took it,
-// else 0 or what the mode returns.
+
+// Modes of enemy_strikes_player.
+enum strike_mode : int {
+    strike_player_touch = 0,  // the player ran into an enemy
+    strike_enemy_contact = 1, // an enemy ran into the player
+    strike_axe_hit = 9,       // the player's axe hit an enemy: the fight starts, nobody is hurt
+};
+// Resolves one blow of the current object (an enemy) in the given mode: -1 when the shield took
+// it, else 0. Starts or renews the fight, and sets game over when the hit points fall below 1.
 int enemy_strikes_player(int mode);
-// Heals from the inventory when the hit points are low.
+// Heals from the inventory's first healing item when the hit points are below a quarter.
 void auto_heal();
 
 }  // namespace velmoor

@@ -7,9 +7,11 @@ namespace velmoor {
 void expire_multiplier();
 // Sizes the current object's health bar to its hit points and ends an enemy the bar shows empty.
 void update_enemy_health_bar();
-// The axe's blow on the current object (an enemy).
+// The axe's blow on the current object (an enemy): renews the fight, deals damage, reports misses
+// and critical hits, and on a defeat awards experience and removes the enemy. The object current
+// afterwards is the enemy's alternative when one was created.
 void axe_hit();
-// Raises the experience multiplier after a hit.
+// Raises the experience multiplier after a defeat and restarts its timer.
 void raise_multiplier();
 
 }  // namespace velmoor

@@ -37,9 +37,11 @@ struct xp_multiplier_t {
     float label_spent_y = 0;
 };
 
-// Fights: lives for the whole run.
+// Fights and spawning: lives for the whole run.
 struct fight_t {
     xp_multiplier_t xp_multiplier;  // the multiplier and its label
+    int32_t child_pause_until = 0;  // objects with use_random_pause spawn no child before this clock value
+    int32_t parent_direction = 19;  // direction of the last object that spawned, handed to its child
 };
 
 // World transitions: lives for the whole run.

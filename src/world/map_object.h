@@ -161,7 +161,7 @@ struct object_details {
     int32_t play_random_sound = 0;        // stored only
     int8_t force_own_layer = 0;           // overrides layer and auto_layer when not 0
     int8_t child_total = 0;               // maximum number of children
-    int8_t children_created = 0;          // children spawned so far
+    int16_t children_created = 0;         // children spawned so far, from 1; wide enough to pass child_total 127
     int32_t random_xp = 0;                // upper bound of the random experience on defeat
     compact_text health_bar_path;         // health bar graphic name
     float health_bar_size_w = 0;          // full width of the health bar

@@ -1,9 +1,12 @@
-// The player record's shield recharge, experience flow, bar sizes, level-up, death and event sounds.
+// The player record's blows and fight timers, shield recharge, experience flow, bar sizes, level-up,
+// death and event sounds.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/random.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "player/player.h"
@@ -249,4 +252,182 @@ TEST_F(PlayerState, EventSoundsAndTheWinStopsTheWorldSong) {
     }
     c.player_sound_on_level_up = 0;
     play_player_event_sound(event_level_up);  // a missing sound is skipped
+}
+
+namespace {
+
+// An enemy as the contact rules find it: current.
+map_object& striking_enemy(int64_t attack, int32_t does_attack = 1) {
+    map_object& o = g.world.objects.add_after_current();
+    o.d().internal_name = "#SPIDER_EVIL";
+    o.d().attack = attack;
+    o.d().does_attack = does_attack;
+    return o;
+}
+
+}  // namespace
+
+TEST_F(PlayerState, EnemyBlowsMeetTheShieldOrTheHitPoints) {
+    player_core_t& core = g.player_core;
+    struct case_t {
+        int64_t attack;
+        float shield, hp;
+    };
+    // Attack and shield rolls over many seeds; each outcome must follow from the two rolls.
+    const case_t cases[] = {{0, 10, 10}, {10, 10, 10}, {4, 0.6f, 3}, {20, 0, 5}, {3, 1.5f, 0.5f}};
+    const plat::sound shield_sound = sound(), hit_sound = sound();
+    std::set<std::string> outcomes;
+    for (const case_t& c : cases) {
+        for (uint64_t seed = 1; seed <= 30; ++seed) {
+            SCOPED_TRACE(std::to_string(c.attack) + " vs " + std::to_string(c.shield) + " seed " + std::to_string(seed));
+            random_seed(seed);
+            const auto attack_roll = static_cast<int64_t>(random(static_cast<uint64_t>(c.attack)));
+            const auto shield_roll = static_cast<int64_t>(random_upto_rounded(c.shield));
+            const int64_t blow = attack_roll - shield_roll;
+
+            reset_engine_state();  // the generator too, so it is seeded again below
+            core.player_defence_timer = 700;
+            core.player_shield_show_timer = 300;
+            plat::stop_sound(shield_sound);
+            plat::stop_sound(hit_sound);
+            core.player_shield_sound = shield_sound;
+            core.player_hit_by_enemy_sound = hit_sound;
+            g.run.loaded_world_entry = "0.worldmap";
+            player_t& p = g.player;
+            p.shield = c.shield;
+            p.hp = c.hp;
+            p.shield_visible = blow < 0 ? 0 : 1;
+            striking_enemy(c.attack);
+            random_seed(seed);
+            const int32_t now = plat::clock_ms();
+            const int result = enemy_strikes_player(strike_enemy_contact);
+
+            EXPECT_EQ(p.in_fight, 1);
+            EXPECT_EQ(p.fight_symbol, "#FIGHT");
+            EXPECT_EQ(p.fight_symbol_on, 1);
+            EXPECT_EQ(p.fight_until, now + 10000);
+            EXPECT_EQ(p.bars_dirty, 1);
+            EXPECT_EQ(p.shield_recharge_at, now + 700);
+            if (blow < 0) {
+                EXPECT_EQ(result, -1);
+                EXPECT_FLOAT_EQ(p.hp, c.hp);  // no game-over test either
+                EXPECT_EQ(g.run.game_state, state_playing);
+                EXPECT_EQ(p.shield_visible, 1);
+                EXPECT_EQ(p.shield_visible_until, now + 300);
+                EXPECT_TRUE(playing(core.player_shield_sound));
+                EXPECT_FALSE(playing(core.player_hit_by_enemy_sound));
+                const float left = c.shield + static_cast<float>(blow);
+                if (left < 1) {
+                    EXPECT_EQ(p.shield, 0);
+                    EXPECT_EQ(g.display.screen_message.text_en, "Shield broken!");
+                    EXPECT_EQ(g.display.screen_message.text_de, "Schild zerbrochen!");
+                    outcomes.insert("broken");
+                } else {
+                    EXPECT_FLOAT_EQ(p.shield, left);
+                    EXPECT_EQ(g.display.screen_message.text_en, "Shield: " + std::to_string(blow));
+                    EXPECT_EQ(g.display.screen_message.text_de, "Schild: " + std::to_string(blow));
+                    EXPECT_EQ(g.display.screen_message.hide_at, now + 3000);
+                    outcomes.insert("absorbed");
+                }
+                continue;
+            }
+            EXPECT_EQ(result, 0);
+            EXPECT_FLOAT_EQ(p.shield, c.shield);
+            EXPECT_EQ(p.shield_visible, 0);
+            EXPECT_TRUE(playing(core.player_hit_by_enemy_sound));  // also for a blow of 0
+            EXPECT_FALSE(playing(core.player_shield_sound));
+            EXPECT_EQ(g.display.screen_message.raised, 0);
+            const float hp = c.hp - static_cast<float>(blow);
+            if (hp < 1) {
+                EXPECT_EQ(p.hp, 0);
+                EXPECT_EQ(g.run.game_state, state_game_over);
+                outcomes.insert("death");
+            } else {
+                EXPECT_FLOAT_EQ(p.hp, hp);
+                EXPECT_EQ(g.run.game_state, state_playing);
+                outcomes.insert(blow == 0 ? "blow of 0" : "hit");
+            }
+        }
+    }
+    EXPECT_EQ(outcomes, (std::set<std::string>{"absorbed", "broken", "blow of 0", "hit", "death"}));
+}
+
+TEST_F(PlayerState, OnlyAttackersStrikeAndTheAxeOnlyStartsAFight) {
+    struct case_t {
+        const char* name;
+        int mode;
+        int32_t does_attack;
+        float hp;
+        int fight;
+        float hp_after;
+        int state;
+    };
+    const case_t cases[] = {
+        {"harmless enemy", strike_enemy_contact, 0, 10, 0, 10, state_playing},
+        {"does_attack other than 1", strike_player_touch, 2, 10, 0, 10, state_playing},
+        {"axe hit on a strong enemy", strike_axe_hit, 1, 10, 1, 10, state_playing},
+        {"axe hit by a dying player", strike_axe_hit, 0, 0.5f, 1, 0, state_game_over},
+        {"player runs into an attacker", strike_player_touch, 1, 10, 1, 10 - 1000, state_game_over},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_engine_state();
+        g.player.hp = c.hp;
+        g.player.shield = 0;
+        striking_enemy(1000000, c.does_attack);
+        random_seed(2);
+        const int result = enemy_strikes_player(c.mode);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(g.player.in_fight, c.fight);
+        EXPECT_EQ(g.player.fight_symbol, c.fight ? "#FIGHT" : "#NOTHING");
+        if (c.hp_after >= 0) {
+            EXPECT_FLOAT_EQ(g.player.hp, c.hp_after);
+        } else {
+            EXPECT_EQ(g.player.hp, 0);  // struck down
+        }
+        EXPECT_EQ(g.run.game_state, c.state);
+        EXPECT_EQ(g.player.bars_dirty, c.mode != strike_axe_hit && c.fight ? 1 : 0);
+    }
+}
+
+TEST_F(PlayerState, FightsEndTenSecondsAfterTheLastBlow) {
+    begin_passes(10);  // clock 1000
+    struct case_t {
+        const char* name;
+        int in_fight;
+        int64_t fight_until;
+        int32_t shield_until;
+        int in_fight_after, shield_visible_after;
+    };
+    const case_t cases[] = {
+        {"ends once past its time", 1, 999, 5000, 0, 0},
+        {"not at its time", 1, 1000, 5000, 1, 1},
+        {"shield picture times out alone", 1, 5000, 999, 1, 0},
+        {"shield picture until its time", 0, 0, 1000, 0, 1},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        player_t& p = g.player;
+        p.in_fight = static_cast<uint8_t>(c.in_fight);
+        p.fight_symbol = c.in_fight ? "#FIGHT" : "#NOTHING";
+        p.fight_symbol_on = static_cast<uint8_t>(c.in_fight);
+        p.fight_until = c.fight_until;
+        p.shield_visible = 1;
+        p.shield_visible_until = c.shield_until;
+        update_fight_timers();
+        EXPECT_EQ(p.in_fight, c.in_fight_after);
+        EXPECT_EQ(p.fight_symbol, c.in_fight_after ? "#FIGHT" : "#NOTHING");
+        EXPECT_EQ(p.fight_symbol_on, c.in_fight_after);
+        EXPECT_EQ(p.shield_visible, c.shield_visible_after);
+    }
+    // A world load ends a fight at once, whatever its time, and leaves the shield picture alone.
+    g.player.in_fight = 1;
+    g.player.fight_until = 99999;
+    g.player.fight_symbol_on = 1;
+    g.player.shield_visible = 1;
+    end_fight();
+    EXPECT_EQ(g.player.in_fight, 0);
+    EXPECT_EQ(g.player.fight_symbol, "#NOTHING");
+    EXPECT_EQ(g.player.fight_symbol_on, 0);
+    EXPECT_EQ(g.player.shield_visible, 1);
 }
