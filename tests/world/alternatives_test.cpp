@@ -380,3 +380,22 @@ TEST_F(Alternatives, DeactivatedObjectsLeaveTheWorldUnsaved) {
     EXPECT_EQ(o.cd().do_not_save, 1);
     EXPECT_EQ(o.remove, 1);
 }
+
+// The frame update's walk over draw_list spawns from each spawner in view, and the walk goes on
+// from the spawner's own entry although the child became current.
+TEST_F(Alternatives, SpawnersInViewSpawnDuringTheStep) {
+    test_support::write_picture(dir / "gfx/nest.png", 4, 4, {90, 60, 30});
+    map_object& nest = spawner(3);
+    nest.d().sprite = plat::load_sprite(dir / "gfx/nest.png", true);
+    map_object& other = spawner(1);
+    other.d().sprite = plat::load_sprite(dir / "gfx/nest.png", true);
+    auto& items = g.world.objects.items();
+    for (auto it = items.begin(); it != items.end(); ++it) g.world.draw_list.push_back(it);
+    g.run.object_limit = 0;
+    simulate(200);
+    EXPECT_EQ(g.world.objects.size(), 2u + 3u + 1u);
+    EXPECT_EQ(nest.cd().children_created, 4);
+    EXPECT_EQ(other.cd().children_created, 2);
+    EXPECT_TRUE(g.world.resort_objects);
+    g.world.draw_list.clear();
+}
