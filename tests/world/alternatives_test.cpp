@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/platform.h"
 #include "support/engine_fixture.h"
 #include "world/alternatives.h"
+#include "world/definition_reader.h"
 
 using namespace velmoor;
 
@@ -398,4 +400,34 @@ TEST_F(Alternatives, SpawnersInViewSpawnDuringTheStep) {
     EXPECT_EQ(other.cd().children_created, 2);
     EXPECT_TRUE(g.world.resort_objects);
     g.world.draw_list.clear();
+}
+
+// The definition draws the pick when it reads the key; choosing then takes that name.
+TEST_F(Alternatives, DefinedRandomAlternativesCoverTheFourNames) {
+    struct case_t {
+        const char* range;
+        std::set<std::string> names;
+    };
+    const case_t cases[] = {
+        {"3", {"a0.txt", "a1.txt", "a2.txt", "a3.txt"}},
+        {"5", {"a0.txt", "a1.txt", "a2.txt", "a3.txt", ""}},  // picks 4 and 5 leave none
+        {"0", {"a0.txt"}},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.range);
+        dir.write("gfx/stone.txt", lines({"object_alternative_random_gfx_ai0.", "a0.txt", "object_alternative_random_gfx_ai1.",
+                                          "a1.txt", "object_alternative_random_gfx_ai2.", "a2.txt",
+                                          "object_alternative_random_gfx_ai3.", "a3.txt",
+                                          "object_use_random_alternative_gfx.", c.range}));
+        std::set<std::string> seen;
+        for (int k = 0; k < 120; ++k) {
+            g.world.objects.clear();
+            place(g.settings.graphic_path + "stone.txt");
+            read_object_definition(define_current);
+            const object_details& d = g.world.objects.current()->cd();
+            seen.insert(d.alternative_gfx_ai.str());
+            EXPECT_EQ(d.has_alternative, d.alternative_gfx_ai.empty() ? 0 : 1);
+        }
+        EXPECT_EQ(seen, c.names);
+    }
 }
