@@ -402,9 +402,9 @@ bool create_tested_record(int mode, plat::line_reader& file) {
     const std::string name = mode == define_alternative ? parent->d().alternative_gfx_ai.str()
                              : mode == define_child     ? parent->d().child_source.str()
                                                         : g.snapshot.player_weapon_definition;
-    // Without a name the path is the definition folder itself, which holds no definition (and a
-    // folder opens as a file on some systems).
-    if (trimmed_spaces(name).empty()) return false;
+    // Without a name the path is the definition folder itself: it holds no definition, and a
+    // folder opens like a file and fails only on reading, with an error report.
+    if (name.empty()) return false;
     const std::string path = directory_of(parent ? parent->source.view() : std::string_view()) + name;
     if (!file.open(path)) return false;
     map_object& o = g.world.objects.add_after_current();
