@@ -556,7 +556,11 @@ def quest_bar_back():
 
 
 def shield_bar():
-    return bar(300, 8, ["#e8ffff", "#5fe0f0", "#1f8fb0"], inset=2, radius=4)
+    """Drawn centred on the health bar's top edge at PLAYER_SHIELD_BAR_HEIGHT (10); only its lower half is
+    painted, a strip along the top of the health bar, so the SHIELD text above it stays clear."""
+    c = Canvas(300, 10)
+    c.blit(bar(300, 5, ["#e8ffff", "#5fe0f0", "#1f8fb0"], inset=3, radius=2.5), 0, 5)
+    return c
 
 
 def shield_bubble():
@@ -592,10 +596,13 @@ def ellipse_arc(cx, cy, r, a0, a1, n=24):
     return [(cx + r * math.cos(a), cy + r * math.sin(a)) for a in angles]
 
 
+HEART_X = 306      # the heart sits just right of the 300-pixel health bar
+
+
 def health_symbol():
-    """Small heart drawn over the left end of the health bar."""
-    S = 24
-    c = Canvas(S, S)
+    """Heart beside the right end of the health bar. The engine draws the symbol at the bar's anchor,
+    where the HP text starts, so the picture is as wide as the bar plus the heart."""
+    c = Canvas(HEART_X + 24, 24)
 
     def heart(scale, dy=0.0):
         pts = []
@@ -603,12 +610,12 @@ def health_symbol():
             t = i / 60 * 2 * math.pi
             x = 16 * math.sin(t) ** 3
             y = -(13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t))
-            pts.append((12 + x * scale, 12.5 + dy + y * scale))
+            pts.append((HEART_X + 12 + x * scale, 12.5 + dy + y * scale))
         return pts
 
     c.fill_polygon(heart(0.66), INK)
     c.fill_polygon(heart(0.56), vgradient(3, 22, ["#ff9a8a", "#e8322c", "#8e1414"]))
-    c.fill_ellipse(8.2, 8.2, 2.6, 1.8, (255, 255, 255, 190))
+    c.fill_ellipse(HEART_X + 8.2, 8.2, 2.6, 1.8, (255, 255, 255, 190))
     return c
 
 
