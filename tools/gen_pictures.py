@@ -352,7 +352,33 @@ def gameover_panel():
     c = panel(640, 240, border="#c0524a", border_dark="#4a1614", top=(46, 18, 24, 205), bottom=(14, 6, 10, 205))
     big_title(c, "GAME OVER", 320, 104, 10, ["#ffd2b8", "#f0614a", "#a31d22", "#5e0c12"], (255, 60, 40, 70))
     divider(c, 320, 176, 210, "#c0524a")
+    hint(c, "A: try again   B: title", 320, 204)
     return c
+
+
+SCREEN_W, SCREEN_H = 1280, 720     # the internal screen of ini.ini
+
+
+def full_screen(panel_canvas, veil):
+    """The engine draws the pause, game-over and controller pictures at (0, 0) at their own size, so
+    each is a whole screen: a translucent veil over the frozen game with the panel in the middle."""
+    c = Canvas(SCREEN_W, SCREEN_H)
+    c.fill_rect(0, 0, SCREEN_W, SCREEN_H, RadialGradient((SCREEN_W / 2, SCREEN_H / 2), (900, 560),
+                                                         [with_alpha(veil, 90), with_alpha(veil, 200)]))
+    c.blit(panel_canvas, (SCREEN_W - panel_canvas.w) // 2, (SCREEN_H - panel_canvas.h) // 2)
+    return c
+
+
+def pause_screen():
+    return full_screen(pause_panel(), (8, 8, 16))
+
+
+def gameover_screen():
+    return full_screen(gameover_panel(), (40, 4, 8))
+
+
+def nocontroller_screen():
+    return full_screen(nocontroller_panel(), (8, 8, 16))
 
 
 def gamepad(c, cx, cy, s):
@@ -720,11 +746,11 @@ def placeholder():
 
 PICTURES = [
     ("gfx/screens/bootscreen.png", bootscreen),
-    ("gfx/screens/pause.png", pause_panel),
+    ("gfx/screens/pause.png", pause_screen),
     ("gfx/screens/continue.png", continue_panel),
     ("gfx/screens/loading.png", loading_icon),
-    ("gfx/screens/gameover.png", gameover_panel),
-    ("gfx/screens/nocontroller.png", nocontroller_panel),
+    ("gfx/screens/gameover.png", gameover_screen),
+    ("gfx/screens/nocontroller.png", nocontroller_screen),
     ("gfx/screens/dialog_banner.png", dialog_banner),
     ("gfx/placeholder.png", placeholder),
     ("gfx/title_screen.png", title_screen),

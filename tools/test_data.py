@@ -193,6 +193,9 @@ class PlayObjectTest(unittest.TestCase):
                 self.assertTrue(os.path.isfile(os.path.join(GFX, v.get(key, ""))), f"{name} {key}")
             self.assertGreater(datafiles.parse_float(v.get("object_health_bar_size_w", "0")), 0, name)
             self.assertTrue(os.path.exists(os.path.join(GFX, v.get("object_alternative_gfx_ai", ""))), name)
+            # Only "#SPIDER" is replaced by its alternative whatever its switches say.
+            if internal != "#SPIDER":
+                self.assertEqual(v.get("object_change_on_collision"), "1", name)
             # Turned frames keep the collision box only when they are square.
             w, h = datafiles.png_size(datafiles.definition_picture(GFX, name))
             self.assertEqual(w, h, name)
