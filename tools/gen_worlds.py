@@ -60,14 +60,12 @@ TOWN = """
 # Cells next to the rune road must stay free of anything that blocks: while the road carries the
 # player, the first object its contact finds is a road slab, which lets it through anything else.
 ROAD = ">"
+CRATES = {"A": "crate_attack.def", "H": "crate_health.def", "S": "crate_shield.def"}
+SPIDERS = {"s": "spider.def", "e": "spider_evil.def"}
 
 # Where the player should appear on screen when the town is entered: inside the scroll box, so the
 # first steps in every direction move the player before the world starts to scroll.
 PLAYER_SCREEN = (408, 248)
-
-
-CRATES = {"A": "crate_attack.def", "H": "crate_health.def", "S": "crate_shield.def"}
-SPIDERS = {"s": "spider.def", "e": "spider_evil.def"}
 
 
 class World:

@@ -47,6 +47,7 @@ def axe_shape(c, cx, cy, s, blade="#d9dee6", handle=WOOD):
 def shield_shape(c, cx, cy, s, colors):
     """A heater shield of height s."""
     light, mid, dark = colors
+
     def outline(k):
         w, h = s * 0.42 * k, s * 0.5 * k
         pts = [(cx - w, cy - h), (cx + w, cy - h), (cx + w, cy - h * 0.1)]
@@ -58,6 +59,7 @@ def shield_shape(c, cx, cy, s, colors):
             pts.append((cx - w * math.cos(t * math.pi / 2), cy - h * 0.1 + h * 1.1 * math.sin(t * math.pi / 2)))
         pts.append((cx - w, cy - h * 0.1))
         return pts
+
     c.fill_polygon(outline(1.0), INK)
     c.fill_polygon(outline(0.84), RadialGradient((cx - s * 0.15, cy - s * 0.2), s * 0.7, [light, mid, dark]))
     c.line(cx, cy - s * 0.36, cx, cy + s * 0.36, s * 0.06, with_alpha("#ffffff", 120))
