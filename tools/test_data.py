@@ -4,7 +4,9 @@ the town is playable from its start, and the committed files are what the genera
 Run: python3 -m unittest discover -s tools -p 'test_*.py'
 """
 
+import json
 import os
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -15,6 +17,7 @@ import datafiles  # noqa: E402
 import gen_worlds  # noqa: E402
 import pictures_play  # noqa: E402
 import pictures_world  # noqa: E402
+from raster import read_png  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "data")
 GFX = os.path.join(DATA, "gfx")
@@ -196,6 +199,10 @@ class PlayObjectTest(unittest.TestCase):
             # Only "#SPIDER" is replaced by its alternative whatever its switches say.
             if internal != "#SPIDER":
                 self.assertEqual(v.get("object_change_on_collision"), "1", name)
+            # Walking sets for every direction and a resting set: an object shows nothing for a
+            # direction without frames.
+            for folder in ("LEFT", "RIGHT", "UP", "DOWN", "DEFAULT"):
+                self.assertGreater(frames(name, folder)[1], 0, f"{name} {folder}")
             # Turned frames keep the collision box only when they are square.
             w, h = datafiles.png_size(datafiles.definition_picture(GFX, name))
             self.assertEqual(w, h, name)
@@ -371,6 +378,41 @@ class TownTest(unittest.TestCase):
                              ("wall.def", "transporter_right.def", "stop.def"))
             for b in blockers:
                 self.assertFalse(overlaps(lane, b), (slab, b))
+
+    def test_engine_loads_the_first_view_completely(self):
+        """The engine builds the picture, price tag, health bar and frame paths itself: a main picture it
+        cannot load shows the magenta placeholder, the others are silently left out."""
+        with tempfile.TemporaryDirectory() as home:
+            shot, dump = os.path.join(home, "town.png"), os.path.join(home, "town.json")
+            env = dict(os.environ, HOME=home, XDG_DATA_HOME=home)    # no saved copy of the town
+            subprocess.run([datafiles.velmoor_binary(), "--headless", "--data", os.path.dirname(DATA), "--world",
+                            "town.worldmap", "--frames", "5", "--screenshot", shot, "--dump", dump], check=True,
+                           env=env, capture_output=True, timeout=120)
+            picture = read_png(shot)
+            with open(dump, encoding="utf-8") as f:
+                objects = json.load(f)["objects"]
+        magenta = sum(1 for i in range(0, len(picture.data), 4)
+                      if tuple(picture.data[i:i + 3]) == (255, 0, 255))
+        self.assertEqual(magenta, 0)
+        defined = {}
+        for o in objects:
+            if o["definition_loaded"] == 1:
+                defined.setdefault(os.path.basename(o["source"]), o)
+        # The first view holds the play objects this check is meant to cover.
+        self.assertLessEqual({"coin.def", "crate_attack.def", "save_point.def", "spider.def", "player.def"},
+                             set(defined))
+        for name, o in defined.items():
+            v = values(name)
+            if v.get("object_health_bar_path"):
+                # The flag follows the back picture alone, so the bar's own sprite is tested too.
+                self.assertEqual(o["health_bar_loaded"], 1, name)
+                self.assertNotEqual(o["health_bar_sprite"], 0, name)
+            if v.get("object_use_price_tag"):
+                self.assertEqual(o["price_tag_loaded"], 1, name)
+            if v.get("object_is_anim") == "1":
+                for folder in ("LEFT", "RIGHT", "UP", "DOWN", "DEFAULT"):
+                    self.assertEqual(o["has_frames_" + folder.lower()], int(frames(name, folder)[1] > 0),
+                                     f"{name} {folder}")
 
     def test_every_blocker_has_visible_stones(self):
         walls = {b[:2] for b in boxes(self.records, lambda r: r["source"] == "wall.def")}
