@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import pictures_play  # noqa: E402
 import pictures_world  # noqa: E402
 from raster import (Canvas, FuncPaint, Mask, RadialGradient, ValueNoise, draw_text,  # noqa: E402
                     hgradient, mix, rgba, rounded_rect_points, shade, vgradient, with_alpha)
@@ -351,7 +352,33 @@ def gameover_panel():
     c = panel(640, 240, border="#c0524a", border_dark="#4a1614", top=(46, 18, 24, 205), bottom=(14, 6, 10, 205))
     big_title(c, "GAME OVER", 320, 104, 10, ["#ffd2b8", "#f0614a", "#a31d22", "#5e0c12"], (255, 60, 40, 70))
     divider(c, 320, 176, 210, "#c0524a")
+    hint(c, "A: try again   B: title", 320, 204)
     return c
+
+
+SCREEN_W, SCREEN_H = 1280, 720     # the internal screen of ini.ini
+
+
+def full_screen(panel_canvas, veil):
+    """The engine draws the pause, game-over and controller pictures at (0, 0) at their own size, so
+    each is a whole screen: a translucent veil over the frozen game with the panel in the middle."""
+    c = Canvas(SCREEN_W, SCREEN_H)
+    c.fill_rect(0, 0, SCREEN_W, SCREEN_H, RadialGradient((SCREEN_W / 2, SCREEN_H / 2), (900, 560),
+                                                         [with_alpha(veil, 90), with_alpha(veil, 200)]))
+    c.blit(panel_canvas, (SCREEN_W - panel_canvas.w) // 2, (SCREEN_H - panel_canvas.h) // 2)
+    return c
+
+
+def pause_screen():
+    return full_screen(pause_panel(), (8, 8, 16))
+
+
+def gameover_screen():
+    return full_screen(gameover_panel(), (40, 4, 8))
+
+
+def nocontroller_screen():
+    return full_screen(nocontroller_panel(), (8, 8, 16))
 
 
 def gamepad(c, cx, cy, s):
@@ -555,7 +582,11 @@ def quest_bar_back():
 
 
 def shield_bar():
-    return bar(300, 8, ["#e8ffff", "#5fe0f0", "#1f8fb0"], inset=2, radius=4)
+    """Drawn centred on the health bar's top edge at PLAYER_SHIELD_BAR_HEIGHT (10); only its lower half is
+    painted, a strip along the top of the health bar, so the SHIELD text above it stays clear."""
+    c = Canvas(300, 10)
+    c.blit(bar(300, 5, ["#e8ffff", "#5fe0f0", "#1f8fb0"], inset=3, radius=2.5), 0, 5)
+    return c
 
 
 def shield_bubble():
@@ -591,10 +622,13 @@ def ellipse_arc(cx, cy, r, a0, a1, n=24):
     return [(cx + r * math.cos(a), cy + r * math.sin(a)) for a in angles]
 
 
+HEART_X = 306      # the heart sits just right of the 300-pixel health bar
+
+
 def health_symbol():
-    """Small heart drawn over the left end of the health bar."""
-    S = 24
-    c = Canvas(S, S)
+    """Heart beside the right end of the health bar. The engine draws the symbol at the bar's anchor,
+    where the HP text starts, so the picture is as wide as the bar plus the heart."""
+    c = Canvas(HEART_X + 24, 24)
 
     def heart(scale, dy=0.0):
         pts = []
@@ -602,12 +636,12 @@ def health_symbol():
             t = i / 60 * 2 * math.pi
             x = 16 * math.sin(t) ** 3
             y = -(13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t))
-            pts.append((12 + x * scale, 12.5 + dy + y * scale))
+            pts.append((HEART_X + 12 + x * scale, 12.5 + dy + y * scale))
         return pts
 
     c.fill_polygon(heart(0.66), INK)
     c.fill_polygon(heart(0.56), vgradient(3, 22, ["#ff9a8a", "#e8322c", "#8e1414"]))
-    c.fill_ellipse(8.2, 8.2, 2.6, 1.8, (255, 255, 255, 190))
+    c.fill_ellipse(HEART_X + 8.2, 8.2, 2.6, 1.8, (255, 255, 255, 190))
     return c
 
 
@@ -712,11 +746,11 @@ def placeholder():
 
 PICTURES = [
     ("gfx/screens/bootscreen.png", bootscreen),
-    ("gfx/screens/pause.png", pause_panel),
+    ("gfx/screens/pause.png", pause_screen),
     ("gfx/screens/continue.png", continue_panel),
     ("gfx/screens/loading.png", loading_icon),
-    ("gfx/screens/gameover.png", gameover_panel),
-    ("gfx/screens/nocontroller.png", nocontroller_panel),
+    ("gfx/screens/gameover.png", gameover_screen),
+    ("gfx/screens/nocontroller.png", nocontroller_screen),
     ("gfx/screens/dialog_banner.png", dialog_banner),
     ("gfx/placeholder.png", placeholder),
     ("gfx/title_screen.png", title_screen),
@@ -734,7 +768,7 @@ PICTURES = [
     ("gfx/hud/inventory_topper.png", inventory_topper),
     ("gfx/hud/fight_symbol.png", fight_symbol),
     ("gfx/hud/quest_marker.png", quest_marker),
-] + pictures_world.pictures()
+] + pictures_world.pictures() + pictures_play.pictures()
 
 
 def main(argv):

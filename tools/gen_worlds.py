@@ -32,28 +32,36 @@ STARS = "*" * 105
 #   #  stone wall      .  grass       =  path        ~  water      @  player (standing on path)
 #   T  oak             D  dark tree   r  rock        b  bush       f  flowers     w  water with reeds
 #   c  campfire on grass
+#   $  coin            A  attack crate   H  health crate   S  shield crate   +  save point
+#   s  spider          e  evil spider    >  rune road (carries the player right)   |  its stop slab
 TOWN = """
 ##############################
 #...f.....b....=......f......#
 #.T..D...T...f.=.b.....T.....#
-#........f.....=.....f....D..#
-#.f.....b...T..=..f.......f..#
-#..D...........=..........f..#
-#....f.T.....r.=.........T...#
-#.........f....=.....f.......#
+#..$.....f.....=.....f..$.D..#
+#.f..........T.=..f.......f..#
+#..D....$......=..........f..#
+#....f.T.......=..A.H.S..T...#
+#.........f..$.=.....f..+....#
 #..b...........@.........r...#
 #============================#
-#........f.r.=.......b.......#
-#.T..........=......c....D..b#
+#..$.....f.r.=.......b....$..#
+#.T.....s....=......c....D..b#
 #...w~~~.....=..f......f.....#
 #..~~~~~w..b.=...T...r.......#
-#..~~~~~~....=...........T...#
-#.f.~~~~w....=..............f#
-#....~~.f..T.=...f...........#
-#.b..........=....D...T..r...#
-#.....f......=.......b.......#
+#...~~~~w....=..$........T...#
+#.f..........=.............s.#
+#.......f..T.=...f...........#
+#............=....D.e.T..r.e.#
+#.>>>>>>>>=|==.....b.....$...#
 ##############################
 """
+
+# Cells next to the rune road must stay free of anything that blocks: while the road carries the
+# player, the first object its contact finds is a road slab, which lets it through anything else.
+ROAD = ">"
+CRATES = {"A": "crate_attack.def", "H": "crate_health.def", "S": "crate_shield.def"}
+SPIDERS = {"s": "spider.def", "e": "spider_evil.def"}
 
 # Where the player should appear on screen when the town is entered: inside the scroll box, so the
 # first steps in every direction move the player before the world starts to scroll.
@@ -187,6 +195,18 @@ def town(gfx_dir):
                 w.add("reeds.def", x, y, DECORATION)
             elif ch == "c":
                 w.add("campfire.def", x, y, OBJECTS)
+            elif ch == "$":
+                w.add("coin.def", x + 16, y + 16, OBJECTS)
+            elif ch in CRATES:
+                w.add(CRATES[ch], x, y, OBJECTS)
+            elif ch == "+":
+                w.add("save_point.def", x, y, OBJECTS)
+            elif ch in SPIDERS:
+                w.add(SPIDERS[ch], x + 8, y + 8, OBJECTS)
+            elif ch == ROAD:
+                w.add("transporter_right.def", x, y, DECORATION)
+            elif ch == "|":
+                w.add("stop.def", x, y, DECORATION)
             elif ch == "@":
                 player_at = (x + (T - 48) // 2, y + 36)
             elif ch not in ".=~":

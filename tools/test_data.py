@@ -4,7 +4,9 @@ the town is playable from its start, and the committed files are what the genera
 Run: python3 -m unittest discover -s tools -p 'test_*.py'
 """
 
+import json
 import os
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -13,7 +15,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import datafiles  # noqa: E402
 import gen_worlds  # noqa: E402
+import pictures_play  # noqa: E402
 import pictures_world  # noqa: E402
+from raster import read_png  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "data")
 GFX = os.path.join(DATA, "gfx")
@@ -136,6 +140,86 @@ class DefinitionTest(unittest.TestCase):
         self.assertEqual(frames("campfire.def", "DEFAULT")[1], 8)
 
 
+AI_KINDS = {"#AI_NO_MOVE", "#AI_RANDOM_MOVE", "#AI_RANDOM_FAST_MOVE", "#AI_STATIC_MOVE", "#AI_CHANGE_DIRECTION",
+            "#AI_PARENT_DIRECTION"}
+
+# Crate -> (its internal name, the key its price multiplies, the power-up it becomes and that power-up's
+# internal name and raising key). The contact rules pair these names; a crate selling the wrong coin
+# would charge for one value and raise another.
+CRATES = [
+    ("crate_attack.def", "#LOOT_CRATE_ATTACK_UP", "power_up_attack.def", "#COIN_ATTACK_UP", "object_attack"),
+    ("crate_health.def", "#LOOT_CRATE_POWER_UP", "power_up_health.def", "#COIN_LIVE_UP", "object_hp"),
+    ("crate_shield.def", "#LOOT_CRATE_SHIELD_UP", "power_up_shield.def", "#COIN_SHIELD_UP", "object_defence"),
+]
+
+
+def number(v, key):
+    return datafiles.parse_int(v.get(key, "0"))
+
+
+class PlayObjectTest(unittest.TestCase):
+    """The definitions the contact and fight rules act on carry the names and values those rules need."""
+
+    def test_crates_sell_their_own_power_up(self):
+        for crate, name, power_up, coin, key in CRATES:
+            v = values(crate)
+            self.assertEqual((v.get("object_internal_name"), v.get("object_collision")), (name, "1"), crate)
+            self.assertGreater(number(v, "object_need_gold"), 0, f"{crate}: a price of 0 sells nothing")
+            self.assertTrue(os.path.exists(os.path.join(GFX, v.get("object_use_price_tag", ""))), crate)
+            # Paying runs the alternative rule, which replaces other names only with this switch.
+            self.assertEqual(v.get("object_change_on_collision"), "1", crate)
+            self.assertEqual(v.get("object_alternative_gfx_ai"), power_up, crate)
+            p = values(power_up)
+            self.assertEqual((p.get("object_internal_name"), p.get("object_collision")), (coin, "1"), power_up)
+            self.assertGreater(number(p, key), 0, power_up)
+            for other in {"object_attack", "object_hp", "object_defence"} - {key}:
+                self.assertEqual(number(p, other), 0, f"{power_up} {other}")
+
+    def test_coins_and_stations(self):
+        for name, internal in (("coin.def", "#COIN"), ("save_point.def", "#SAVE_POINT"),
+                               ("transporter_right.def", "#TRANSPORTER_RIGHT"), ("stop.def", "#STOP")):
+            v = values(name)
+            self.assertEqual((v.get("object_internal_name"), v.get("object_collision")), (internal, "1"), name)
+        self.assertGreater(number(values("coin.def"), "object_gold_value"), 0)
+
+    def test_spiders_fight_and_show_their_health(self):
+        for name, internal, bites in (("spider.def", "#SPIDER", False), ("spider_evil.def", "#SPIDER_EVIL", True)):
+            v = values(name)
+            self.assertEqual(v.get("object_internal_name"), internal, name)
+            for key in ("object_is_enemy", "object_use_indexer", "object_collision", "object_is_anim"):
+                self.assertEqual(v.get(key), "1", f"{name} {key}")
+            self.assertIn(v.get("object_use_ai"), AI_KINDS, name)
+            self.assertGreater(number(v, "object_hp"), 0, name)
+            self.assertGreater(number(v, "object_random_xp"), 0, name)
+            self.assertEqual(number(v, "object_does_attack") == 1 and number(v, "object_attack") > 0, bites, name)
+            for key in ("object_health_bar_path", "object_health_bar_back_path"):
+                self.assertTrue(os.path.isfile(os.path.join(GFX, v.get(key, ""))), f"{name} {key}")
+            self.assertGreater(datafiles.parse_float(v.get("object_health_bar_size_w", "0")), 0, name)
+            self.assertTrue(os.path.exists(os.path.join(GFX, v.get("object_alternative_gfx_ai", ""))), name)
+            # Only "#SPIDER" is replaced by its alternative whatever its switches say.
+            if internal != "#SPIDER":
+                self.assertEqual(v.get("object_change_on_collision"), "1", name)
+            # Walking sets for every direction and a resting set: an object shows nothing for a
+            # direction without frames.
+            for folder in ("LEFT", "RIGHT", "UP", "DOWN", "DEFAULT"):
+                self.assertGreater(frames(name, folder)[1], 0, f"{name} {folder}")
+            # Turned frames keep the collision box only when they are square.
+            w, h = datafiles.png_size(datafiles.definition_picture(GFX, name))
+            self.assertEqual(w, h, name)
+
+    def test_player_throws_the_axe(self):
+        weapon = values("player.def").get("object_weapon_create_paths_ai42", "")
+        v = values(weapon)
+        self.assertEqual(v.get("object_internal_name"), "#AXE")
+        for key in ("object_is_enemy", "object_use_indexer", "object_collision", "object_do_not_save"):
+            self.assertEqual(v.get(key), "1", key)
+        # The axe flies the way the player faces: frame sets would reset its direction to none.
+        self.assertEqual(v.get("object_use_ai"), "#AI_PARENT_DIRECTION")
+        self.assertNotEqual(v.get("object_is_anim"), "1")
+        for key in ("object_move_x", "object_move_y", "object_weapon_timeout", "object_life_time"):
+            self.assertGreater(datafiles.parse_float(v.get(key, "0")), 0, key)
+
+
 class HudTest(unittest.TestCase):
     def test_hud_pictures_exist(self):
         for name in HUD_PICTURES:
@@ -254,6 +338,82 @@ class TownTest(unittest.TestCase):
         self.assertGreaterEqual(gx1, x1 + gen_worlds.VIEW_W - gen_worlds.SCROLL_LEFT + step)
         self.assertGreaterEqual(gy1, y1 + gen_worlds.VIEW_H - gen_worlds.SCROLL_TOP + step)
 
+    def inside_walls(self):
+        walls = boxes(self.records, lambda r: r["source"] == "wall.def")
+        x0, y0 = min(b[0] for b in walls), min(b[1] for b in walls)
+        x1, y1 = max(b[2] for b in walls), max(b[3] for b in walls)
+        return [r for r in self.records if x0 < r["x"] < x1 and y0 < r["y"] < y1]
+
+    def test_town_has_every_play_object_and_gold_for_the_crates(self):
+        count = {}
+        for r in self.inside_walls():
+            count[r["source"]] = count.get(r["source"], 0) + 1
+        for name in ("coin.def", "crate_attack.def", "crate_health.def", "crate_shield.def", "save_point.def",
+                     "spider.def", "spider_evil.def", "transporter_right.def", "stop.def"):
+            self.assertGreater(count.get(name, 0), 0, name)
+        # Every start value (axe, maximum hit points, shield) is 10, so each crate costs need_gold x 10.
+        prices = sum(number(values(c[0]), "object_need_gold") * 10 for c in CRATES)
+        self.assertGreaterEqual(count["coin.def"] * number(values("coin.def"), "object_gold_value"), prices)
+
+    def test_blockers_in_the_town_do_not_overlap(self):
+        inside = [r for r in self.inside_walls() if self.collides[r["source"]]]
+        found = boxes(inside, lambda r: True)
+        for i, a in enumerate(found):
+            for b in found[i + 1:]:
+                if a[4] == b[4] == "water.def":
+                    continue        # fringed tiles overlap their neighbours by design
+                self.assertFalse(overlaps(a, b), (a, b))
+
+    def test_rune_road_ends_at_a_stop_with_nothing_blocking_beside_it(self):
+        road = boxes(self.records, lambda r: r["source"] == "transporter_right.def")
+        stops = boxes(self.records, lambda r: r["source"] == "stop.def")
+        self.assertTrue(road)
+        for slab in road:
+            ahead = [s for s in stops if s[1] == slab[1] and s[0] > slab[0]]
+            self.assertTrue(ahead, slab)
+            end = min(s[2] for s in ahead)
+            # The rider overlaps the road's row and one beside it; only a #WALL there is met first.
+            lane = (slab[0], slab[1] - 63, end, slab[3] + 63)
+            blockers = boxes(self.records, lambda r: self.collides[r["source"]] and r["source"] not in
+                             ("wall.def", "transporter_right.def", "stop.def"))
+            for b in blockers:
+                self.assertFalse(overlaps(lane, b), (slab, b))
+
+    def test_engine_loads_the_first_view_completely(self):
+        """The engine builds the picture, price tag, health bar and frame paths itself: a main picture it
+        cannot load shows the magenta placeholder, the others are silently left out."""
+        with tempfile.TemporaryDirectory() as home:
+            shot, dump = os.path.join(home, "town.png"), os.path.join(home, "town.json")
+            env = dict(os.environ, HOME=home, XDG_DATA_HOME=home)    # no saved copy of the town
+            subprocess.run([datafiles.velmoor_binary(), "--headless", "--data", os.path.dirname(DATA), "--world",
+                            "town.worldmap", "--frames", "5", "--screenshot", shot, "--dump", dump], check=True,
+                           env=env, capture_output=True, timeout=120)
+            picture = read_png(shot)
+            with open(dump, encoding="utf-8") as f:
+                objects = json.load(f)["objects"]
+        magenta = sum(1 for i in range(0, len(picture.data), 4)
+                      if tuple(picture.data[i:i + 3]) == (255, 0, 255))
+        self.assertEqual(magenta, 0)
+        defined = {}
+        for o in objects:
+            if o["definition_loaded"] == 1:
+                defined.setdefault(os.path.basename(o["source"]), o)
+        # The first view holds the play objects this check is meant to cover.
+        self.assertLessEqual({"coin.def", "crate_attack.def", "save_point.def", "spider.def", "player.def"},
+                             set(defined))
+        for name, o in defined.items():
+            v = values(name)
+            if v.get("object_health_bar_path"):
+                # The flag follows the back picture alone, so the bar's own sprite is tested too.
+                self.assertEqual(o["health_bar_loaded"], 1, name)
+                self.assertNotEqual(o["health_bar_sprite"], 0, name)
+            if v.get("object_use_price_tag"):
+                self.assertEqual(o["price_tag_loaded"], 1, name)
+            if v.get("object_is_anim") == "1":
+                for folder in ("LEFT", "RIGHT", "UP", "DOWN", "DEFAULT"):
+                    self.assertEqual(o["has_frames_" + folder.lower()], int(frames(name, folder)[1] > 0),
+                                     f"{name} {folder}")
+
     def test_every_blocker_has_visible_stones(self):
         walls = {b[:2] for b in boxes(self.records, lambda r: r["source"] == "wall.def")}
         stones = {b[:2] for b in boxes(self.records, lambda r: r["source"] == "stone_wall.def")}
@@ -280,7 +440,7 @@ class GeneratedFilesTest(unittest.TestCase):
 
     def test_world_pictures_are_up_to_date(self):
         with tempfile.TemporaryDirectory() as tmp:
-            for rel, make in pictures_world.pictures():
+            for rel, make in pictures_world.pictures() + pictures_play.pictures():
                 path = os.path.join(tmp, "p.png")
                 make().save(path)
                 with open(path, "rb") as a, open(os.path.join(DATA, rel), "rb") as b:
