@@ -61,8 +61,14 @@ bool build_world(benchmark::State& state, int world_objects) {
     }
     for (int k = 0; k < movers; ++k) {
         map_object& o = g.world.objects.add_after_current();
-        o.x = static_cast<int64_t>(random(view_w - 32));
-        o.y = static_cast<int64_t>(random(view_h - 32));
+        // In the middle of a grass tile, so that they walk before they meet a wall.
+        int64_t column = 0, row = 0;
+        do {
+            column = static_cast<int64_t>(random(view_w / tile - 1));
+            row = static_cast<int64_t>(random(view_h / tile - 1));
+        } while ((row * columns + column) % 3 == 0);
+        o.x = column * tile + 16;
+        o.y = row * tile + 16;
         o.w = o.h = 32;
         o.in_view = 1;
         o.definition_loaded = 1;
@@ -115,15 +121,12 @@ bool same_results_as_the_walk(benchmark::State& state) {
 static void BM_StepFiftyMoversInAHundredThousand(benchmark::State& state) {
     if (!build_world(state, static_cast<int>(state.range(0)))) return;
     if (!same_results_as_the_walk(state)) return tear_down();
-    int64_t blocked = 0;
     for (auto _ : state) {
         plat::begin_pass();
         g.frame.next_step_at = plat::clock_ms() - 1;
         simulation_step();
-        blocked += g.frame.collision_found;
     }
     state.counters["objects"] = static_cast<double>(g.world.objects.size());
-    state.counters["blocked_last"] = static_cast<double>(blocked) / static_cast<double>(state.iterations());
     if (!same_results_as_the_walk(state)) return tear_down();
     tear_down();
 }
