@@ -227,11 +227,12 @@ VELMOOR_VISIT_FIELDS(world_switches_t, VELMOOR_FIELDS_WORLD_SWITCHES)
 VELMOOR_VISIT_FIELDS(snapshot_t, VELMOOR_FIELDS_SNAPSHOT)
 VELMOOR_VISIT_FIELDS(random_state, VELMOOR_FIELDS_RANDOM_STATE)
 VELMOOR_VISIT_FIELDS(object_details, VELMOOR_FIELDS_OBJECT_DETAILS)
-// The collision candidates refer to records; the dump writes their list positions.
+// The collision candidates refer to records whose list positions candidate_positions already
+// holds; the dump writes their number.
 template <class Visit>
 void visit_fields(const frame_t& s, Visit&& visit) {
     VELMOOR_FIELDS_FRAME(VELMOOR_VISIT_FIELD)
-    visit("collision_candidates", object_refs{s.collision_candidates});
+    visit("collision_candidates", count_of<draw_list_t>{s.collision_candidates});
 }
 VELMOOR_VISIT_FIELDS(input_t, VELMOOR_FIELDS_INPUT)
 VELMOOR_VISIT_FIELDS(xp_multiplier_t, VELMOOR_FIELDS_XP_MULTIPLIER)
