@@ -261,7 +261,35 @@ TEST_F(Collisions, ContactsThatHurtKillOrClearTheObjectHit) {
     EXPECT_LE(g.player.hp, 10);
     EXPECT_EQ(burning->is_active, 0);
 
+    // A flame burns a big enemy by up to its own attack, and the enemy's bar follows.
     g.world.objects.clear();
+    g.frame.attacker_attack = 3;
+    object_ref flame_2 = thing("#ATTACK_FLAME", 100, 100);
+    flame_2->d().direction = dir_right;
+    flame_2->d().ai_kind = 6;
+    object_ref beast = thing("#CAKERLAK_BIG", 110, 100);
+    beast->d().hp = 20;
+    move(flame_2);
+    EXPECT_GE(beast->cd().hp, 17);
+    EXPECT_LE(beast->cd().hp, 20);
+    EXPECT_EQ(beast->cd().health_bar_hp, beast->cd().hp);
+    EXPECT_EQ(beast->cd().health_bar_dirty, 1);
+
+    // A rock rolling into a hole goes out with it.
+    g.world.objects.clear();
+    g.world.draw_list.clear();
+    object_ref rolling = thing("#MOVING_ROCK", 100, 100);
+    rolling->d().direction = dir_right;
+    rolling->d().ai_kind = 6;
+    g.world.draw_list.push_back(rolling);
+    g.frame.mover_entry = 0;
+    thing("#REMOVE_OBJECT", 110, 100);
+    move(rolling);
+    EXPECT_EQ(rolling->is_active, 0);
+    EXPECT_EQ(rolling->x, 100);
+
+    g.world.objects.clear();
+    g.world.draw_list.clear();
     p = player(100, 100);
     object_ref trigger = thing("#TRIGGER", 110, 100);
     walk(p, dir_right);
@@ -278,12 +306,14 @@ TEST_F(Collisions, TheAxeSparesVillagersAndGoesAwayAtWalls) {
         bool moves;
         const char* want_message;
         flag axe_active;
+        const char* want_gate_key;
     } cases[] = {
-        {"#VILLAGER", "BAKER", true, "I do not want to hit harmless people...", 1},
-        {"#VILLAGER", "NPC_QUESTION_2", false, "", 1},
-        {"#BUSH", "", false, "", 1},
-        {"#COIN", "", true, "", 1},
-        {"#WALL", "", false, "", 0},
+        {"#VILLAGER", "BAKER", true, "I do not want to hit harmless people...", 1, "NOGATE"},
+        {"#VILLAGER", "NPC_QUESTION_2", false, "", 1, "NOGATE"},
+        {"#BUSH", "", false, "", 1, "NOGATE"},
+        {"#COIN", "", true, "", 1, "NOGATE"},
+        {"#WALL", "", false, "", 0, "NOGATE"},
+        {"#HEBEL", "", false, "", 0, "#GATE_1"},  // the lever names its gate, the axe goes away
     };
     for (const axe_case& c : cases) {
         SCOPED_TRACE(c.hit + std::string(" ") + c.npc);
@@ -297,10 +327,13 @@ TEST_F(Collisions, TheAxeSparesVillagersAndGoesAwayAtWalls) {
         g.frame.weapon_entry = 0;
         object_ref hit = thing(c.hit, 110, 100);
         hit->d().npc_internal_name = c.npc;
+        hit->d().is_key_for_gate = "#GATE_1";
+        g.world.switches.gate_key = no_gate;
         move(axe);
         EXPECT_EQ(axe->x, c.moves ? 104 : 100);
         EXPECT_EQ(message(), c.want_message);
         EXPECT_EQ(axe->is_active, c.axe_active);
+        EXPECT_EQ(g.world.switches.gate_key, c.want_gate_key);
     }
 }
 
