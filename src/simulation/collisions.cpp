@@ -88,18 +88,14 @@ constexpr std::string_view evil_crate_walks_through[] = {
     "#SPIDER"sv, "#SPIDER_EVIL"sv, "#EVIL_CRATE_MOVING"sv, "#STOP"sv, "#SAVE_POINT"sv,
     "#NPC_QUESTION_0"sv, "#NPC_QUESTION_1"sv, "#NPC_QUESTION_2"sv, "#NPC_QUESTION_3"sv,
     "#NPC_QUESTION_4"sv, "#NPC_QUESTION_5"sv};
-#define VELMOOR_MOTHERS_WALK_THROUGH                                                                      \
-    "#SPIDER_EGG"sv, "#SPIDER_EGG_OPEN"sv, "#SPIDER_EGG_EVIL"sv, "#SPIDER_EGG_EVIL_OPEN"sv, "#SPIDER"sv,  \
-        "#SPIDER_EVIL"sv, "#STOP"sv, "#GREEN_SLIME"sv, "#SAVE_POINT"sv, "#SPIDER_MOTHER"sv,               \
-        "#CAKERLAK_EGG"sv, "#DUNGEON_PORTAL0"sv, "#DUNGEON_PORTAL1"sv, "#DUNGEON_PORTAL2"sv,              \
-        "#DUNGEON_PORTAL3"sv, "#DUNGEON_PORTAL4"sv, "#DUNGEON_PORTAL5"sv, "#DUNGEON_PORTAL6"sv,           \
-        "#DUNGEON_PORTAL7"sv, "#DUNGEON_PORTAL8"sv, "#DUNGEON_PORTAL9"sv, "#NPC_QUESTION_0"sv,            \
-        "#NPC_QUESTION_1"sv, "#NPC_QUESTION_2"sv, "#NPC_QUESTION_3"sv, "#NPC_QUESTION_4"sv,               \
-        "#NPC_QUESTION_5"sv
 // A red mother is not in this list, so two red mothers bounce off each other.
-constexpr std::string_view mothers_walk_through[] = {VELMOOR_MOTHERS_WALK_THROUGH};
-constexpr std::string_view cakerlak_walks_through[] = {VELMOOR_MOTHERS_WALK_THROUGH, "#CAKERLAK_BIG"sv};
-#undef VELMOOR_MOTHERS_WALK_THROUGH
+constexpr std::string_view mothers_walk_through[] = {
+    "#SPIDER_EGG"sv, "#SPIDER_EGG_OPEN"sv, "#SPIDER_EGG_EVIL"sv, "#SPIDER_EGG_EVIL_OPEN"sv, "#SPIDER"sv,
+    "#SPIDER_EVIL"sv, "#STOP"sv, "#GREEN_SLIME"sv, "#SAVE_POINT"sv, "#SPIDER_MOTHER"sv, "#CAKERLAK_EGG"sv,
+    "#DUNGEON_PORTAL0"sv, "#DUNGEON_PORTAL1"sv, "#DUNGEON_PORTAL2"sv, "#DUNGEON_PORTAL3"sv,
+    "#DUNGEON_PORTAL4"sv, "#DUNGEON_PORTAL5"sv, "#DUNGEON_PORTAL6"sv, "#DUNGEON_PORTAL7"sv,
+    "#DUNGEON_PORTAL8"sv, "#DUNGEON_PORTAL9"sv, "#NPC_QUESTION_0"sv, "#NPC_QUESTION_1"sv,
+    "#NPC_QUESTION_2"sv, "#NPC_QUESTION_3"sv, "#NPC_QUESTION_4"sv, "#NPC_QUESTION_5"sv};
 constexpr std::string_view slime_walks_through[] = {
     "#SPIDER_EGG"sv, "#SPIDER_EGG_OPEN"sv, "#SPIDER_EGG_EVIL"sv, "#SPIDER_EGG_EVIL_OPEN"sv, "#AXE"sv,
     "#SPIDER"sv, "#SPIDER_EVIL"sv, "#ATTACK_FLAME"sv, "#STOP"sv, "#SPIDER_MOTHER"sv, "#SPIDER_MOTHER_RED"sv,
@@ -149,7 +145,8 @@ const contact_rule rules[] = {
     {mothers, mothers_walk_through, {s::pass}},
     {mothers, player, {s::bounce, s::strike}},
     {mothers, any_other, {s::bounce}},
-    {cakerlak_big, cakerlak_walks_through, {s::pass}},
+    {cakerlak_big, mothers_walk_through, {s::pass}},
+    {cakerlak_big, cakerlak_big, {s::pass}},
     {cakerlak_big, player, {s::bounce, s::strike}},
     {cakerlak_big, any_other, {s::bounce}},
     {green_slime, slime_walks_through, {s::pass}},
