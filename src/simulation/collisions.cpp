@@ -239,7 +239,14 @@ void run_step(contact_step step) {
     case s::collect_power_up: collect_power_up(); break;
     case s::set_gate_key: set_gate_key(); break;
     case s::bars_dirty: g.player.bars_dirty = 1; break;
-    case s::add_gold: g.player.gold += o->cd().gold_value; break;
+    case s::add_gold: {
+        // Held at the ends of the range: a coin of absurd worth must not wrap the purse around.
+        int64_t gold = 0;
+        if (__builtin_add_overflow(g.player.gold, o->cd().gold_value, &gold))
+            gold = o->cd().gold_value > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+        g.player.gold = gold;
+        break;
+    }
     case s::forgotten_message:
         raise_screen_message("Habe ich etwas vergessen?", "Did I forget something?", true);
         break;
