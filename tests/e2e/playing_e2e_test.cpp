@@ -124,4 +124,23 @@ TEST_F(Playing, ACoinPaysAndACrateSellsOnlyForEnoughGold) {
     EXPECT_EQ(bought["player"]["gold"], 1000 - price);
 }
 
+TEST_F(Playing, AbsurdSpeedsNeitherCrashNorRunPositionsOutOfRange) {
+    const char* const speeds[] = {"1e9", "-1e9", "1e300", "NaN", "-4"};
+    for (const char* speed : speeds) {
+        SCOPED_TRACE(speed);
+        tree.write("data/gfx/player.def",
+                   definition("#PLAYER", std::string("object_is_player.\r\n1\r\nobject_use_indexer.\r\n1\r\n") +
+                                             "object_move_x.\r\n" + speed + "\r\nobject_move_y.\r\n" + speed + "\r\n"));
+        json dump = play({{"player.def", 100, 100}, {"wall.def", 140, 100}},
+                         "2 key RIGHT down\n4 key RIGHT up\n4 key UP down\n6 key UP up\n6 key LEFT down\n", 9);
+        const json player = object(dump, "player.def");
+        for (const char* axis : {"x", "y"}) {
+            EXPECT_GE(player[axis].get<double>(), -2147483648.0);
+            EXPECT_LE(player[axis].get<double>(), 2147483647.0);
+        }
+        EXPECT_TRUE(dump["world"]["offset_x"].is_number());
+        EXPECT_TRUE(dump["world"]["offset_y"].is_number());
+    }
+}
+
 }  // namespace
