@@ -91,6 +91,18 @@ TEST_F(Playing, WalkingIntoAWallStops) {
     EXPECT_EQ(dump["frame"]["mover_name"], "#PLAYER");
 }
 
+TEST_F(Playing, AnEnemyWalksItsWayUntilAWallTurnsIt) {
+    tree.write("data/gfx/spider.def",
+               definition("#SPIDER", "object_is_enemy.\r\n1\r\nobject_use_indexer.\r\n1\r\nobject_move_x.\r\n4\r\n"
+                                     "object_use_ai.\r\n#AI_STATIC_MOVE\r\nobject_use_default_direction.\r\n#RIGHT\r\n"));
+    json dump = play({{"spider.def", 100, 100}, {"wall.def", 140, 100}}, "", 30);
+    const json spider = object(dump, "spider.def");
+    EXPECT_EQ(spider["x"], 132);
+    EXPECT_EQ(spider["direction"], 3);  // the wall turned it; its AI turns it right again next step
+    EXPECT_EQ(dump["frame"]["mover_name"], "#SPIDER");
+    EXPECT_EQ(dump["frame"]["hit_name"], "#WALL");
+}
+
 TEST_F(Playing, TheWorldScrollsAtTheRightMargin) {
     // Screen x 480 + 4 steps of 4: 496 < 500 still walks, then every step scrolls.
     json dump = play({{"player.def", 480, 100}}, "2 key RIGHT down\n", 11);
