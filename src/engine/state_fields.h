@@ -159,7 +159,8 @@ struct object_refs {
 
 #define VELMOOR_FIELDS_FRAME(F) \
     F(next_step_at) F(mover_entry) F(weapon_entry) F(attacker_attack) F(player_collided) \
-    F(transport_direction)
+    F(transport_direction) F(collision_found) F(mover_name) F(hit_name) F(mover_index) F(hit_index) \
+    F(price) F(candidate_positions) F(candidates_key)
 
 #define VELMOOR_FIELDS_INPUT(F) \
     F(controller_connected)
@@ -226,7 +227,13 @@ VELMOOR_VISIT_FIELDS(world_switches_t, VELMOOR_FIELDS_WORLD_SWITCHES)
 VELMOOR_VISIT_FIELDS(snapshot_t, VELMOOR_FIELDS_SNAPSHOT)
 VELMOOR_VISIT_FIELDS(random_state, VELMOOR_FIELDS_RANDOM_STATE)
 VELMOOR_VISIT_FIELDS(object_details, VELMOOR_FIELDS_OBJECT_DETAILS)
-VELMOOR_VISIT_FIELDS(frame_t, VELMOOR_FIELDS_FRAME)
+// The collision candidates refer to records whose list positions candidate_positions already
+// holds; the dump writes their number.
+template <class Visit>
+void visit_fields(const frame_t& s, Visit&& visit) {
+    VELMOOR_FIELDS_FRAME(VELMOOR_VISIT_FIELD)
+    visit("collision_candidates", count_of<draw_list_t>{s.collision_candidates});
+}
 VELMOOR_VISIT_FIELDS(input_t, VELMOOR_FIELDS_INPUT)
 VELMOOR_VISIT_FIELDS(xp_multiplier_t, VELMOOR_FIELDS_XP_MULTIPLIER)
 VELMOOR_VISIT_FIELDS(fight_t, VELMOOR_FIELDS_FIGHT)

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "world/object_list.h"
 
 namespace velmoor {
 
@@ -18,6 +21,15 @@ struct frame_t {
     int64_t attacker_attack = 0;      // attack of the enemy about to move
     uint8_t player_collided = 0;      // the player ran into something in this object pass
     uint8_t transport_direction = 0;  // direction a transporter forces on the player (0 = none)
+    uint8_t collision_found = 0;      // the last collision test was blocked (a passing contact clears it)
+    std::string mover_name;           // internal name of the last collision-tested mover
+    std::string hit_name;             // internal name of the object it ran into
+    int64_t mover_index = -1;         // object-list position of the last collision-tested mover
+    int64_t hit_index = -1;           // object-list position of the last candidate examined
+    int32_t price = 0;                // gold the last loot crate touched asked for
+    draw_list_t collision_candidates; // records in view at the last gathering, in list order
+    std::vector<int64_t> candidate_positions;  // their object-list positions
+    uint64_t candidates_key = 0;      // pass, clock and list shape the gathering was made for
 };
 
 // State of the input devices.

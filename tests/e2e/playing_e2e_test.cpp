@@ -1,0 +1,158 @@
+// Playing through the real binary: a small world written by the test, scripted keys, and the dump
+// read back. Walls stop the player, the world scrolls at the margins, transporters carry it until
+// a stop, coins pay and crates sell, and a key moves the player in the step of its own pass.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "support/pictures.h"
+#include "support/test_support.h"
+
+using json = nlohmann::json;
+using test_support::read_file;
+using test_support::run_velmoor;
+using test_support::temp_dir;
+
+namespace {
+
+struct placed {
+    const char* definition;  // file name below data/gfx/
+    int x, y;
+};
+
+// A definition with an 8 x 8 picture, colliding, with extra key/value lines.
+std::string definition(const std::string& name, const std::string& extra) {
+    return "object_file#\r\nbox\r\nobject_type#\r\npng\r\nobject_internal_name.\r\n" + name +
+           "\r\nobject_collision.\r\n1\r\nobject_transparency.\r\n255\r\n" + extra;
+}
+
+class Playing : public ::testing::Test {
+protected:
+    temp_dir tree;
+
+    void SetUp() override {
+        test_support::write_minimal_tree(tree, "GRAPHIC_PATH\ndata/gfx/\n");
+        test_support::write_picture(tree / "data/gfx/box.png", 8, 8, {200, 120, 40});
+        tree.write("data/gfx/player.def",
+                   definition("#PLAYER", "object_is_player.\r\n1\r\nobject_use_indexer.\r\n1\r\n"
+                                         "object_move_x.\r\n4\r\nobject_move_y.\r\n4\r\n"));
+        tree.write("data/gfx/wall.def", definition("#WALL", ""));
+        tree.write("data/gfx/coin.def", definition("#COIN", "object_gold_value.\r\n1000\r\n"));
+        tree.write("data/gfx/crate.def", definition("#LOOT_CRATE_ATTACK_UP", "object_need_gold.\r\n3\r\n"));
+        tree.write("data/gfx/transporter.def", definition("#TRANSPORTER_RIGHT", ""));
+        tree.write("data/gfx/stop.def", definition("#STOP", ""));
+    }
+
+    // Runs the world for a number of passes with the input script and returns the dump.
+    json play(const std::vector<placed>& objects, const std::string& script, int frames, int offset_x = 0) {
+        std::string world = "WORLD_VIEW_W\r\n640\r\nWORLD_VIEW_H\r\n480\r\nWORLD_START:\r\nOFFSETX:\r\n" +
+                            std::to_string(offset_x) + "\r\nOFFSETY:\r\n0\r\n";
+        for (const placed& o : objects)
+            world += "NEXTELEMENT:\r\nOBJECTSOURCE:\r\n" + std::string(o.definition) + "\r\nOBJECT_X:\r\n" +
+                     std::to_string(o.x) + "\r\nOBJECT_Y:\r\n" + std::to_string(o.y) +
+                     "\r\nOBJECT_W:\r\n8\r\nOBJECT_H:\r\n8\r\n";
+        tree.write("data/worlds/field.worldmap", world);
+        tree.write("input.txt", script);
+        const std::string dump_path = tree / "dump.json";
+        auto r = run_velmoor("--headless --world field.worldmap --frames " + std::to_string(frames) + " --input '" +
+                                 (tree / "input.txt") + "' --dump '" + dump_path + "'",
+                             tree.dir(), tree / "profile");
+        EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 2000);
+        return json::parse(read_file(dump_path));
+    }
+
+    static json object(const json& dump, const std::string& definition) {
+        for (const json& o : dump["objects"])
+            if (o["source"] == "data/gfx/" + definition) return o;
+        ADD_FAILURE() << definition << " not in the dump";
+        return json::object();
+    }
+};
+
+TEST_F(Playing, ThePlayerMovesInTheStepOfThePassItsKeyWentDownIn) {
+    // The world loads in pass 1 and its first world pass fills the draw list, so from pass 2 on
+    // every pass moves the player.
+    struct { int frames; int x; } cases[] = {{4, 100}, {5, 104}, {6, 108}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frames);
+        json dump = play({{"player.def", 100, 100}}, "5 key RIGHT down\n", c.frames);
+        EXPECT_EQ(object(dump, "player.def")["x"], c.x);
+    }
+}
+
+TEST_F(Playing, WalkingIntoAWallStops) {
+    json dump = play({{"player.def", 100, 100}, {"wall.def", 140, 100}}, "2 key RIGHT down\n", 40);
+    EXPECT_EQ(object(dump, "player.def")["x"], 132);  // one more step would overlap the wall at 140
+    EXPECT_EQ(dump["frame"]["collision_found"], 1);
+    EXPECT_EQ(dump["frame"]["hit_name"], "#WALL");
+    EXPECT_EQ(dump["frame"]["mover_name"], "#PLAYER");
+}
+
+TEST_F(Playing, AnEnemyWalksItsWayUntilAWallTurnsIt) {
+    tree.write("data/gfx/spider.def",
+               definition("#SPIDER", "object_is_enemy.\r\n1\r\nobject_use_indexer.\r\n1\r\nobject_move_x.\r\n4\r\n"
+                                     "object_use_ai.\r\n#AI_STATIC_MOVE\r\nobject_use_default_direction.\r\n#RIGHT\r\n"));
+    json dump = play({{"spider.def", 100, 100}, {"wall.def", 140, 100}}, "", 30);
+    const json spider = object(dump, "spider.def");
+    EXPECT_EQ(spider["x"], 132);
+    EXPECT_EQ(spider["direction"], 3);  // the wall turned it; its AI turns it right again next step
+    EXPECT_EQ(dump["frame"]["mover_name"], "#SPIDER");
+    EXPECT_EQ(dump["frame"]["hit_name"], "#WALL");
+}
+
+TEST_F(Playing, TheWorldScrollsAtTheRightMargin) {
+    // Screen x 480 + 4 steps of 4: 496 < 500 still walks, then every step scrolls.
+    json dump = play({{"player.def", 480, 100}}, "2 key RIGHT down\n", 11);
+    const json player = object(dump, "player.def");
+    EXPECT_EQ(player["x"], 520);  // ten steps of 4 on the map
+    EXPECT_EQ(dump["world"]["offset_x"], -24.0);
+    EXPECT_EQ(player["x"].get<double>() + dump["world"]["offset_x"].get<double>(), 496.0);
+}
+
+TEST_F(Playing, ATransporterCarriesThePlayerUntilTheStop) {
+    json dump = play({{"player.def", 100, 100}, {"transporter.def", 106, 100}, {"stop.def", 160, 100}},
+                     "2 key RIGHT down\n3 key RIGHT up\n", 40);
+    EXPECT_EQ(object(dump, "player.def")["x"], 156);  // the step onto the stop is the last
+    EXPECT_EQ(dump["frame"]["transport_direction"], 0);
+}
+
+TEST_F(Playing, ACoinPaysAndACrateSellsOnlyForEnoughGold) {
+    // Right into the crate with no gold, then left onto the coin, then right into the crate again.
+    const std::vector<placed> world = {{"coin.def", 90, 100}, {"player.def", 100, 100}, {"crate.def", 110, 100}};
+    json poor = play(world, "2 key RIGHT down\n3 key RIGHT up\n", 4);
+    EXPECT_EQ(poor["player"]["gold"], 0);
+    const int price = 3 * poor["player"]["axe"].get<int>();
+    EXPECT_EQ(poor["frame"]["price"], price);
+    EXPECT_EQ(poor["display"]["screen_message"]["text_en"],
+              "I have not anough gold coins....need: " + std::to_string(price));
+
+    json paid = play(world, "2 key LEFT down\n3 key LEFT up\n", 4);
+    EXPECT_EQ(paid["player"]["gold"], 1000);
+
+    json bought = play(world, "2 key LEFT down\n3 key LEFT up\n4 key RIGHT down\n5 key RIGHT up\n", 6);
+    EXPECT_EQ(bought["player"]["gold"], 1000 - price);
+}
+
+TEST_F(Playing, AbsurdSpeedsNeitherCrashNorRunPositionsOutOfRange) {
+    const char* const speeds[] = {"1e9", "-1e9", "1e300", "NaN", "-4"};
+    for (const char* speed : speeds) {
+        SCOPED_TRACE(speed);
+        tree.write("data/gfx/player.def",
+                   definition("#PLAYER", std::string("object_is_player.\r\n1\r\nobject_use_indexer.\r\n1\r\n") +
+                                             "object_move_x.\r\n" + speed + "\r\nobject_move_y.\r\n" + speed + "\r\n"));
+        json dump = play({{"player.def", 100, 100}, {"wall.def", 140, 100}},
+                         "2 key RIGHT down\n4 key RIGHT up\n4 key UP down\n6 key UP up\n6 key LEFT down\n", 9);
+        const json player = object(dump, "player.def");
+        for (const char* axis : {"x", "y"}) {
+            EXPECT_GE(player[axis].get<double>(), -2147483648.0);
+            EXPECT_LE(player[axis].get<double>(), 2147483647.0);
+        }
+        EXPECT_TRUE(dump["world"]["offset_x"].is_number());
+        EXPECT_TRUE(dump["world"]["offset_y"].is_number());
+    }
+}
+
+}  // namespace
