@@ -11,6 +11,7 @@
 #include "player/player.h"
 #include "player/quests.h"
 #include "presentation/screen_message.h"
+#include "simulation/collisions.h"
 #include "world/alternatives.h"
 #include "world/object_sound.h"
 
@@ -23,18 +24,8 @@ float defeat_experience(int32_t random_xp) {
     return static_cast<float>(1 + random(static_cast<uint64_t>(random_xp) - 1));
 }
 
-// The contact rules' removal of the object hit, for the defeated enemy (current). The axe and
-// the five enemies it fights have different names, so the removal always applies.
-void remove_defeated() {
-    map_object* enemy = g.world.objects.current();
-    if (enemy->cd().collision_transparency != 0)
-        enemy->d().intensity = static_cast<float>(enemy->cd().collision_transparency);
-    play_object_sound(sound_event_remove);
-    count_quest_object();
-    deactivate_object();
-    become_alternative();
-}
-
+// The defeated enemy (current) is removed as the contact rules remove what they destroy. The axe
+// and the five enemies it fights have different names, so the removal always applies.
 void defeat(map_object& enemy) {
     player_t& p = g.player;
     const xp_multiplier_t& m = g.fight.xp_multiplier;
@@ -42,7 +33,7 @@ void defeat(map_object& enemy) {
     // The whole pending experience, this enemy's share included.
     if (g.world.switches.quests_remaining > 0) g.world.switches.quest_xp_reward += p.xp_pending;
     raise_multiplier();
-    remove_defeated();
+    collision_response(response_kind::remove);
     // The alternative when one was created, else the defeated enemy.
     become_alternative_if_dead();
     count_quest_object();

@@ -62,6 +62,8 @@ protected:
         o.d().collision = 1;
         o.d().alternative_gfx_ai = alternative;
         o.d().has_alternative = *alternative ? 1 : 0;
+        g.frame.mover_name = "#AXE";
+        g.frame.hit_name = name;
         return o;
     }
 };
