@@ -1,6 +1,7 @@
 // Playing through the real binary: a small world written by the test, scripted keys, and the dump
 // read back. Walls stop the player, the world scrolls at the margins, transporters carry it until
-// a stop, coins pay and crates sell, and a key moves the player in the step of its own pass.
+// a stop, coins pay and crates sell, a key moves the player in the step of its own pass, axes
+// defeat spiders and evil spiders bite through or into the shield.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -152,6 +153,68 @@ TEST_F(Playing, AbsurdSpeedsNeitherCrashNorRunPositionsOutOfRange) {
         }
         EXPECT_TRUE(dump["world"]["offset_x"].is_number());
         EXPECT_TRUE(dump["world"]["offset_y"].is_number());
+    }
+}
+
+// Fights need the player core's multiplier and shield timers; the tests write their own.
+void write_player_core(const temp_dir& tree, const std::string& lines) {
+    tree.write("data/ini/ini.ini", read_file(tree / "data/ini/ini.ini") + "PLAYER_SFX_INI\ndata/ini/player.ini\n");
+    tree.write("data/ini/player.ini", lines);
+}
+
+TEST_F(Playing, AxesDefeatSpidersForExperienceThatTheMultiplierRaises) {
+    write_player_core(tree, "XP_MULTIPLICATOR_VALUE_ADD\n50\nXP_MULTIPLICATOR_TIMER\n5000\n");
+    tree.write("data/gfx/axe.def",
+               definition("#AXE", "object_is_enemy.\r\n1\r\nobject_use_indexer.\r\n1\r\nobject_move_x.\r\n4\r\n"
+                                  "object_use_ai.\r\n#AI_STATIC_MOVE\r\nobject_use_default_direction.\r\n#RIGHT\r\n"
+                                  "object_weapon_timeout.\r\n100\r\n"));
+    // Under one hit point: even a missed blow defeats it, so the test does not hang on the rolls.
+    tree.write("data/gfx/spider.def",
+               definition("#SPIDER", "object_is_enemy.\r\n1\r\nobject_use_indexer.\r\n1\r\nobject_hp.\r\n0.5\r\n"
+                                     "object_random_xp.\r\n1\r\nobject_use_ai.\r\n#AI_NO_MOVE\r\n"));
+    json dump = play({{"player.def", 300, 300}, {"axe.def", 100, 100}, {"spider.def", 120, 100},
+                      {"axe.def", 100, 200}, {"spider.def", 140, 200}},
+                     "", 30);
+    for (const json& o : dump["objects"]) {
+        if (o["source"] == "data/gfx/spider.def") EXPECT_EQ(o["is_active"], 0) << "a spider survived";
+        if (o["source"] == "data/gfx/axe.def") EXPECT_EQ(o["is_active"], 0) << "an axe was not put away";
+    }
+    // One point for the first defeat, 1 x 1.5 for the second within the timer; the bar takes the
+    // pending experience a whole point per pass.
+    const json& player = dump["player"];
+    EXPECT_DOUBLE_EQ(player["xp"].get<double>() + player["xp_pending"].get<double>(), 2.5);
+    EXPECT_EQ(dump["fight"]["xp_multiplier"]["multiplier"], 100.0);
+    EXPECT_EQ(player["in_fight"], 1);
+}
+
+TEST_F(Playing, AnEvilSpidersBlowIsTakenByTheShieldOrCostsHitPoints) {
+    // The shield recharges from empty at 0.1 a frame and, once struck, not again during the run.
+    write_player_core(tree, "PLAYER_DEFENCE_TIMER\n1000000\n");
+    struct {
+        int attack, spider_x, frames;
+        bool absorbed;
+    } cases[] = {
+        {0, 420, 220, true},    // arrives after the shield is full; a bite of 0 never gets through
+        {1000, 112, 60, false},  // bites at once; the empty shield lets the blows through
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attack);
+        tree.write("data/gfx/evil.def",
+                   definition("#SPIDER_EVIL", "object_is_enemy.\r\n1\r\nobject_use_indexer.\r\n1\r\nobject_hp.\r\n50\r\n"
+                                              "object_move_x.\r\n2\r\nobject_use_ai.\r\n#AI_STATIC_MOVE\r\n"
+                                              "object_use_default_direction.\r\n#LEFT\r\nobject_does_attack.\r\n1\r\n"
+                                              "object_attack.\r\n" + std::to_string(c.attack) + "\r\n"));
+        json dump = play({{"player.def", 100, 100}, {"evil.def", c.spider_x, 100}}, "", c.frames);
+        const json& player = dump["player"];
+        EXPECT_EQ(player["in_fight"], 1);
+        if (c.absorbed) {
+            EXPECT_EQ(player["hp"], 10.0);
+            EXPECT_LT(player["shield"].get<double>(), player["shield_max"].get<double>());
+            EXPECT_EQ(dump["game_state"], 3);
+        } else {
+            EXPECT_EQ(player["hp"], 0.0);
+            EXPECT_EQ(dump["game_state"], 12);
+        }
     }
 }
 
