@@ -85,7 +85,9 @@ void update_enemy_health_bar() {
     object_details& w = o->d();
     w.health_bar_dirty = 0;
     if (w.health_bar_hp < 1) {
-        become_alternative();
+        // An enemy the axe removed earlier in this step has left its alternative already; a
+        // second one would double its loot.
+        if (o->remove == 0) become_alternative();
         return;
     }
     w.health_bar_fill = w.health_bar_hp / w.health_bar_hp_max;

@@ -201,19 +201,21 @@ TEST_F(AxeFights, HealthBarsFollowTheHitPoints) {
         const char* name;
         int dirty, show, loaded;
         float bar_hp;
+        int removed;      // the axe removed it earlier in the same step
         int width;        // -1: not resized
         int dirty_after;
         bool changes;     // became its alternative
     };
     const case_t cases[] = {
-        {"half", 1, 1, 1, 5, 20, 0, false},
-        {"a quarter, rounded", 1, 1, 1, 2.5f, 10, 0, false},
-        {"over full", 1, 1, 1, 15, 60, 0, false},
-        {"clean bar", 0, 1, 1, 5, -1, 0, false},
-        {"bars hidden", 1, 0, 1, 5, -1, 1, false},
-        {"no bar picture", 1, 1, 0, 5, -1, 1, false},
-        {"emptied", 1, 1, 1, 0.5f, -1, 0, true},
-        {"emptied without bars shown", 1, 0, 1, 0.5f, -1, 1, false},
+        {"half", 1, 1, 1, 5, 0, 20, 0, false},
+        {"a quarter, rounded", 1, 1, 1, 2.5f, 0, 10, 0, false},
+        {"over full", 1, 1, 1, 15, 0, 60, 0, false},
+        {"clean bar", 0, 1, 1, 5, 0, -1, 0, false},
+        {"bars hidden", 1, 0, 1, 5, 0, -1, 1, false},
+        {"no bar picture", 1, 1, 0, 5, 0, -1, 1, false},
+        {"emptied", 1, 1, 1, 0.5f, 0, -1, 0, true},
+        {"emptied after its removal", 1, 1, 1, 0.5f, 1, -1, 0, false},
+        {"emptied without bars shown", 1, 0, 1, 0.5f, 0, -1, 1, false},
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,12 +228,15 @@ TEST_F(AxeFights, HealthBarsFollowTheHitPoints) {
         d.health_bar_hp = c.bar_hp;
         d.health_bar_dirty = static_cast<flag>(c.dirty);
         d.health_bar_loaded = static_cast<flag>(c.loaded);
+        spider.remove = static_cast<flag>(c.removed);
+        const size_t records = g.world.objects.size();
         g.settings.show_enemy_hp = static_cast<int8_t>(c.show);
         update_enemy_health_bar();
         EXPECT_EQ(plat::sprite_width(d.health_bar_sprite), c.width < 0 ? 4 : c.width);
         EXPECT_EQ(plat::sprite_height(d.health_bar_sprite), c.width < 0 ? 2 : 3);
         EXPECT_EQ(d.health_bar_dirty, c.dirty_after);
-        EXPECT_EQ(spider.is_active == 0, c.changes);
+        EXPECT_EQ(spider.is_active == 0 && !c.removed, c.changes);
+        EXPECT_EQ(g.world.objects.size(), records + (c.changes ? 1 : 0));
         EXPECT_EQ(g.world.objects.current() != &spider, c.changes);
         plat::free_sprite(d.health_bar_sprite);
         d.health_bar_sprite = 0;
