@@ -201,9 +201,9 @@ void scroll_world(int32_t direction) {
     world_t& w = g.world;
     // A speed that is no number, or one that runs the offsets out of range, would spoil the
     // offsets for good: such a step is not made.
-    const double vertical = std::abs(static_cast<double>(w.offset_y)) + std::abs(static_cast<double>(d.move_y));
-    const double horizontal = std::abs(static_cast<double>(w.offset_x)) + std::abs(static_cast<double>(d.move_x));
-    if (!(vertical < 1e38 && horizontal < 1e38)) return;
+    const bool up_down = direction == dir_up || direction == dir_down;
+    const double offset = up_down ? w.offset_y : w.offset_x, speed = up_down ? d.move_y : d.move_x;
+    if (!(std::abs(offset) + std::abs(speed) < 1e38)) return;
     switch (direction) {
     case dir_up:
         w.offset_y += d.move_y;
