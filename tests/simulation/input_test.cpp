@@ -105,6 +105,17 @@ TEST_F(Input, ControllerButtonsGiveTheirCodesFirstButtonFirst) {
     EXPECT_EQ(read_controller_buttons(), 13);
 }
 
+TEST_F(Input, ArrowKeysSteerLeftFirstThenRightThenDownThenUp) {
+    with_script("2 key UP down\n3 key DOWN down\n4 key RIGHT down\n5 key LEFT down\n6 key LEFT up\n"
+                "7 key RIGHT up\n7 key DOWN up\n7 key UP up\n");
+    const int direction_at_pass[] = {19, 1, 2, 4, 3, 4, 19};
+    for (int pass = 1; pass <= 7; ++pass) {
+        begin_passes(1);
+        plat::keyboard_snapshot();
+        EXPECT_EQ(keyboard_direction(), direction_at_pass[pass - 1]) << "pass " << pass;
+    }
+}
+
 struct stick_case {
     const char* axis;  // script axis name
     int stick;
