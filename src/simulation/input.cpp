@@ -164,7 +164,7 @@ void act_on_code(int code) {
         if (g.settings.controller_only_mode == 1) detect_controller();
         return;
     }
-    // Running into something in the last step spends the attack.
+    // A player that ran into something in the last step does not attack, and no cool-down starts.
     if (code == action_attack && g.frame.player_collided == 0) act_on_attack();
 }
 
