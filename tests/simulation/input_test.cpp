@@ -225,6 +225,25 @@ TEST_F(Input, EachCodeActsOnTheGameAsItsBlocksSay) {
     }
 }
 
+TEST_F(Input, PausingAndResumingPlayTheWorldSongOnceWhenSoundIsOn) {
+    dir.write("song.wav", test_support::wav_bytes(500));
+    for (const uint8_t sound_on : {1, 0}) {
+        SCOPED_TRACE("sound_on " + std::to_string(sound_on));
+        restart(options());
+        g.run.current_world = "town.worldmap";
+        g.display.sound_on = sound_on;
+        g.world.switches.world_song = plat::load_sound(dir / "song.wav", false);
+        ASSERT_TRUE(plat::sound_valid(g.world.switches.world_song));
+        for (const int code : {9, 11}) {
+            plat::stop_sound(g.world.switches.world_song);
+            act_on_code(code);
+            EXPECT_EQ(plat::sound_state(g.world.switches.world_song) == plat::sound_status::playing, sound_on == 1)
+                << "code " << code;
+        }
+        EXPECT_EQ(g.run.game_state, 3);
+    }
+}
+
 TEST_F(Input, SwitchesAndEndKeysFlipOrAskOnce) {
     g.run.current_world = "town.worldmap";
     act_on_code(26);
