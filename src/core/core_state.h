@@ -237,6 +237,7 @@ struct run_t {
     std::string loaded_world_entry;         // name of the world list entry loaded last
     float scramble_key = 0;                 // key of the save-file value scrambling
     uint8_t continue_available = 0;         // 9 when a saved game can be continued
+    std::string continue_world;             // the world the respawn marker names, to continue at
 };
 
 // The engine log: where it goes and what it collected during the current world load.

@@ -122,12 +122,24 @@ void start_up() {
 static int running_line = 0;
 #define RUN_STEP(call) (running_line = __LINE__, call)
 
+// The input's end keys only ask for the end; it comes here, between whole steps. Quitting shows
+// the donation page first.
+static void end_when_asked() {
+    const uint8_t request = g.input.end_request;
+    if (request == end_none) return;
+    if (request == end_quit && g.settings.show_donation_request != 0)
+        plat::open_document(g.run.base_dir + "velmoor.html");
+    end_program();
+}
+
 void main_loop_pass() {
     plat::begin_pass();
     if (g.run.next_world != g.run.current_world) RUN_STEP(load_world(g.run.next_world));
     RUN_STEP(poll_window_event());
     RUN_STEP(simulation_step());
+    end_when_asked();
     RUN_STEP(display_frame());
+    end_when_asked();
 }
 
 // A hardware fault abandons the step that raised it and goes to the error handler, which logs it

@@ -86,7 +86,7 @@ struct object_refs {
     F(show_debug) F(engine_internal_screen_w) F(engine_internal_screen_h) F(object_limit) \
     F(next_rest_time) F(scroll_margin_top) F(scroll_margin_bottom) F(scroll_margin_left) \
     F(scroll_margin_right) F(end_world) F(world_list) F(world_list_current) F(loaded_world_entry) \
-    F(scramble_key) F(continue_available)
+    F(scramble_key) F(continue_available) F(continue_world)
 
 #define VELMOOR_FIELDS_LOG(F) \
     F(log_path) F(errors_detected) F(error_count)
@@ -163,7 +163,8 @@ struct object_refs {
     F(price) F(candidate_positions) F(candidates_key)
 
 #define VELMOOR_FIELDS_INPUT(F) \
-    F(controller_connected)
+    F(controller_index) F(controller_connected) F(keyboard_code) F(controller_code) F(idle_at) \
+    F(weapon_ready_at) F(end_request)
 
 #define VELMOOR_FIELDS_XP_MULTIPLIER(F) \
     F(multiplier) F(multiplier_until) F(label_x) F(label_y) F(label_risen) F(label_spent) \
@@ -207,7 +208,7 @@ struct object_refs {
 
 #define VELMOOR_FIELDS_DISPLAY(F) \
     F(screen_message) F(fps_window_start) F(fps_frames) F(fps) F(text_window_x) F(text_window_y) \
-    F(text_window_w) F(text_window_h)
+    F(text_window_w) F(text_window_h) F(npc_window_open) F(sound_on)
 
 #define VELMOOR_VISIT_FIELD(name) visit(#name, s.name);
 #define VELMOOR_VISIT_FIELDS(type, list)                       \

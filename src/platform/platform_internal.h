@@ -214,6 +214,7 @@ struct platform_state {
     SDL_GameController* controller = nullptr;  // sdl: first game controller
     SDL_Joystick* joystick = nullptr;   // sdl: first joystick when it is no game controller
     bool controller_subsystem = false;  // sdl: SDL_INIT_GAMECONTROLLER is up
+    bool pads_changed = false;          // sdl: a controller came or went since the last open
     bool real_pad = false;              // a real controller answered the latest poll
     pad_state pad;                      // latest controller snapshot
 };

@@ -47,6 +47,8 @@ struct display_t {
     float text_window_y = 0;
     float text_window_w = 0;
     float text_window_h = 0;
+    uint8_t npc_window_open = 0;      // 1 while the NPC text window is shown
+    uint8_t sound_on = 1;             // sound and music switched on (the player's sound key)
 };
 
 }  // namespace velmoor

@@ -1,15 +1,252 @@
-// Keyboard and game controller input (only the controller detection is built yet).
+// Keyboard and game controller input: action codes from both devices, the controller's connection,
+// the idle timer, and what a code does outside the dialogs.
 #include "simulation/input.h"
+
+#include <string>
 
 #include "engine/engine_state.h"
 #include "platform/platform.h"
+#include "player/inventory.h"
+#include "player/respawn.h"
+#include "presentation/screen_message.h"
+#include "presentation/sound_system.h"
+#include "world/definition_reader.h"
 
 namespace velmoor {
 
-void detect_controller() { g.input.controller_connected = plat::controller_init() > 0 ? 1 : 0; }
+namespace {
 
-int read_input(input_device, input_mode) { return action_nothing; }
+const std::string intro_world = "intro.worldmap";
+const std::string options_world = "options.worldmap";
+// A name no world file has: the main loop sees next_world differ from it and loads that again.
+const std::string reload_marker = "DEBUGRELOAD";
 
-void check_idle() {}
+int32_t clock_plus(int32_t ms) {
+    // Deadlines live on the 32-bit clock and wrap with it.
+    return static_cast<int32_t>(static_cast<uint32_t>(plat::clock_ms()) + static_cast<uint32_t>(ms));
+}
+
+// A stick must be pushed at least half way to count.
+int digital(int axis) { return axis <= -500 ? -1 : axis >= 500 ? 1 : 0; }
+
+bool held(int code) { return plat::key_held(code); }
+bool released(int code) { return plat::key_released(code); }
+bool ctrl_and_released(int code) { return held(plat::key::left_ctrl) && released(code); }
+
+// Each test queries its keys only when the tests before it did not match, which is what keeps a
+// skipped release pending.
+int keyboard_code(input_mode mode) {
+    namespace key = plat::key;
+    if (mode == input_mode::query) {
+        if (held(key::up)) return action_up;
+        if (held(key::down)) return action_down;
+        if (held(key::left)) return action_left;
+        if (held(key::right)) return action_right;
+        if (held(key::b)) return action_back;
+    }
+    if (released(key::page_down)) return action_minimise;
+    if (released(key::page_up)) return action_maximise;
+    if (held(key::x)) return action_attack;
+    if (released(key::y)) return action_quit;
+    if (released(key::a)) return action_resume;
+    if (released(key::b)) return action_back;
+    if (released(key::o)) return action_options;
+    if (released(key::space)) return action_pause;
+    if (released(key::m)) return action_sound;
+    if (held(key::up)) return action_up;
+    if (held(key::down)) return action_down;
+    if (held(key::left)) return action_left;
+    if (held(key::right)) return action_right;
+    if (ctrl_and_released(key::insert)) return action_debug;
+    if (ctrl_and_released(key::s)) return action_save;
+    if (ctrl_and_released(key::e)) return action_end;
+    if (ctrl_and_released(key::n)) return action_reload;
+    return action_nothing;
+}
+
+// Codes of controller buttons 1..10.
+constexpr int button_codes[11] = {
+    action_nothing, action_resume, action_back,    action_attack,    action_quit,     action_pad_up,
+    action_pad_down, action_options, action_pause, action_pad_start, action_pad_back,
+};
+
+bool world_song_loaded() { return plat::sound_valid(g.world.switches.world_song); }
+
+// The pause key: pauses outside a fight where the world allows it. False ends the acting.
+bool act_on_pause() {
+    if (g.world.switches.map_can_pause == 1) {
+        if (g.player.in_fight == 1) {
+            raise_screen_message("Kann waehrend des Kampfes keine Pause machen.", "Can not *pause* , while in fight.",
+                                 false);
+            return false;
+        }
+        if (g.run.game_state == state_playing) {
+            g.run.game_state = state_pause_question;
+            if (g.display.sound_on == 1 && world_song_loaded())
+                plat::play_sound(g.world.switches.world_song, g.settings.global_sound_volume / 2);
+        }
+    } else {
+        raise_screen_message("Ein schöner Ort. Schau dich doch etwas um", "Look at this shiny place, let us wander around.",
+                             false);
+    }
+    return true;
+}
+
+void act_on_attack() {
+    if (g.world.switches.map_fight == 0) {
+        raise_screen_message("Das hier ist ein friedlicher Ort.", "This is a friendly town.", true);
+        return;
+    }
+    if (plat::clock_ms() <= g.input.weapon_ready_at) return;
+    // The shot is placed from the snapshot the last step took of the player; creating it also
+    // sets the player's shot delay.
+    if (g.snapshot.player_direction != dir_none) read_object_definition(define_weapon_shot);
+    g.input.weapon_ready_at = clock_plus(g.snapshot.weapon_timeout_ms);
+}
+
+}  // namespace
+
+void act_on_code(int code) {
+    run_t& run = g.run;
+    // Asked anew at each block: the reload block renames the current world.
+    auto in_intro = [&run] { return run.current_world == intro_world; };
+    if (code == action_minimise) plat::minimise_window();
+    if (code == action_maximise) plat::maximise_window();
+    if (code == action_pause && !act_on_pause()) return;
+    if (code == action_debug) run.show_debug = run.show_debug == 0 ? 1 : 0;
+    if (code == action_save && g.player.in_fight != 1) save_world_state(run.current_world);
+    if (code == action_end) {
+        g.input.end_request = end_now;
+        return;
+    }
+    if (run.game_state == state_pause_question) {
+        if (code == action_quit) {
+            run.game_state = state_game_over;
+        } else if (code == action_resume) {
+            run.game_state = state_playing;
+            if (g.display.sound_on == 1 && world_song_loaded())
+                plat::play_sound(g.world.switches.world_song, g.settings.global_sound_volume);
+        }
+    }
+    if (code == action_reload) run.current_world = reload_marker;
+    if (code == action_resume && in_intro() && run.continue_available == 9) {
+        run.next_world = run.continue_world;
+        load_player();
+    }
+    if (code == action_pause && in_intro()) {
+        run.next_world = g.settings.entrypoint;
+        new_game_wipe();
+        reset_player();
+        clear_inventory();
+    }
+    if (code == action_options && in_intro()) {
+        run.next_world = options_world;
+        run.game_state = state_options;
+    }
+    if (code == action_back) {
+        if (run.current_world == options_world) {
+            run.next_world = intro_world;
+        } else {
+            g.display.npc_window_open = 0;
+        }
+        run.game_state = state_playing;
+        if (in_intro()) return;
+    }
+    if (code == action_quit && in_intro()) {
+        g.input.end_request = end_quit;
+        return;
+    }
+    if (code == action_sound) {
+        g.display.sound_on = g.display.sound_on == 0 ? 1 : 0;
+        update_world_music();
+    }
+    if (in_intro()) {
+        if (g.settings.controller_only_mode == 1) detect_controller();
+        return;
+    }
+    // A player that ran into something in the last step does not attack, and no cool-down starts.
+    if (code == action_attack && g.frame.player_collided == 0) act_on_attack();
+}
+
+int read_keyboard(input_mode mode) {
+    plat::keyboard_snapshot();
+    return keyboard_code(mode);
+}
+
+bool controller_ready() {
+    if (g.input.controller_connected == 0) return false;
+    // A pad pulled out still counts as ready (holding nothing) until the next detection.
+    plat::controller_poll();
+    return true;
+}
+
+int read_controller_buttons() {
+    if (!controller_ready()) return action_no_controller;
+    for (int b = 1; b <= 10; ++b)
+        if (plat::controller_button(b)) return button_codes[b];
+    return action_nothing;
+}
+
+int controller_direction(int stick) {
+    if (stick < stick_left || stick > stick_hat || !controller_ready()) return 0;
+    const auto s = static_cast<plat::stick>(stick);
+    const int x = digital(plat::controller_axis_x(s));
+    if (x == 1) return dir_right;
+    if (x == -1) return dir_left;
+    // Sticks count y downwards, the hat upwards.
+    const int down = stick == stick_hat ? -digital(plat::controller_axis_y(s)) : digital(plat::controller_axis_y(s));
+    if (down == 1) return dir_down;
+    if (down == -1) return dir_up;
+    return dir_none;
+}
+
+int keyboard_direction() {
+    namespace key = plat::key;
+    if (held(key::left)) return dir_left;
+    if (held(key::right)) return dir_right;
+    if (held(key::down)) return dir_down;
+    if (held(key::up)) return dir_up;
+    return dir_none;
+}
+
+void detect_controller() {
+    if (plat::controller_init() > 0) {
+        g.input.controller_connected = 1;
+        g.input.controller_index = 0;
+    } else {
+        g.input.controller_connected = 0;
+    }
+}
+
+void note_input() { g.input.idle_at = clock_plus(idle_timeout); }
+
+void check_idle() {
+    if (plat::clock_ms() <= g.input.idle_at) return;
+    if (map_object* player = g.world.objects.current()) {
+        player->d().direction = dir_none;
+        player->d().anim_direction = dir_none;
+    }
+    if (g.settings.controller_only_mode == 1) detect_controller();
+}
+
+int read_input(input_device device, input_mode mode) {
+    int code = action_nothing;
+    if (device == input_device::keyboard) {
+        code = read_keyboard(mode);
+        g.input.keyboard_code = code;
+        if (code != action_nothing) note_input();
+        if (mode == input_mode::query) return code;
+    } else {
+        code = read_controller_buttons();
+        g.input.controller_code = code;
+        // No controller (code 0) counts as activity, so the player never idles without one.
+        if (code != action_nothing) note_input();
+        // The right stick and the hat are read too, though nothing steers by them.
+        controller_direction(stick_right);
+        controller_direction(stick_hat);
+    }
+    act_on_code(code);
+    return code;
+}
 
 }  // namespace velmoor

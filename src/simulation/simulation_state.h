@@ -32,9 +32,18 @@ struct frame_t {
     uint64_t candidates_key = 0;      // pass, clock and list shape the gathering was made for
 };
 
-// State of the input devices.
+// What read_input asks the main loop to do once the step is over (the end lies above this layer).
+enum end_request_code : uint8_t { end_none = 0, end_now = 1, end_quit = 2 };
+
+// State of the input devices and of what their codes set going: lives for the whole run.
 struct input_t {
+    int32_t controller_index = 0;      // platform joystick number in use (always the first)
     uint8_t controller_connected = 0;  // the last detection found a controller
+    int32_t keyboard_code = 20;        // action code of the last keyboard read
+    int32_t controller_code = 20;      // action code of the last controller read
+    int32_t idle_at = 0;               // clock value after which the player counts as idle
+    int32_t weapon_ready_at = 0;       // the next attack is not possible before this clock value
+    uint8_t end_request = end_none;    // quit (donation page first) or end at once, after the step
 };
 
 // The experience multiplier of a fight streak and the floating "XP x" label that shows it.

@@ -113,6 +113,13 @@ void sdl_pump_events() {
             else if (e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE)
                 queue_window_event(window_event::other);
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED:
+            // The next detection opens the first controller again.
+            platform.pads_changed = true;
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.clicks == 2)
                 queue_window_event(window_event::left_double_click);

@@ -141,15 +141,26 @@ void close_sdl_controller() {
 }
 
 int sdl_controller_open() {
-    close_sdl_controller();
-    // Restarting the subsystem re-scans the devices, so a controller plugged in late is found.
-    if (platform.controller_subsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    platform.controller_subsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!platform.controller_subsystem) {
-        warn_once("controller", std::string("game controllers cannot be used: ") + SDL_GetError());
-        return 0;
+        platform.controller_subsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!platform.controller_subsystem) {
+            warn_once("controller", std::string("game controllers cannot be used: ") + SDL_GetError());
+            return 0;
+        }
+        platform.pads_changed = true;
     }
+    // Updating the joysticks runs SDL's device detection, so a pad plugged in while the game runs
+    // shows in the count, and its added event marks the devices as changed.
+    SDL_JoystickUpdate();
+    const bool attached = platform.controller ? SDL_GameControllerGetAttached(platform.controller) == SDL_TRUE
+                          : platform.joystick ? SDL_JoystickGetAttached(platform.joystick) == SDL_TRUE
+                                              : false;
     const int count = std::max(0, SDL_NumJoysticks());
+    // Detection runs every step in some states: the open device is kept while nothing changed.
+    if (attached && !platform.pads_changed) return count;
+    platform.pads_changed = false;
+    close_sdl_controller();
+    // A pad SDL knows a mapping for wins over one it only knows as a joystick.
     for (int i = 0; i < count && !platform.controller; ++i)
         if (SDL_IsGameController(i)) platform.controller = SDL_GameControllerOpen(i);
     if (!platform.controller && count > 0) platform.joystick = SDL_JoystickOpen(0);
