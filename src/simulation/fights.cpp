@@ -18,10 +18,14 @@
 namespace velmoor {
 namespace {
 
-// Experience for a defeat: a whole number from 1 to random_xp, none without random_xp.
+// Experience for a defeat: a whole number from 1 to random_xp, none without random_xp. The draw
+// is made in every case, so that the seeded sequence of later events does not depend on it.
 float defeat_experience(int32_t random_xp) {
-    if (random_xp <= 0) return 0;
-    return static_cast<float>(1 + random(static_cast<uint64_t>(random_xp) - 1));
+    if (random_xp < 0) {
+        random(0);
+        return 0;
+    }
+    return static_cast<float>(random_between(static_cast<uint64_t>(random_xp), 1));
 }
 
 // The defeated enemy (current) is removed as the contact rules remove what they destroy. The axe

@@ -11,6 +11,7 @@
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "simulation/collisions.h"
+#include "simulation/input.h"
 #include "world/object_sound.h"
 
 namespace velmoor {
@@ -19,27 +20,6 @@ namespace {
 // The order in which a colliding mover's direction is tried within one step: after a bounce
 // from up or from left the reverse step follows at once, from right or down it waits a step.
 constexpr int32_t tried_directions[] = {dir_up, dir_left, dir_right, dir_down};
-
-// The left stick's direction: a stick pushed at least half way; x wins over y. The state is read
-// afresh, so the player moves in the very step that sees the stick pushed.
-int32_t stick_direction() {
-    plat::controller_poll();
-    const int x = plat::controller_axis_x(plat::stick::left);
-    const int y = plat::controller_axis_y(plat::stick::left);
-    if (x >= 500) return dir_right;
-    if (x <= -500) return dir_left;
-    if (y >= 500) return dir_down;
-    if (y <= -500) return dir_up;
-    return dir_none;
-}
-
-// The arrow keys in rising priority: a later held key overrides an earlier one.
-struct arrow_key {
-    int code;
-    int32_t direction;
-};
-constexpr arrow_key arrow_keys[] = {
-    {plat::key::up, dir_up}, {plat::key::down, dir_down}, {plat::key::right, dir_right}, {plat::key::left, dir_left}};
 
 uint64_t roll(int64_t range) { return random(static_cast<uint64_t>(std::max<int64_t>(range, 0))); }
 
@@ -147,16 +127,23 @@ void make_step(object_ref mover) {
 bool player_input(map_object& o) {
     object_details& d = o.d();
     d.direction = dir_none;
-    if (g.snapshot.shot_delay_until > plat::clock_ms() || g.run.game_state == state_npc_text) return false;
+    if (g.snapshot.shot_delay_until > plat::clock_ms() || g.display.npc_window_open == 1) return false;
     if (g.input.controller_connected == 1) {
-        const int32_t stick = stick_direction();
-        if (stick != dir_none) face(d, stick);
+        // 0 means the pad is gone since the last detection: no direction either.
+        const int stick = controller_direction(stick_left);
+        if (stick != dir_none && stick != 0) {
+            note_input();
+            face(d, stick);
+        }
     }
     if (g.settings.controller_only_mode == 0) {
-        // A fresh snapshot: a key that went down in this pass moves the player in this step.
-        plat::keyboard_snapshot();
-        for (const arrow_key& k : arrow_keys)
-            if (plat::key_held(k.code)) face(d, k.direction);
+        // The step's input reading took the keyboard snapshot, so a key that went down in this
+        // pass moves the player in this step.
+        const int key = keyboard_direction();
+        if (key != dir_none) {
+            note_input();
+            face(d, key);
+        }
     }
     g.snapshot.player_direction = d.anim_direction;
     if (g.frame.transport_direction != 0) face(d, g.frame.transport_direction);

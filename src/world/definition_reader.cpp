@@ -322,7 +322,11 @@ const definition_key entries[] = {
     {"object_auto_move_y", k::number, store<&od::auto_move_y>},
     {"object_life_time", k::integer, [](m& o, int mode, v_t v) {
          o.d().life_time = static_cast<int32_t>(v.integer);
-         o.d().life_end_at = clock_plus(v.integer);
+         // A life that ends before the next clock tick (negative, or so long the clock value
+         // wraps) would end within the pass that made the object; an alternative naming the same
+         // file would then replace itself without end.
+         const int64_t room = std::numeric_limits<int32_t>::max() - static_cast<int64_t>(plat::clock_ms());
+         o.d().life_end_at = clock_plus(std::clamp<int64_t>(v.integer, 1, std::max<int64_t>(room, 1)));
          if (mode == define_alternative) o.layer = o.d().auto_layer;
      }},
     {"object_sound_on_create_path", k::text, sound_key<&od::sound_on_create_path, false>},

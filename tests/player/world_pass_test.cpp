@@ -217,6 +217,23 @@ TEST_F(WorldPass, ExpiredAndMarkedObjectsAreRemovedUnlessSaved) {
     }
 }
 
+TEST_F(WorldPass, AnObjectWhoseLifeIsOverAtBirthReplacesItselfOncePerPass) {
+    // Its alternative is itself: each generation is made by the one before it.
+    for (const char* life : {"-1", "2147483647"}) {
+        SCOPED_TRACE(life);
+        write("phoenix.def", opaque({{"object_file#", "red"},
+                                     {"object_type#", "png"},
+                                     {"object_life_time", life},
+                                     {"object_alternative_gfx_ai", "phoenix.def"}}));
+        g.world.objects.clear();
+        place("phoenix.def", 10, 10);
+        for (size_t k = 1; k <= 3; ++k) {
+            pass();
+            EXPECT_LE(g.world.objects.size(), k + 1);
+        }
+    }
+}
+
 TEST_F(WorldPass, FadingOutRemovesTheObjectOnceItIsBelowOne) {
     map_object& o = place("missing.def", 10, 10);
     o.d().remove_on_fade_out = 1;

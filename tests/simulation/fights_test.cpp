@@ -170,6 +170,18 @@ TEST_F(AxeFights, AxeKillsSpidersForExperienceWithTheMultiplier) {
     EXPECT_FLOAT_EQ(g.player.xp_pending, 5.5f);
 }
 
+TEST_F(AxeFights, ADefeatDrawsItsExperienceEvenWhenThereIsNone) {
+    // A seeded world replays the same events only if every defeat takes the same draws.
+    uint64_t next_draw[2] = {};
+    for (int32_t random_xp : {0, 1}) {
+        random_seed(9);
+        enemy("#SPIDER", 0.5f, random_xp);
+        axe_hit();
+        next_draw[random_xp] = random(1000000);
+    }
+    EXPECT_EQ(next_draw[0], next_draw[1]);
+}
+
 TEST_F(AxeFights, OddNumbersNeverBreakAFight) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "simulation/input.h"
 #include "simulation/movement_world.h"
 
 using namespace velmoor;
@@ -132,9 +133,12 @@ TEST_F(Movement, ArrowKeysWinOverEachOtherInTheirOrderAndOverTheStick) {
         object_ref p = player(400, 250);
         p->d().collision = 0;
         p->d().anim_direction = dir_none;
+        g.input.idle_at = 0;
         move(p);
         EXPECT_EQ(p->cd().direction, c.want);
         EXPECT_EQ(g.snapshot.player_direction, c.want);
+        // Steering counts as input, so a walking player never shows its idle picture.
+        EXPECT_EQ(g.input.idle_at, c.want == dir_none ? 0 : plat::clock_ms() + idle_timeout);
         const int64_t dx = c.want == dir_left ? -4 : c.want == dir_right ? 4 : 0;
         const int64_t dy = c.want == dir_up ? -4 : c.want == dir_down ? 4 : 0;
         EXPECT_EQ(p->x, 400 + dx);
@@ -145,12 +149,12 @@ TEST_F(Movement, ArrowKeysWinOverEachOtherInTheirOrderAndOverTheStick) {
 TEST_F(Movement, ThePlayerStandsWhileATextIsOpenOrAShotWasJustFiredAndTransportersOverrideKeys) {
     restart_with_script("0 key LEFT down\n");
     object_ref p = player(400, 250);
-    g.run.game_state = state_npc_text;
+    g.display.npc_window_open = 1;
     move(p);
     EXPECT_EQ(p->x, 400);
     EXPECT_EQ(p->cd().direction, dir_none);
 
-    g.run.game_state = state_playing;
+    g.display.npc_window_open = 0;
     g.snapshot.shot_delay_until = plat::clock_ms() + 250;
     move(p);
     EXPECT_EQ(p->x, 400);

@@ -29,6 +29,8 @@ protected:
         options.input_script = script;
         restart(options);
         prepare();
+        // As the step's input reading does before anything moves.
+        plat::keyboard_snapshot();
     }
     void prepare() {
         write_picture(dir / "tile.png", 8, 8, {40, 200, 40});
