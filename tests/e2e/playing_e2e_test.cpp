@@ -137,6 +137,30 @@ TEST_F(Playing, ACoinPaysAndACrateSellsOnlyForEnoughGold) {
     EXPECT_EQ(bought["player"]["gold"], 1000 - price);
 }
 
+TEST_F(Playing, AControllersStickWalksAndItsXButtonThrowsTheWeapon) {
+    tree.write("data/gfx/player.def",
+               definition("#PLAYER", "object_is_player.\r\n1\r\nobject_use_indexer.\r\n1\r\nobject_move_x.\r\n4\r\n"
+                                     "object_move_y.\r\n4\r\nobject_weapon_create_paths_ai42.\r\naxe.def\r\n"));
+    tree.write("data/gfx/axe.def",
+               definition("#AXE", "object_is_enemy.\r\n1\r\nobject_use_indexer.\r\n1\r\nobject_move_x.\r\n8\r\n"
+                                  "object_use_ai.\r\n#AI_PARENT_DIRECTION\r\nobject_weapon_timeout.\r\n450\r\n"));
+    // Pushed right for passes 2 to 9 (a stick counts from half way), then X held for a while:
+    // with a 450 ms cool-down and 17 ms passes one throw is all it gives.
+    json dump = play({{"player.def", 100, 100}},
+                     "2 axis left 1000 200\n10 axis left 0 0\n12 button 3 down\n30 button 3 up\n", 34);
+    const json player = object(dump, "player.def");
+    EXPECT_EQ(player["x"], 132);
+    EXPECT_EQ(player["y"], 100);
+    int axes = 0;
+    for (const json& o : dump["objects"])
+        if (o["source"] == "data/gfx/axe.def") {
+            ++axes;
+            EXPECT_GT(o["x"].get<int>(), 132) << "the axe flies the way the player faced";
+        }
+    EXPECT_EQ(axes, 1);
+    EXPECT_EQ(dump["input"]["controller_connected"], 1);
+}
+
 TEST_F(Playing, AbsurdSpeedsNeitherCrashNorRunPositionsOutOfRange) {
     const char* const speeds[] = {"1e9", "-1e9", "1e300", "NaN", "-4"};
     for (const char* speed : speeds) {
