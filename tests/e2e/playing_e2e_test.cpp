@@ -200,8 +200,12 @@ TEST_F(Playing, AxesDefeatSpidersForExperienceThatTheMultiplierRaises) {
                       {"axe.def", 100, 200}, {"spider.def", 140, 200}},
                      "", 30);
     for (const json& o : dump["objects"]) {
-        if (o["source"] == "data/gfx/spider.def") EXPECT_EQ(o["is_active"], 0) << "a spider survived";
-        if (o["source"] == "data/gfx/axe.def") EXPECT_EQ(o["is_active"], 0) << "an axe was not put away";
+        if (o["source"] == "data/gfx/spider.def") {
+            EXPECT_EQ(o["is_active"], 0) << "a spider survived";
+        }
+        if (o["source"] == "data/gfx/axe.def") {
+            EXPECT_EQ(o["is_active"], 0) << "an axe was not put away";
+        }
     }
     // One point for the first defeat, 1 x 1.5 for the second within the timer; the bar takes the
     // pending experience a whole point per pass.
