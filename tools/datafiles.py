@@ -75,6 +75,25 @@ def definition_keys():
     return frozenset(key_tables()["definition"])
 
 
+# Keys of a definition that only the procedural step reads (its own pass over the file, when a world is
+# first entered); the definition reader skips them. "object_procedural_new_object_random_seed" is in both.
+PROCEDURAL_KEYS = frozenset(["object_procedural_new_object_random_seed", "object_procedural_new_random_object_max"]
+                            + [f"object_procedural_new_object_{n}" for n in range(10)])
+
+
+def procedural_values(path):
+    """{key: trimmed value} of the procedural keys of a definition file, read as the procedural step does."""
+    lines = text_lines(path)
+    out, i = {}, 0
+    while i < len(lines):
+        key = definition_key(lines[i]).strip(" ")
+        i += 1
+        if key in PROCEDURAL_KEYS:
+            out[key] = (lines[i] if i < len(lines) else "").strip(" ")
+            i += 1
+    return out
+
+
 def trimmed_definition_keys():
     """Definition keys whose values the reader trims before use; every other value is taken as read."""
     return frozenset(k for k, kind in key_tables()["definition"].items() if kind == "trimmed")

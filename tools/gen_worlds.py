@@ -8,6 +8,7 @@ Object sizes come from the pictures the definitions name, so run gen_pictures.py
 Usage: gen_worlds.py [datadir]   (defaults to data/ beside tools/)
 """
 
+import functools
 import math
 import os
 import random
@@ -24,7 +25,7 @@ SCROLL_LEFT, SCROLL_RIGHT, SCROLL_TOP, SCROLL_BOTTOM = 300, 500, 200, 300
 STEP = 4                    # player speed, object_move_x/_y of player.def
 
 # Layers (signed 8-bit; the engine draws lower layers first).
-GROUND, DECORATION, OBJECTS, PLAYER, CROWNS, SCREEN = 0, 5, 10, 20, 40, 60
+GROUND, DECORATION, OBJECTS, DOORS, PLAYER, CROWNS, SCREEN = 0, 5, 10, 11, 20, 40, 60
 
 STARS = "*" * 105
 
@@ -34,8 +35,9 @@ STARS = "*" * 105
 #   c  campfire on grass
 #   $  coin            A  attack crate   H  health crate   S  shield crate   +  save point
 #   s  spider          e  evil spider    >  rune road (carries the player right)   |  its stop slab
+#   G  gate to the inner quarter (portal 0)    O  gate out to the wild meadow (portal 9)
 TOWN = """
-##############################
+###############G##############
 #...f.....b....=......f......#
 #.T..D...T...f.=.b.....T.....#
 #..$.....f.....=.....f..$.D..#
@@ -54,7 +56,7 @@ TOWN = """
 #.......f..T.=...f...........#
 #............=....D.e.T..r.e.#
 #.>>>>>>>>=|==.....b.....$...#
-##############################
+############O#################
 """
 
 # Cells next to the rune road must stay free of anything that blocks: while the road carries the
@@ -112,12 +114,106 @@ def intro(gfx_dir):
     return w.text(banner("INTRO", "Title screen: SPACE starts a new game, A continues, Y quits."), settings)
 
 
-def town_grid():
-    rows = [r for r in TOWN.strip("\n").split("\n")]
+# The inner quarter behind the town's north gate (in_town_town.worldmap): four houses whose doors are
+# portals 1 to 4 of the engine's link table, and the gate back to the town (portal 0). A house is a
+# 3 x 3 block of one letter; its door is the middle cell of the block's bottom row.
+#   a  the armourer (portal 1, attack_up_house)    s  the shieldsmith (portal 2, shield_up_house)
+#   d  the healer (portal 3, def_house)            h  the herbalist (portal 4, power_up_house)
+#   G  gate back to the town (portal 0)
+IN_TOWN = """
+####################
+#.T..f.......b..T..#
+#..aaa...sss...ddd.#
+#..aaa...sss...ddd.#
+#..aaa...sss...ddd.#
+#...=.....=.....=..#
+#...=============..#
+#f.........=.....f.#
+#..hhh.....=...$...#
+#..hhh.....=.......#
+#..hhh.....=..+....#
+#...=======@.......#
+#......f...=...D...#
+###########G########
+"""
+HOUSES = {"a": ("house_attack.def", "house_door_1.def"), "s": ("house_shield.def", "house_door_2.def"),
+          "d": ("house_def.def", "house_door_3.def"), "h": ("house_health.def", "house_door_4.def")}
+
+# The wild meadow outside the town's south gate (0.worldmap): its gate back is portal 9. Tufts of tall
+# grass (g) may hide a thing each, chosen when the meadow is first entered (procedural keys of
+# tall_grass.def); four quest spiders (q) hold the meadow's quest, and a healing potion (p) lies by the pond.
+MEADOW = """
+#####O##################
+#....=....f.....T...b..#
+#.T..@..g.....g.....q..#
+#....=.......f.........#
+#..g.=...D.......g..T..#
+#....=.....q...........#
+#.f..======.....~~w....#
+#..........=...~~~~.p..#
+#.g..r.....=....~~w.g..#
+#...q......=...........#
+#......g...=....q...f..#
+#.D........=..g.....T..#
+#...f...g..=.......r...#
+########################
+"""
+
+# House interiors: plank floor inside stone walls; X is the way out (portal 0 back to the inner
+# quarter), Y the healer's back door (portal 1: back where the player came from).
+#   B  barrel    R  rug (two cells)    p  healing potion    h  healing herb    A H S  crates
+ROOMS = {
+    "attack_up_house.worldmap": ("THE ARMOURER", """
+#########
+#B..A..B#
+#.......#
+#..R....#
+#...@...#
+#.......#
+####X####
+"""),
+    "shield_up_house.worldmap": ("THE SHIELDSMITH", """
+#########
+#B..S...#
+#......B#
+#..R....#
+#...@...#
+#.......#
+####X####
+"""),
+    "power_up_house.worldmap": ("THE HERBALIST", """
+#########
+#...H..B#
+#B......#
+#....R..#
+#...@...#
+#.......#
+####X####
+"""),
+    "def_house.worldmap": ("THE HEALER", """
+####Y####
+#p.....p#
+#B.....B#
+#..R..h.#
+#...@...#
+#.......#
+####X####
+"""),
+}
+ROOM_OBJECTS = {"B": "barrel.def", "p": "heal_potion.def", "h": "heal_herb.def", "X": "doorway_0.def",
+                "Y": "doorway_1.def"}
+
+
+def grid(text):
+    rows = [r for r in text.strip("\n").split("\n")]
     width = len(rows[0])
     if any(len(r) != width for r in rows):
-        raise ValueError("TOWN rows must all have the same length")
+        raise ValueError("map rows must all have the same length")
     return rows
+
+
+def town_grid():
+    return grid(TOWN)
 
 
 def margins(cols, rows):
@@ -141,14 +237,28 @@ def ground_variant(gx, gy):
     return "grass_0.def" if r < 55 else "grass_1.def" if r < 80 else "grass_2.def"
 
 
-def town(gfx_dir):
+def house_blocks(rows):
+    """{top-left cell: letter} of every 3 x 3 house block of the map."""
+    found = {}
+    for cy, row in enumerate(rows):
+        for cx, ch in enumerate(row):
+            if ch in HOUSES and (cx == 0 or row[cx - 1] != ch) and (cy == 0 or rows[cy - 1][cx] != ch):
+                if any(rows[cy + j][cx + i] != ch for j in range(3) for i in range(3)):
+                    raise ValueError(f"house {ch!r} at {cx}, {cy} is not a 3 x 3 block")
+                found[(cx, cy)] = ch
+    return found
+
+
+def walled(gfx_dir, rows, seed, extra, with_houses=False):
+    """A walled outdoor world drawn from a character map, with forest around it; extra maps further
+    characters to (definition, dx, dy) placed on the objects' layer; with_houses reads the letters of
+    HOUSES as house blocks. Returns (world, player position)."""
     w = World(gfx_dir)
-    rows = town_grid()
     cols, nrows = len(rows[0]), len(rows)
     left, top, right, bottom = margins(cols, nrows)
-    ox, oy = left * T, top * T              # map position of the town's top-left wall cell
+    ox, oy = left * T, top * T              # map position of the top-left wall cell
     total_w, total_h = cols + left + right, nrows + top + bottom
-    rnd = random.Random(2024)
+    rnd = random.Random(seed)
 
     # Meadow blocks (4 x 4 grass cells in one picture) under the forest, single cells inside the walls.
     block = w.size("meadow.def")[0]
@@ -167,6 +277,19 @@ def town(gfx_dir):
     def tree(def_trunk, def_crown, x, y):
         w.add(def_trunk, x, y, OBJECTS)
         w.add(def_crown, x - 32, y + 24 - 128, CROWNS)
+
+    houses = house_blocks(rows) if with_houses else {}
+    for (cx, cy), ch in houses.items():
+        picture, door = HOUSES[ch]
+        x, y = cell(cx, cy)
+        w.add(picture, x, y, OBJECTS)
+        # The picture does not collide; hidden #WALL blockers make the house solid around its door.
+        for j in range(3):
+            for i in range(3):
+                if (i, j) == (1, 2):
+                    w.add(door, x + T, y + 2 * T, DOORS)
+                else:
+                    w.add("wall.def", x + i * T, y + j * T, OBJECTS)
 
     player_at = None
     for cy, row in enumerate(rows):
@@ -209,10 +332,13 @@ def town(gfx_dir):
                 w.add("stop.def", x, y, DECORATION)
             elif ch == "@":
                 player_at = (x + (T - 48) // 2, y + 36)
-            elif ch not in ".=~":
+            elif ch in extra:
+                def_name, dx, dy = extra[ch]
+                w.add(def_name, x + dx, y + dy, OBJECTS)
+            elif ch not in ".=~" and not (with_houses and ch in HOUSES):
                 raise ValueError(f"unknown map character {ch!r}")
     if player_at is None:
-        raise ValueError("the town map has no player (@)")
+        raise ValueError("the map has no player (@)")
     w.add("player.def", player_at[0], player_at[1], PLAYER)
 
     # Forest beyond the walls: a jittered grid of trees whose crowns close over the view's edges.
@@ -231,18 +357,77 @@ def town(gfx_dir):
             if rnd.random() < 0.25:
                 w.add(rnd.choice(["bush.def", "rock.def"]), x + rnd.randint(40, 70), y + rnd.randint(20, 60),
                       OBJECTS)
+    return w, player_at
 
+
+def play_settings(player_at, quest_chapters=0):
+    """Header of a playing world: the player starts at PLAYER_SCREEN on screen, and the world is kept in
+    the player's data directory once left (respawn), so what was taken or bought stays so."""
+    return {"WORLD_GLOBAL_SOUND": "", "USE_AUTO_LAYER": 0,
+            "OFFSETX:": PLAYER_SCREEN[0] - player_at[0], "OFFSETY:": PLAYER_SCREEN[1] - player_at[1],
+            "MAP_CAN_PAUSE": "YES", "MAP_USE_RESPAWN": "YES", "MAP_FIGHT": "YES",
+            "MAP_USE_QUEST_SYSTEM": 1 if quest_chapters else 0, "QUESTBOOK_CHAPTERS": quest_chapters}
+
+
+def town(gfx_dir):
+    w, player_at = walled(gfx_dir, town_grid(), 2024, {"G": ("town_gate_0.def", 0, 0),
+                                                        "O": ("town_gate_9.def", 0, 0)})
     # The town's name, placed in screen coordinates centred near the top of the view.
     bw, _ = w.size("town_banner.def")
     w.add("town_banner.def", (VIEW_W - bw) // 2, 56, SCREEN)
-
-    settings = {"WORLD_GLOBAL_SOUND": "", "USE_AUTO_LAYER": 0,
-                "OFFSETX:": PLAYER_SCREEN[0] - player_at[0], "OFFSETY:": PLAYER_SCREEN[1] - player_at[1],
-                "MAP_CAN_PAUSE": "YES", "MAP_USE_RESPAWN": "YES", "MAP_FIGHT": "YES", "MAP_USE_QUEST_SYSTEM": 0}
-    return w.text(banner("TOWN", "Brackenford, the walled village where a new game begins."), settings)
+    return w.text(banner("TOWN", "Brackenford, the walled village where a new game begins."), play_settings(player_at))
 
 
-WORLDS = [("intro.worldmap", intro), ("town.worldmap", town)]
+def in_town(gfx_dir):
+    w, player_at = walled(gfx_dir, grid(IN_TOWN), 2025, {"G": ("town_gate_0.def", 0, 0)}, with_houses=True)
+    return w.text(banner("IN TOWN TOWN", "The inner quarter of Brackenford: armourer, shieldsmith, healer, herbalist."),
+                  play_settings(player_at))
+
+
+def meadow(gfx_dir):
+    extra = {"O": ("town_gate_9.def", 0, 0), "g": ("tall_grass.def", 0, 0), "q": ("spider_quest.def", 8, 8),
+             "p": ("heal_potion.def", 16, 16)}
+    rows = grid(MEADOW)
+    w, player_at = walled(gfx_dir, rows, 2026, extra)
+    quest = sum(row.count("q") for row in rows)
+    return w.text(banner("0", "The wild meadow south of Brackenford: catch its four spiders."),
+                  play_settings(player_at, quest))
+
+
+def room(gfx_dir, title, text):
+    """A house interior: plank floor inside stone walls, black beyond (the room is all there is)."""
+    w = World(gfx_dir)
+    rows = grid(text)
+    player_at = None
+    for cy, row in enumerate(rows):
+        for cx, ch in enumerate(row):
+            x, y = cx * T, cy * T
+            if ch == "#":
+                w.add("stone_wall.def", x, y, OBJECTS)
+                w.add("wall.def", x, y, OBJECTS)
+                continue
+            if ch not in "XY":
+                w.add("floor_planks.def", x, y, GROUND)
+            if ch == "R":
+                w.add("rug.def", x, y, DECORATION)
+            elif ch in CRATES:
+                w.add(CRATES[ch], x, y, OBJECTS)
+            elif ch in ROOM_OBJECTS:
+                size = w.size(ROOM_OBJECTS[ch])
+                w.add(ROOM_OBJECTS[ch], x + (T - size[0]) // 2, y + (T - size[1]) // 2, OBJECTS)
+            elif ch == "@":
+                player_at = (x + (T - 48) // 2, y)
+            elif ch != ".":
+                raise ValueError(f"unknown room character {ch!r}")
+    if player_at is None:
+        raise ValueError("the room has no player (@)")
+    w.add("player.def", player_at[0], player_at[1], PLAYER)
+    return w.text(banner(title, "A house of Brackenford's inner quarter."), play_settings(player_at))
+
+
+WORLDS = [("intro.worldmap", intro), ("town.worldmap", town), ("in_town_town.worldmap", in_town),
+          ("0.worldmap", meadow)] + [
+    (name, functools.partial(room, title=title, text=text)) for name, (title, text) in ROOMS.items()]
 
 
 def main(argv):

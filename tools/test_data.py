@@ -6,6 +6,7 @@ Run: python3 -m unittest discover -s tools -p 'test_*.py'
 
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -15,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import datafiles  # noqa: E402
 import gen_worlds  # noqa: E402
+import pictures_houses  # noqa: E402
 import pictures_play  # noqa: E402
 import pictures_world  # noqa: E402
 from raster import read_png  # noqa: E402
@@ -51,7 +53,7 @@ def frames(def_name, folder):
 
 class DefinitionTest(unittest.TestCase):
     def test_every_line_is_a_key_its_value_or_an_ignored_note(self):
-        keys = datafiles.definition_keys()
+        keys = datafiles.definition_keys() | datafiles.PROCEDURAL_KEYS
         for name in definition_files():
             lines = datafiles.text_lines(os.path.join(GFX, name))
             i = 0
@@ -267,6 +269,17 @@ class WorldFileTest(unittest.TestCase):
         self.assertEqual((settings["MAP_CAN_PAUSE"], settings["MAP_FIGHT"]), ("NO", "NO"))
 
 
+def portal_number(def_name):
+    """n of a "#DUNGEON_PORTALn" definition, else None."""
+    name = values(def_name).get("object_internal_name", "")
+    m = re.fullmatch(r"#DUNGEON_PORTAL([0-9])", name)
+    return int(m.group(1)) if m else None
+
+
+def is_portal(def_name):
+    return portal_number(def_name) is not None
+
+
 def boxes(records, pred):
     out = []
     for r in records:
@@ -420,7 +433,9 @@ class TownTest(unittest.TestCase):
         self.assertEqual(walls, stones)
 
     def test_walls_close_the_town(self):
-        walls = {(b[0], b[1]) for b in boxes(self.records, lambda r: r["source"] == "wall.def")}
+        # A gate in the wall closes its cell too: walking into it leads to another world.
+        walls = {(b[0], b[1]) for b in boxes(self.records, lambda r: r["source"] == "wall.def"
+                                             or is_portal(r["source"]))}
         xs, ys = sorted({x for x, _ in walls}), sorted({y for _, y in walls})
         for x in range(xs[0], xs[-1] + 1, 64):
             self.assertIn((x, ys[0]), walls)
@@ -440,7 +455,7 @@ class GeneratedFilesTest(unittest.TestCase):
 
     def test_world_pictures_are_up_to_date(self):
         with tempfile.TemporaryDirectory() as tmp:
-            for rel, make in pictures_world.pictures() + pictures_play.pictures():
+            for rel, make in pictures_world.pictures() + pictures_play.pictures() + pictures_houses.pictures():
                 path = os.path.join(tmp, "p.png")
                 make().save(path)
                 with open(path, "rb") as a, open(os.path.join(DATA, rel), "rb") as b:
