@@ -211,3 +211,37 @@ def definition_picture(gfx_dir, def_name):
     """Path of the main picture a definition names (object_file# + "." + object_type#)."""
     values = definition_values(os.path.join(gfx_dir, def_name))
     return os.path.join(gfx_dir, values.get("object_file#", "") + "." + values.get("object_type#", ""))
+
+
+TRANSITIONS = os.path.join(ROOT, "src", "simulation", "transitions.cpp")
+
+
+def portal_links(path=TRANSITIONS):
+    """Rows (portal, worlds, destination, kind) of the engine's portal link table, read from the table's
+    source so the checks can never disagree with it. worlds is a tuple of world file names, or None for
+    the row that applies in any other world; an empty destination means the previous world."""
+    with open(path, encoding="utf-8") as f:
+        source = f.read()
+    lists = {name: tuple(re.findall(r'"([^"]+)"sv', body))
+             for name, body in re.findall(r"constexpr std::string_view (\w+)\[\] = \{([^}]*)\};", source)}
+    rows = []
+    for n, worlds, dest, kind in re.findall(r'\{(\d), (\w+), "([^"]*)", k::(\w+), (?:true|false)\}', source):
+        if worlds not in lists and worlds != "any_other":
+            raise ValueError(f"link table: unknown world list {worlds!r}")
+        rows.append((int(n), lists.get(worlds), dest, kind))
+    if not rows:
+        raise ValueError(f"{path}: no link table found")
+    return rows
+
+
+def find_portal_link(rows, portal, world):
+    """The row the engine takes for portal n in a world: the one naming the world, else any other world's."""
+    fallback = None
+    for row in rows:
+        if row[0] != portal:
+            continue
+        if row[1] is None:
+            fallback = fallback or row
+        elif world in row[1]:
+            return row
+    return fallback

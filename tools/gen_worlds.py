@@ -131,8 +131,8 @@ IN_TOWN = """
 #f.........=.....f.#
 #..hhh.....=...$...#
 #..hhh.....=.......#
-#..hhh.....=..+....#
-#...=======@.......#
+#..hhh.....@..+....#
+#...========.......#
 #......f...=...D...#
 ###########G########
 """
@@ -299,6 +299,8 @@ def walled(gfx_dir, rows, seed, extra, with_houses=False):
                 w.add("path.def", x - 8, y - 8, GROUND)
             if ch in "~w":
                 w.add("water.def", x - 8, y - 8, GROUND)
+            if with_houses and ch in HOUSES:
+                continue            # placed with its block above
             if ch == "#":
                 # The stones are drawn by one object; the blocker named #WALL is hidden by the engine.
                 w.add("stone_wall.def", x, y, OBJECTS)
@@ -335,7 +337,7 @@ def walled(gfx_dir, rows, seed, extra, with_houses=False):
             elif ch in extra:
                 def_name, dx, dy = extra[ch]
                 w.add(def_name, x + dx, y + dy, OBJECTS)
-            elif ch not in ".=~" and not (with_houses and ch in HOUSES):
+            elif ch not in ".=~":
                 raise ValueError(f"unknown map character {ch!r}")
     if player_at is None:
         raise ValueError("the map has no player (@)")

@@ -445,6 +445,253 @@ class TownTest(unittest.TestCase):
             self.assertIn((xs[-1], y), walls)
 
 
+def settings_file(rel, table):
+    """{key: value} of a settings file whose lines are each tested as a key of the engine's table and
+    whose value is the line after a recognised key (player core file, interface and engine settings)."""
+    lines = datafiles.text_lines(os.path.join(os.path.dirname(DATA), rel))
+    keys = datafiles.key_tables()[table]
+    out, i = {}, 0
+    while i < len(lines):
+        key = lines[i].strip(" ")
+        i += 1
+        if key in keys:
+            out[key] = lines[i].strip(" ") if i < len(lines) else ""
+            i += 1
+    return out
+
+
+_WORLDS = {}
+
+
+def world(name):
+    if name not in _WORLDS:
+        _WORLDS[name] = datafiles.read_world(os.path.join(WORLDS, name))
+    return _WORLDS[name]
+
+
+def playing_worlds():
+    """Every world in which the player walks (all but the title)."""
+    return [w for w in world_files() if any(r["source"] == "player.def" for r in world(w)[1])]
+
+
+def blocks(def_name):
+    return values(def_name).get("object_collision") == "1"
+
+
+def box(r, dx=0, dy=0):
+    return (r["x"] - dx, r["y"] - dy, r["x"] + r["w"] + dx, r["y"] + r["h"] + dy, r["source"])
+
+
+class PortalTest(unittest.TestCase):
+    """Every door of every world is a row of the engine's link table, leads to one of our worlds and has
+    a way back; all worlds are reached from the town."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.links = datafiles.portal_links()
+        cls.doors = {w: [(portal_number(r["source"]), r) for r in world(w)[1] if is_portal(r["source"])]
+                     for w in world_files()}
+
+    def destination(self, w, n):
+        row = datafiles.find_portal_link(self.links, n, w)
+        self.assertIsNotNone(row, f"{w}: portal {n} has no row in the link table")
+        return row[2]
+
+    def test_every_portal_has_its_row_and_leads_to_one_of_our_worlds(self):
+        reached, todo = {"town.worldmap"}, ["town.worldmap"]
+        while todo:
+            w = todo.pop()
+            for n, _ in self.doors[w]:
+                dest = self.destination(w, n)
+                if not dest:
+                    continue        # back to the previous world
+                self.assertIn(dest, world_files(), f"{w} portal {n}")
+                if dest not in reached:
+                    reached.add(dest)
+                    todo.append(dest)
+        self.assertEqual(reached, set(playing_worlds()))
+
+    def test_every_door_has_a_way_back(self):
+        for w, doors in self.doors.items():
+            for n, _ in doors:
+                dest = self.destination(w, n)
+                if not dest:
+                    continue
+                back = {self.destination(dest, m) for m, _ in self.doors[dest]}
+                self.assertTrue(w in back or "" in back, f"{w} portal {n} -> {dest}: no door leads back")
+
+    def test_doors_block_and_nothing_blocking_covers_them(self):
+        # The first object a move runs into decides; a blocker over a door would keep it shut.
+        for w, doors in self.doors.items():
+            for n, r in doors:
+                self.assertTrue(blocks(r["source"]), r["source"])
+                for other in world(w)[1]:
+                    if other is not r and blocks(other["source"]):
+                        self.assertFalse(overlaps(box(r), box(other)), (w, n, other["source"]))
+
+
+class PlayingWorldTest(unittest.TestCase):
+    def test_player_starts_once_inside_the_scroll_box_free_and_away_from_doors(self):
+        for w in playing_worlds():
+            settings, records = world(w)
+            players = [r for r in records if r["source"] == "player.def"]
+            self.assertEqual(len(players), 1, w)
+            p = players[0]
+            self.assertEqual(p["layer"], gen_worlds.PLAYER, w)
+            sx, sy = p["x"] + settings["OFFSETX:"], p["y"] + settings["OFFSETY:"]
+            self.assertTrue(gen_worlds.SCROLL_LEFT < sx < gen_worlds.SCROLL_RIGHT, (w, sx))
+            self.assertTrue(gen_worlds.SCROLL_TOP < sy < gen_worlds.SCROLL_BOTTOM, (w, sy))
+            # A whole cell between the start and any door: the first step must not leave the world.
+            for r in records:
+                if r is not p and blocks(r["source"]):
+                    reach = gen_worlds.T if is_portal(r["source"]) else 0
+                    self.assertFalse(overlaps(box(p, reach, reach), box(r)), (w, r["source"], r["x"], r["y"]))
+
+    def test_worlds_keep_their_state(self):
+        # Leaving saves a world (bought crates, taken items stay so); the procedural step needs it too.
+        for w in playing_worlds():
+            self.assertEqual(world(w)[0]["MAP_USE_RESPAWN"], "YES", w)
+
+
+class InventoryTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.core = settings_file(os.path.join("data", "ini", "player.ini"), "player_core")
+        cls.items = [n for n in definition_files() if values(n).get("object_add_to_inventory") == "1"]
+
+    def test_items_are_taken_named_and_pictured_on_the_banner(self):
+        folder = os.path.join(os.path.dirname(DATA), self.core["PLAYER_CORE"])
+        slot = (int(self.core["PLAYER_INVENTORY_RASTER_X"]), int(self.core["PLAYER_INVENTORY_RASTER_Y"]))
+        self.assertTrue(self.items)
+        for name in self.items:
+            v = values(name)
+            self.assertTrue(blocks(name), f"{name}: only a colliding object is touched")
+            self.assertTrue(v.get("object_ingame_name", "").strip(), name)
+            self.assertGreaterEqual(number(v, "object_is_heal_potion"), 0, name)
+            picture = os.path.join(folder, v.get("object_inventory_object_path", ""))
+            self.assertTrue(os.path.isfile(picture), name)
+            # The banner shows the picture at 80 %; it must fit its place in the raster.
+            w, h = datafiles.png_size(picture)
+            self.assertLessEqual((round(w * 0.8), round(h * 0.8)), slot, name)
+
+    def test_a_healing_item_lies_in_the_worlds(self):
+        placed = {r["source"] for w in playing_worlds() for r in world(w)[1]}
+        healers = [n for n in self.items if number(values(n), "object_is_heal_potion") > 0]
+        self.assertTrue(set(healers) & placed)
+
+    def test_every_place_fits_on_the_banners_one_row(self):
+        core = self.core
+        most = int(core["PLAYER_INVENTORY_MAX"])
+        self.assertGreater(most, 0)
+        self.assertEqual(core["PLAYER_INVENTORY_SHOW"], "1")
+        # A row holds PLAYER_INVENTORY_MAX_OBJECTS_PER_LINE + 1 pictures; the banner has one row.
+        self.assertGreaterEqual(int(core["PLAYER_INVENTORY_MAX_OBJECTS_PER_LINE"]) + 1, most)
+        banner_w, banner_h = datafiles.png_size(os.path.join(GFX, "hud", core["PLAYER_INVENTORY_BANNER_GFX"]))
+        raster = int(core["PLAYER_INVENTORY_RASTER_X"])
+        x, y = float(core["PLAYER_INVENTORY_ITEM_X_OFFSET"]), float(core["PLAYER_INVENTORY_ITEM_Y_OFFSET"])
+        self.assertLessEqual(x + raster * most, banner_w)
+        self.assertLessEqual(y + int(core["PLAYER_INVENTORY_RASTER_Y"]), banner_h + raster)
+
+
+class QuestTest(unittest.TestCase):
+    def test_quest_worlds_hold_exactly_their_points_in_objects_the_player_can_beat(self):
+        quests = [w for w in world_files() if world(w)[0].get("MAP_USE_QUEST_SYSTEM") == 1]
+        self.assertTrue(quests)
+        for w in quests:
+            settings, records = world(w)
+            chapters = settings.get("QUESTBOOK_CHAPTERS", 0)
+            self.assertGreater(chapters, 0, f"{w}: a total of 0 completes at the first object")
+            points = 0
+            for r in records:
+                v = values(r["source"])
+                worth = number(v, "object_add_to_quest")
+                if worth > 0:
+                    points += worth
+                    self.assertEqual((v.get("object_is_enemy"), v.get("object_collision")), ("1", "1"), r["source"])
+            self.assertEqual(points, chapters, w)
+
+    def test_quest_marker_and_bars_exist(self):
+        ui = settings_file(os.path.join("data", "ini", "interface.ini"), "interface")
+        root = os.path.dirname(DATA)
+        self.assertTrue(os.path.isfile(os.path.join(root, ui["INTERFACE_GFX_PATH"], ui["QUEST_OBJECT"])))
+        core = settings_file(os.path.join("data", "ini", "player.ini"), "player_core")
+        for key in ("PLAYER_QUEST_BAR", "PLAYER_QUEST_BAR_BACK"):
+            self.assertTrue(os.path.isfile(os.path.join(root, core["PLAYER_CORE"], core[key])), key)
+
+
+class ProceduralTest(unittest.TestCase):
+    """Tufts that may grow something when a world is first entered: what grows exists, and nothing that
+    blocks can grow on a path, a door or the player's start."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.sources = {n: datafiles.procedural_values(os.path.join(GFX, n)) for n in definition_files()}
+        cls.sources = {n: v for n, v in cls.sources.items() if v}
+
+    def candidates(self, name):
+        v = self.sources[name]
+        top = datafiles.parse_int(v.get("object_procedural_new_random_object_max", "0"))
+        return [v.get(f"object_procedural_new_object_{k}", "") for k in range(top + 1)]
+
+    def test_candidates_exist_directly_in_the_graphics_folder(self):
+        self.assertTrue(self.sources)
+        for name, v in self.sources.items():
+            self.assertGreaterEqual(datafiles.parse_int(v.get("object_procedural_new_object_random_seed", "0")), 1,
+                                    f"{name}: a range of 0 never generates")
+            top = datafiles.parse_int(v.get("object_procedural_new_random_object_max", "0"))
+            self.assertTrue(0 <= top <= 9, name)
+            for slot in self.candidates(name):
+                # A snapshot keeps only the file name, so a candidate must lie in GRAPHIC_PATH itself.
+                self.assertEqual(os.path.basename(slot), slot, name)
+                self.assertTrue(os.path.isfile(os.path.join(GFX, slot)), f"{name}: {slot!r}")
+
+    def test_extender_is_on_for_worlds_with_tufts(self):
+        ini = settings_file(os.path.join("data", "ini", "ini.ini"), "configuration")
+        placed = {r["source"] for w in world_files() for r in world(w)[1]}
+        self.assertTrue(placed & set(self.sources))
+        self.assertEqual(ini.get("USE_MAP_EXTENDER"), "1")
+
+    def test_nothing_that_blocks_grows_in_the_way(self):
+        for w in playing_worlds():
+            records = world(w)[1]
+            keep_free = [box(r) for r in records if r["source"] in ("path.def", "player.def")
+                         or is_portal(r["source"])]
+            keep_free = [(b[0] + 8, b[1] + 8, b[2] - 8, b[3] - 8, b[4]) if b[4] == "path.def" else b
+                         for b in keep_free]
+            for r in records:
+                if r["source"] not in self.sources:
+                    continue
+                for slot in self.candidates(r["source"]):
+                    if not blocks(slot):
+                        continue
+                    cw, ch = datafiles.png_size(datafiles.definition_picture(GFX, slot))
+                    grown = (r["x"], r["y"], r["x"] + cw, r["y"] + ch)
+                    for b in keep_free:
+                        self.assertFalse(overlaps(grown, b), (w, r["x"], r["y"], slot, b[4]))
+
+
+class EngineViewTest(unittest.TestCase):
+    def test_new_worlds_load_their_first_view_and_quest(self):
+        """Every picture of the first view loads (no magenta placeholder) and the quest counters are set."""
+        for name in ("in_town_town.worldmap", "0.worldmap", "def_house.worldmap", "attack_up_house.worldmap"):
+            with self.subTest(world=name), tempfile.TemporaryDirectory() as home:
+                shot, dump = os.path.join(home, "v.png"), os.path.join(home, "v.json")
+                env = dict(os.environ, HOME=home, XDG_DATA_HOME=home)
+                subprocess.run([datafiles.velmoor_binary(), "--headless", "--data", os.path.dirname(DATA),
+                                "--world", name, "--frames", "5", "--screenshot", shot, "--dump", dump],
+                               check=True, env=env, capture_output=True, timeout=120)
+                picture = read_png(shot)
+                with open(dump, encoding="utf-8") as f:
+                    state = json.load(f)
+                magenta = sum(1 for i in range(0, len(picture.data), 4)
+                              if tuple(picture.data[i:i + 3]) == (255, 0, 255))
+                self.assertEqual(magenta, 0)
+                self.assertEqual(state["current_world"], name)
+                chapters = world(name)[0].get("QUESTBOOK_CHAPTERS", 0)
+                self.assertEqual((state["quests"]["quest_system_active"], state["quests"]["quests_total"]),
+                                 (int(chapters > 0), chapters))
+
+
 class GeneratedFilesTest(unittest.TestCase):
     """The committed worlds and world pictures are exactly what the generators write now."""
 
