@@ -362,11 +362,15 @@ def walled(gfx_dir, rows, seed, extra, with_houses=False):
     return w, player_at
 
 
-def play_settings(player_at, quest_chapters=0):
+# Inside a house the player starts low and right in the scroll box, so the whole room is in view.
+ROOM_SCREEN = (464, 280)
+
+
+def play_settings(player_at, quest_chapters=0, screen=PLAYER_SCREEN):
     """Header of a playing world: the player starts at PLAYER_SCREEN on screen, and the world is kept in
     the player's data directory once left (respawn), so what was taken or bought stays so."""
     return {"WORLD_GLOBAL_SOUND": "", "USE_AUTO_LAYER": 0,
-            "OFFSETX:": PLAYER_SCREEN[0] - player_at[0], "OFFSETY:": PLAYER_SCREEN[1] - player_at[1],
+            "OFFSETX:": screen[0] - player_at[0], "OFFSETY:": screen[1] - player_at[1],
             "MAP_CAN_PAUSE": "YES", "MAP_USE_RESPAWN": "YES", "MAP_FIGHT": "YES",
             "MAP_USE_QUEST_SYSTEM": 1 if quest_chapters else 0, "QUESTBOOK_CHAPTERS": quest_chapters}
 
@@ -424,7 +428,7 @@ def room(gfx_dir, title, text):
     if player_at is None:
         raise ValueError("the room has no player (@)")
     w.add("player.def", player_at[0], player_at[1], PLAYER)
-    return w.text(banner(title, "A house of Brackenford's inner quarter."), play_settings(player_at))
+    return w.text(banner(title, "A house of Brackenford's inner quarter."), play_settings(player_at, screen=ROOM_SCREEN))
 
 
 WORLDS = [("intro.worldmap", intro), ("town.worldmap", town), ("in_town_town.worldmap", in_town),

@@ -139,6 +139,16 @@ def doorway():
     return c
 
 
+def doorway_back():
+    """The healer's back door in the top wall: the way out, its arrow pointing up and out."""
+    down = doorway()
+    c = Canvas(T, T)
+    for y in range(T):
+        for x in range(T):
+            c.set(x, y, down.get(x, T - 1 - y))
+    return c
+
+
 # ---------------------------------------------------------------------------
 # Inside the houses
 # ---------------------------------------------------------------------------
@@ -283,6 +293,7 @@ def pictures():
         ("gfx/house_door.png", house_door),
         ("gfx/town_gate.png", town_gate),
         ("gfx/doorway.png", doorway),
+        ("gfx/doorway_back.png", doorway_back),
         ("gfx/floor_planks.png", floor_planks),
         ("gfx/barrel.png", barrel),
         ("gfx/rug.png", rug),
