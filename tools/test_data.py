@@ -692,6 +692,41 @@ class EngineViewTest(unittest.TestCase):
                                  (int(chapters > 0), chapters))
 
 
+def run_engine(world_name, frames, script=""):
+    """Runs the engine headless on the demo data from a fresh data directory; returns the state dump."""
+    with tempfile.TemporaryDirectory() as home:
+        dump, inputs = os.path.join(home, "s.json"), os.path.join(home, "in.txt")
+        with open(inputs, "w", encoding="utf-8") as f:
+            f.write(script)
+        env = dict(os.environ, HOME=home, XDG_DATA_HOME=home)
+        subprocess.run([datafiles.velmoor_binary(), "--headless", "--data", os.path.dirname(DATA), "--world",
+                        world_name, "--frames", str(frames), "--input", inputs, "--dump", dump], check=True,
+                       env=env, capture_output=True, timeout=120)
+        with open(dump, encoding="utf-8") as f:
+            return json.load(f)
+
+
+class WalkToTheDoorTest(unittest.TestCase):
+    """From its start the player walks straight into the world's way back: the engine's contact test
+    meets the door (and, where the portal rule runs, the world changes)."""
+
+    WALKS = [  # world, key held from pass 2, passes, the door met
+        ("town.worldmap", "UP", 170, 0),
+        ("in_town_town.worldmap", "DOWN", 90, 0),
+        ("0.worldmap", "UP", 90, 9),
+        ("attack_up_house.worldmap", "DOWN", 60, 0),
+        ("def_house.worldmap", "DOWN", 60, 0),
+        ("def_house.worldmap", "UP", 90, 1),
+    ]
+
+    def test_walks(self):
+        for name, key, frames, portal in self.WALKS:
+            with self.subTest(world=name, key=key):
+                state = run_engine(name, frames, f"2 key {key} down\n")
+                if state["current_world"] == name:
+                    self.assertEqual(state["frame"]["hit_name"], f"#DUNGEON_PORTAL{portal}")
+
+
 class GeneratedFilesTest(unittest.TestCase):
     """The committed worlds and world pictures are exactly what the generators write now."""
 
