@@ -428,7 +428,8 @@ def room(gfx_dir, title, text):
     if player_at is None:
         raise ValueError("the room has no player (@)")
     w.add("player.def", player_at[0], player_at[1], PLAYER)
-    return w.text(banner(title, "A house of Brackenford's inner quarter."), play_settings(player_at, screen=ROOM_SCREEN))
+    return w.text(banner(title, "A house of Brackenford's inner quarter."),
+                  play_settings(player_at, screen=ROOM_SCREEN))
 
 
 WORLDS = [("intro.worldmap", intro), ("town.worldmap", town), ("in_town_town.worldmap", in_town),

@@ -10,7 +10,7 @@ import functools
 import math
 import random
 
-from pictures_play import GOLD, GOLD_DEEP, GOLD_LIGHT, INK, IRON, WOOD, WOOD_DARK, WOOD_LIGHT, emblem
+from pictures_play import GOLD, GOLD_DEEP, INK, IRON, WOOD, WOOD_DARK, WOOD_LIGHT, emblem
 from pictures_world import T, light_falloff, outlined
 from raster import Canvas, Mask, RadialGradient, hgradient, mix, shade, vgradient, with_alpha
 
