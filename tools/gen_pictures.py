@@ -723,12 +723,24 @@ def inventory_topper():
     return c
 
 
-def town_banner():
-    """Screen text of the town: its name on a small panel, shown as the world starts."""
+def world_banner(title, subtitle):
+    """Screen text of a world: its name on a small panel, shown as the world starts."""
     c = panel(560, 104)
-    big_title(c, "BRACKENFORD", 280, 44, 6, GOLD_TEXT, (255, 200, 120, 45))
-    draw_text(c, "a village on the moor", 280, 82, 2, TEXT_LIGHT, outline=(8, 8, 14, 200), outline_px=2)
+    big_title(c, title, 280, 44, 6, GOLD_TEXT, (255, 200, 120, 45))
+    draw_text(c, subtitle, 280, 82, 2, TEXT_LIGHT, outline=(8, 8, 14, 200), outline_px=2)
     return c
+
+
+def town_banner():
+    return world_banner("BRACKENFORD", "a village on the moor")
+
+
+def quarter_banner():
+    return world_banner("INNER QUARTER", "armourer, shieldsmith, healer, herbalist")
+
+
+def meadow_banner():
+    return world_banner("WILD MEADOW", "catch the four spiders")
 
 
 def placeholder():
@@ -756,6 +768,8 @@ PICTURES = [
     ("gfx/placeholder.png", placeholder),
     ("gfx/title_screen.png", title_screen),
     ("gfx/town_banner.png", town_banner),
+    ("gfx/quarter_banner.png", quarter_banner),
+    ("gfx/meadow_banner.png", meadow_banner),
     ("gfx/hud/health_bar.png", health_bar),
     ("gfx/hud/health_bar_back.png", health_bar_back),
     ("gfx/hud/xp_bar.png", xp_bar),

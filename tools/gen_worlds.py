@@ -366,6 +366,12 @@ def walled(gfx_dir, rows, seed, extra, with_houses=False):
 ROOM_SCREEN = (464, 280)
 
 
+def add_banner(w, def_name):
+    """The world's name, placed in screen coordinates centred near the top of the view."""
+    bw, _ = w.size(def_name)
+    w.add(def_name, (VIEW_W - bw) // 2, 56, SCREEN)
+
+
 def play_settings(player_at, quest_chapters=0, screen=PLAYER_SCREEN):
     """Header of a playing world: the player starts at PLAYER_SCREEN on screen, and the world is kept in
     the player's data directory once left (respawn), so what was taken or bought stays so."""
@@ -378,14 +384,13 @@ def play_settings(player_at, quest_chapters=0, screen=PLAYER_SCREEN):
 def town(gfx_dir):
     w, player_at = walled(gfx_dir, town_grid(), 2024, {"G": ("town_gate_0.def", 0, 0),
                                                         "O": ("town_gate_9.def", 0, 0)})
-    # The town's name, placed in screen coordinates centred near the top of the view.
-    bw, _ = w.size("town_banner.def")
-    w.add("town_banner.def", (VIEW_W - bw) // 2, 56, SCREEN)
+    add_banner(w, "town_banner.def")
     return w.text(banner("TOWN", "Brackenford, the walled village where a new game begins."), play_settings(player_at))
 
 
 def in_town(gfx_dir):
     w, player_at = walled(gfx_dir, grid(IN_TOWN), 2025, {"G": ("town_gate_0.def", 0, 0)}, with_houses=True)
+    add_banner(w, "quarter_banner.def")
     return w.text(banner("IN TOWN TOWN", "The inner quarter of Brackenford: armourer, shieldsmith, healer, herbalist."),
                   play_settings(player_at))
 
@@ -395,6 +400,7 @@ def meadow(gfx_dir):
              "p": ("heal_potion.def", 16, 16)}
     rows = grid(MEADOW)
     w, player_at = walled(gfx_dir, rows, 2026, extra)
+    add_banner(w, "meadow_banner.def")
     quest = sum(row.count("q") for row in rows)
     return w.text(banner("0", "The wild meadow south of Brackenford: catch its four spiders."),
                   play_settings(player_at, quest))
