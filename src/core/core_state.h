@@ -238,6 +238,8 @@ struct run_t {
     float scramble_key = 0;                 // key of the save-file value scrambling
     uint8_t continue_available = 0;         // 9 when a saved game can be continued
     std::string continue_world;             // the world the respawn marker names, to continue at
+    uint8_t saving_failed = 0;              // 1 once a save of this run could not be written (reported once)
+    std::vector<float> kept_save;           // the last saved player numbers, in save-file order, for load_player while saving fails
 };
 
 // The engine log: where it goes and what it collected during the current world load.

@@ -74,6 +74,7 @@ void start_up() {
     g.pass.sway = g.settings.shadow_system_start;
     g.pass.sway_step = g.settings.shadow_system_step;
     read_key_file();
+    remove_save_leftovers();
 
     // The window.
     open_game_screen(0, 0);
@@ -208,16 +209,6 @@ void update_hud_visibility() { g.run.hud_enabled = g.run.loaded_world_entry == i
 void seed_random() {
     if (g.settings.butterflyeffect > 0) random_seed(static_cast<uint64_t>(g.settings.butterflyeffect));
     else random_seed(static_cast<uint32_t>(plat::clock_ms()));
-}
-
-void show_save_indicator() {
-    const plat::sprite loading = screen_picture_sprite(g.screens.loading);
-    g.run.loading_graphic_loaded = plat::sprite_valid(loading) ? 1 : 0;
-    if (!g.run.loading_graphic_loaded) return;
-    float x = g.player_core.player_health_bar_position_x - static_cast<float>(plat::sprite_width(loading)) - 8;
-    float y = g.player_core.player_health_bar_position_y;
-    plat::draw_sprite(loading, screen_px(x), screen_px(y), 200);
-    plat::flip();
 }
 
 void end_program(int status) {

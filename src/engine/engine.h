@@ -15,8 +15,6 @@ void main_loop_pass();
 void load_world(std::string name);
 void update_hud_visibility();
 void seed_random();
-// Shows the loading picture next to the health bar and flips at once.
-void show_save_indicator();
 // Releases everything and ends the process with this exit status (after the requested dump and
 // screenshot).
 [[noreturn]] void end_program(int status = 0);

@@ -86,7 +86,7 @@ struct object_refs {
     F(show_debug) F(engine_internal_screen_w) F(engine_internal_screen_h) F(object_limit) \
     F(next_rest_time) F(scroll_margin_top) F(scroll_margin_bottom) F(scroll_margin_left) \
     F(scroll_margin_right) F(end_world) F(world_list) F(world_list_current) F(loaded_world_entry) \
-    F(scramble_key) F(continue_available) F(continue_world)
+    F(scramble_key) F(continue_available) F(continue_world) F(saving_failed) F(kept_save)
 
 #define VELMOOR_FIELDS_LOG(F) \
     F(log_path) F(errors_detected) F(error_count)

@@ -1,6 +1,8 @@
 // Text files, paths and directories: line-by-line reading with any line end, CR LF writing with
 // atomic replacement, and directory listing with '*' and '?' patterns.
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,6 +149,10 @@ std::string_view line_reader::next_line() {
     return line;
 }
 
+void line_reader::drop_unended_last_line() {
+    while (size_ > pos_ && text_[size_ - 1] != '\n' && text_[size_ - 1] != '\r') --size_;
+}
+
 void line_reader::close() {
     if (mapped_ != 0) munmap(const_cast<char*>(text_), mapped_);
     buffer_.reset();
@@ -163,10 +169,31 @@ line_writer::~line_writer() {
     close();
 }
 
+namespace {
+
+// Marks the temporary file of a replacing write; the writer's process id follows.
+constexpr const char* temporary_infix = ".tmp-";
+
+std::string folder_of(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// A rename is only durable once the folder that holds the new name is on the disk.
+bool sync_folder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
 bool line_writer::create(const std::string& path) {
     close();
     target_ = native_path(path);
-    temp_ = target_ + ".tmp-" + std::to_string(getpid());
+    temp_ = target_ + temporary_infix + std::to_string(getpid());
     file_ = std::fopen(temp_.c_str(), "wb");
     if (!file_) {
         detail::fail("file " + path + " cannot be created: " + errno_text());
@@ -202,13 +229,24 @@ bool line_writer::close() {
     if (!file_) return true;
     FILE* f = static_cast<FILE*>(file_);
     file_ = nullptr;
-    bool ok = std::ferror(f) == 0;
-    ok = std::fclose(f) == 0 && ok;
-    if (!temp_.empty()) {
-        if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
-        if (!ok) std::remove(temp_.c_str());
+    // The data reaches the disk before the rename makes it the file: otherwise a power cut soon
+    // after could leave the new name on an empty or partial file.
+    bool ok = std::fflush(f) == 0 && std::ferror(f) == 0;
+    ok = ::fsync(fileno(f)) == 0 && ok;
+    int error = ok ? 0 : errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        error = errno;
     }
-    if (!ok) detail::fail("file " + target_ + " cannot be written: " + errno_text());
+    if (!temp_.empty()) {
+        if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) {
+            ok = false;
+            error = errno;
+        }
+        if (ok) sync_folder(folder_of(target_));
+        else std::remove(temp_.c_str());
+    }
+    if (!ok) detail::fail("file " + target_ + " cannot be written: " + std::strerror(error));
     target_.clear();
     temp_.clear();
     return ok;
@@ -282,6 +320,28 @@ bool delete_file(const std::string& path) {
     if (error == ENOENT) detail::remember_error(message);
     else detail::fail(message);
     return false;
+}
+
+bool directory_writable(const std::string& path) {
+    const std::string folder = native_path(path.empty() ? "." : path);
+    return directory_exists(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+int remove_abandoned_temporaries(const std::string& dir) {
+    int removed = 0;
+    const std::string folder = with_trailing_slash(native_path(dir.empty() ? "." : dir));
+    if (!directory_exists(folder)) return 0;
+    for (const std::string& name : list_directory(folder, std::string("*") + temporary_infix + "*")) {
+        const std::string pid_text = name.substr(name.rfind(temporary_infix) + std::strlen(temporary_infix));
+        if (pid_text.empty() || pid_text.size() > 9 ||
+            pid_text.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::atol(pid_text.c_str()));
+        // Only a writer that no longer runs has abandoned its file.
+        if (pid == getpid() || pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        if (::unlink((folder + name).c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 std::string current_directory() {

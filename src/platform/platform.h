@@ -283,6 +283,9 @@ public:
     std::string read_line() { return std::string(next_line()); }
     // The same without a copy: the text stays valid until the reader is closed or opened again.
     std::string_view next_line();
+    // Leaves out the text after the last line end: a line that an append cut short when the
+    // machine stopped is not read as a whole line. Call right after open.
+    void drop_unended_last_line();
     void close();
 private:
     const char* text_ = nullptr;      // the whole file: mapped, or read into buffer_
@@ -294,8 +297,10 @@ private:
 };
 
 // Writes text with CR LF line ends. Truncating writes go to a temporary file in the same folder
-// that replaces the target on close, so a crash never leaves a half-written file; appending
-// writes go straight to the file.
+// that is flushed to the disk and then renamed over the target on close (the folder is flushed
+// too), so a crash or power cut at any moment leaves the old file or the new one, never a mix or
+// nothing. Appending writes go straight to the file and are flushed to the disk on close; a crash
+// can cut only the last line short. A failed close leaves the old file and no temporary file.
 class line_writer {
 public:
     line_writer() = default;
@@ -323,6 +328,11 @@ std::vector<std::string> list_directory(const std::string& dir, const std::strin
 std::vector<std::string> list_folders(const std::string& dir, const std::string& pattern);
 bool create_directory(const std::string& path);  // one level only
 bool delete_file(const std::string& path);
+// True when path is a folder in which this process may create and rename files.
+bool directory_writable(const std::string& path);
+// Deletes the temporary files that line_writer left in dir when a process died while writing
+// (those of live processes stay). Returns how many it deleted.
+int remove_abandoned_temporaries(const std::string& dir);
 // Current working directory and user profile directory, each with a trailing '/'.
 std::string current_directory();
 std::string profile_directory();

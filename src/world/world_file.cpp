@@ -203,6 +203,8 @@ void read_world_file(const std::string& file_name) {
 
 bool saved_world_exists(const std::string& name) {
     g.world.switches.loaded_from_snapshot = 0;
+    // Without the folder there is nothing to find, and listing it would warn at every load.
+    if (g.settings.engine_snap_shot.empty() || !plat::directory_exists(g.settings.engine_snap_shot)) return false;
     for (const std::string& entry : plat::list_directory(g.settings.engine_snap_shot, "*")) {
         if (entry == name) {
             g.world.switches.loaded_from_snapshot = 1;

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "platform/platform.h"
 #include "support/test_support.h"
@@ -135,6 +140,71 @@ TEST(LineWriter, FailsInAMissingFolder) {
     EXPECT_FALSE(w.is_open());
     EXPECT_FALSE(w.append(dir.file("no/such/file.txt")));
     EXPECT_TRUE(w.close());  // nothing open: nothing lost
+}
+
+TEST(LineReader, DropUnendedLastLineIgnoresATornAppend) {
+    struct torn_case {
+        const char* name;
+        std::string content;
+        std::vector<std::string> lines;
+    };
+    const std::vector<torn_case> cases = {
+        {"whole lines", "a\r\nb\r\n", {"a", "b"}},
+        {"torn last line", "a\r\nb\r\nhalf", {"a", "b"}},
+        {"cut between cr and lf", "a\r\nb\r", {"a", "b"}},
+        {"only a torn line", "half", {}},
+        {"empty", "", {}},
+    };
+    temp_dir dir;
+    for (const torn_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("done.txt", c.content);
+        plat::line_reader reader;
+        ASSERT_TRUE(reader.open(dir.file("done.txt")));
+        reader.drop_unended_last_line();
+        std::vector<std::string> lines;
+        while (!reader.eof()) lines.push_back(reader.read_line());
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+TEST(LineWriter, AFailedReplacementKeepsTheOldFileAndLeavesNoTemporary) {
+    temp_dir dir;
+    const std::string target = dir.file("save.txt");
+    dir.write("save.txt", "old\r\n");
+    // A folder in the way of the rename makes the close fail after the whole text was written.
+    std::filesystem::create_directory(dir.path() / "blocked");
+    std::filesystem::create_directory(dir.path() / "blocked" / "inner");
+    {
+        plat::line_writer w;
+        ASSERT_TRUE(w.create(dir.file("blocked")));
+        w.write_line("new");
+        EXPECT_FALSE(w.close());
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "blocked"));
+    EXPECT_TRUE(plat::list_directory(dir.dir(), "*.tmp-*").empty());
+    EXPECT_EQ(read_file(target), "old\r\n");
+}
+
+TEST(PlatformDirectories, AbandonedTemporariesAreRemovedOnlyForWritersThatAreGone) {
+    temp_dir dir;
+    // A pid above the kernel's limit (2^22) belongs to no process.
+    const std::string own = "world.worldmap.tmp-" + std::to_string(getpid());
+    for (const std::string& name : {std::string("world.worldmap.tmp-9999999"), std::string("SAVE.tmp-9999998"), own,
+                                    std::string("notes.tmp-abc"), std::string("world.worldmap")})
+        dir.write(name, "x");
+    EXPECT_EQ(plat::remove_abandoned_temporaries(dir.dir()), 2);
+    EXPECT_EQ(plat::list_directory(dir.dir(), "*"),
+              (std::vector<std::string>{"notes.tmp-abc", "world.worldmap", own}));
+    EXPECT_EQ(plat::remove_abandoned_temporaries(dir.file("missing")), 0);
+}
+
+TEST(PlatformDirectories, WritableOnlyForAnExistingFolder) {
+    temp_dir dir;
+    dir.write("file.txt", "x");
+    EXPECT_TRUE(plat::directory_writable(dir.dir()));
+    EXPECT_FALSE(plat::directory_writable(dir.file("file.txt")));
+    EXPECT_FALSE(plat::directory_writable(dir.file("missing/")));
 }
 
 TEST(PlatformDirectories, ListMatchesPatternsOnRegularFilesSorted) {

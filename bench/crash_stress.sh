@@ -1,0 +1,13 @@
+#!/bin/sh
+# Kills the game 1 000 times (or $1 times) at random points while it saves, and checks after each
+# kill that every file of the data directory is whole and that the game continues from it.
+# Usage: bench/crash_stress.sh [kills] [build directory, default build/test]
+set -eu
+kills=${1:-1000}
+build=${2:-build/test}
+cd "$(dirname "$0")/.."
+cmake --build "$build" -j1 --target velmoor velmoor_tests >/dev/null
+start=$(date +%s)
+VELMOOR_CRASH_KILLS=$kills SDL_AUDIODRIVER=dummy "$build/velmoor_tests" \
+    --gtest_filter='CrashSafety.*' --gtest_brief=1 | grep -E 'crash safety|PASSED|FAILED|Failure'
+echo "crash stress: $kills kills in $(( $(date +%s) - start )) s"

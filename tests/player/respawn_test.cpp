@@ -1,0 +1,316 @@
+// Saving and respawn: the scrambled save file and what bad copies of it load as, world snapshots
+// and respawn switched off, the respawn marker, a new game, and a data directory that cannot be
+// written.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/data_directory.h"
+#include "core/numbers.h"
+#include "engine/engine_state.h"
+#include "platform/platform.h"
+#include "player/respawn.h"
+#include "support/engine_fixture.h"
+#include "world/world_file.h"
+
+using namespace velmoor;
+using test_support::read_file;
+using test_support::split_crlf;
+
+namespace {
+
+// The nine saved numbers in save-file order.
+struct numbers {
+    float hp, hp_max, xp, xp_needed, level, shield_max, axe;
+    int64_t gold;
+    float xp_pending;
+};
+constexpr numbers new_game{10, 10, 0, 100, 0, 10, 10, 0, 0};
+
+numbers player_numbers() {
+    const player_t& p = g.player;
+    return {p.hp, p.hp_max, p.xp, p.xp_needed, p.level, p.shield_max, p.axe, p.gold, p.xp_pending};
+}
+
+void set_player(const numbers& n) {
+    player_t& p = g.player;
+    p.hp = n.hp, p.hp_max = n.hp_max, p.xp = n.xp, p.xp_needed = n.xp_needed, p.level = n.level;
+    p.shield_max = n.shield_max, p.axe = n.axe, p.gold = n.gold, p.xp_pending = n.xp_pending;
+}
+
+void expect_numbers(const numbers& want) {
+    const numbers got = player_numbers();
+    EXPECT_FLOAT_EQ(got.hp, want.hp);
+    EXPECT_FLOAT_EQ(got.hp_max, want.hp_max);
+    EXPECT_FLOAT_EQ(got.xp, want.xp);
+    EXPECT_FLOAT_EQ(got.xp_needed, want.xp_needed);
+    EXPECT_EQ(got.level, want.level);
+    EXPECT_FLOAT_EQ(got.shield_max, want.shield_max);
+    EXPECT_FLOAT_EQ(got.axe, want.axe);
+    EXPECT_EQ(got.gold, want.gold);
+    EXPECT_FLOAT_EQ(got.xp_pending, want.xp_pending);
+}
+
+class Saving : public test_support::engine_fixture {
+protected:
+    std::string data;  // the data directory, with its trailing separator
+
+    void SetUp() override {
+        engine_fixture::SetUp();
+        g.run.home_dir = dir.dir();
+        set_up_data_directory("save/");
+        ASSERT_TRUE(scrambling_available());
+        data = g.settings.engine_snap_shot;
+        g.settings.player_save_file = "PLAYER.SAV";
+        g.settings.world_source = dir.dir() + "worlds/";
+        g.settings.world_map = "*.worldmap";
+        g.log.log_path = dir / "engine_log.txt";
+    }
+
+    std::string save_file() const { return data + "PLAYER.SAV"; }
+
+    // A save file whose lines are the values given, scrambled as the engine writes them; an empty
+    // value stays empty and one starting with '=' is written as it stands.
+    void write_save(const std::vector<std::string>& plain, const std::string& tail = "") {
+        std::string text;
+        for (const std::string& v : plain)
+            text += (v.empty() ? v : v[0] == '=' ? v.substr(1) : scramble_value(v)) + "\r\n";
+        dir.write("save/PLAYER.SAV", text + tail);
+    }
+
+    // Loads the world as the world change does: list entry, file or snapshot.
+    void load(const std::string& name) {
+        unload_world();
+        build_world_list();
+        g.run.world_list_current = 0;
+        for (size_t i = 0; i < g.run.world_list.size(); ++i)
+            if (g.run.world_list[i].file_name == name) g.run.world_list_current = static_cast<long>(i);
+        g.run.current_world = name;
+        read_world_file(name);
+    }
+
+    static void remove_first() {
+        g.world.objects.first();
+        g.world.objects.remove_current(g.world.draw_list);
+    }
+
+    std::vector<std::string> sources() const {
+        std::vector<std::string> out;
+        for (const map_object& o : g.world.objects.items()) out.push_back(std::string(o.source.view()));
+        return out;
+    }
+};
+
+TEST_F(Saving, TheSaveFileRoundTripsScrambledAndALoadClearsTheQuestReward) {
+    const numbers saved{7.5f, 20, 33.25f, 150, 5, 12, 14, 123457, 2};
+    set_player(saved);
+    ASSERT_TRUE(save_player());
+    const std::vector<std::string> lines = split_crlf(read_file(save_file()));
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_NE(lines[0], "7.5");  // scrambled, not plain
+    EXPECT_EQ(unscramble_value(static_cast<float>(parse_float(lines[0]))), 7.5f);
+
+    set_player(new_game);
+    g.world.switches.quest_xp_reward = 40;
+    load_player();
+    expect_numbers(saved);
+    EXPECT_EQ(g.world.switches.quest_xp_reward, 0);
+}
+
+TEST_F(Saving, ADeadPlayerIsNeverSaved) {
+    set_player({4, 10, 1, 100, 1, 10, 10, 50, 0});
+    ASSERT_TRUE(save_player());
+    const std::string before = read_file(save_file());
+    for (float hp : {0.0f, -3.0f}) {
+        g.player.hp = hp;
+        g.player.gold = 999;
+        EXPECT_FALSE(save_player());
+        EXPECT_EQ(read_file(save_file()), before);
+    }
+}
+
+TEST_F(Saving, BadSaveFilesLoadWhatIsUsableAndNewGameValuesForTheRest) {
+    const std::vector<std::string> good = {"7", "20", "30", "150", "3", "12", "14", "500", "2"};
+    const numbers good_numbers{7, 20, 30, 150, 3, 12, 14, 500, 2};
+    const std::string binary("\x00\xff\x13\x80garbage\x01", 13);
+    struct bad_case {
+        const char* name;
+        std::vector<std::string> lines;  // plain values, scrambled when written; "" stays empty
+        std::string tail;                // raw bytes after them
+        numbers want;
+    };
+    const std::vector<bad_case> cases = {
+        {"empty file", {}, "", new_game},
+        {"truncated after three lines", {"7", "20", "30"}, "", {7, 20, 30, 100, 0, 10, 10, 0, 0}},
+        {"last line without a line end", {"7", "20", "30"}, scramble_value("150"), {7, 20, 30, 150, 0, 10, 10, 0, 0}},
+        {"binary", {}, binary + "\r\n" + binary, new_game},
+        {"empty lines are missing values", {"", "20", "", "150", "3", "", "14", "500", ""},
+         "", {10, 20, 0, 150, 3, 10, 14, 500, 0}},
+        {"no hit points, no need", {"0", "-5", "30", "0", "3", "12", "14", "500", "2"},
+         "", {10, 10, 30, 100, 3, 12, 14, 500, 2}},
+        {"numbers beyond float or gold", {"=" + std::string(60, '9'), "20", "30", "150", "=" + std::string(60, '9'),
+                                           "12", "14", "100000000000000000000", "2"},
+         "", {10, 20, 30, 150, 0, 12, 14, 0, 2}},
+        {"hand-edited words", {"=ten", "20", "=lots", "150", "3", "12", "14", "500", "2"}, "",
+         {10, 20, 0, 150, 3, 12, 14, 500, 2}},
+        {"extra lines are ignored", good, "1\r\n2\r\n" + std::string(3 << 20, '9'), good_numbers},
+    };
+    for (const bad_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_save(c.lines, c.tail);
+        set_player({1, 1, 1, 1, 1, 1, 1, 1, 1});
+        load_player();
+        expect_numbers(c.want);
+    }
+    // A line that is only a huge run of digits is a number beyond float: new-game value.
+    dir.write("save/PLAYER.SAV", std::string(2 << 20, '7') + "\r\n");
+    load_player();
+    EXPECT_EQ(g.player.hp, 10);
+}
+
+TEST_F(Saving, WithoutASaveFileOrAKeyThePlayerGetsNewGameValues) {
+    set_player({3, 30, 3, 300, 3, 30, 30, 3, 3});
+    load_player();
+    expect_numbers(new_game);
+
+    set_player({3, 30, 3, 300, 3, 30, 30, 3, 3});
+    ASSERT_TRUE(save_player());
+    g.run.scramble_key = 0;  // the key file was lost: the save cannot be read, nor a new one written
+    load_player();
+    expect_numbers(new_game);
+    EXPECT_FALSE(save_player());
+}
+
+TEST_F(Saving, ASnapshotKeepsTheWorldAsLeftAndRespawnOffKeepsOnlyThePlayer) {
+    dir.write("worlds/town.worldmap",
+              "WORLD_VIEW_W\r\n64\r\nWORLD_VIEW_H\r\n48\r\nWORLD_START:\r\nQUESTBOOK_CHAPTERS\r\n5\r\n"
+              "NEXTELEMENT:\r\nOBJECTSOURCE:\r\nplayer.def\r\nOBJECT_X:\r\n10\r\nOBJECT_Y:\r\n10\r\n"
+              "NEXTELEMENT:\r\nOBJECTSOURCE:\r\nspider.def\r\nOBJECT_X:\r\n30\r\nOBJECT_Y:\r\n10\r\n");
+    load("town.worldmap");
+    ASSERT_EQ(g.world.objects.size(), 2u);
+    EXPECT_EQ(g.world.switches.loaded_from_snapshot, 0);
+    // The spider is defeated, the player moved and two of five quest points earned.
+    g.world.objects.items().back().x = 44;
+    remove_first();
+    g.world.switches.quests_remaining = 3;
+    g.player.gold = 77;
+    leave_world();
+    ASSERT_TRUE(std::filesystem::exists(data + "town.worldmap"));
+    EXPECT_TRUE(std::filesystem::exists(save_file()));
+
+    load("town.worldmap");
+    EXPECT_EQ(g.world.switches.loaded_from_snapshot, 1);
+    EXPECT_EQ(sources(), std::vector<std::string>{"spider.def"});
+    EXPECT_EQ(g.world.objects.items().front().x, 44);
+    EXPECT_EQ(g.world.switches.quests_remaining, 3);
+    EXPECT_EQ(g.world.switches.quests_done, 0);
+
+    // Respawn off: the exit writes only the save file and the world comes back whole.
+    new_game_wipe();
+    dir.write("worlds/cave.worldmap",
+              "WORLD_START:\r\nMAP_USE_RESPAWN\r\nNO\r\nNEXTELEMENT:\r\nOBJECTSOURCE:\r\nspider.def\r\n"
+              "NEXTELEMENT:\r\nOBJECTSOURCE:\r\nplayer.def\r\n");
+    load("cave.worldmap");
+    ASSERT_EQ(g.world.switches.map_no_snapshot, 1);
+    remove_first();
+    g.player.gold = 88;
+    leave_world();
+    EXPECT_FALSE(std::filesystem::exists(data + "cave.worldmap"));
+    g.player.gold = 0;
+    load_player();
+    EXPECT_EQ(g.player.gold, 88);
+    load("cave.worldmap");
+    EXPECT_EQ(sources(), (std::vector<std::string>{"spider.def", "player.def"}));
+}
+
+TEST_F(Saving, AnEmptyWorldSavesNothingNotEvenThePlayer) {
+    g.run.current_world = "town.worldmap";
+    EXPECT_FALSE(save_world_state("town.worldmap"));
+    EXPECT_FALSE(std::filesystem::exists(data + "town.worldmap"));
+    EXPECT_FALSE(std::filesystem::exists(save_file()));
+}
+
+TEST_F(Saving, TheRespawnMarkerOffersToContinue) {
+    struct marker_case {
+        const char* name;
+        bool exists;
+        std::string text;
+        int available;
+        std::string world;
+    };
+    const std::vector<marker_case> cases = {
+        {"no marker", false, "", 8, ""},
+        {"one character", true, "x", 8, ""},
+        {"a world", true, "town.worldmap", 9, "town.worldmap"},
+        {"a world and a line end", true, "town.worldmap\r\n", 9, "town.worldmap"},
+        {"dummy_reload leads to the intro", true, "dummy_reload", 9, "intro.worldmap"},
+        {"binary", true, std::string("\x01\x02\x00zz", 5), 8, ""},
+        {"too long for a file name", true, std::string(300, 'a'), 8, ""},
+    };
+    for (const marker_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(data + "COMPASS");
+        if (c.exists) dir.write("save/COMPASS", c.text);
+        g.run.continue_world.clear();
+        read_compass();
+        EXPECT_EQ(g.run.continue_available, c.available);
+        EXPECT_EQ(g.run.continue_world, c.world);
+    }
+
+    // Written without a line end, except for the worlds that are no place to continue at.
+    std::filesystem::remove(data + "COMPASS");
+    for (const char* world : {"intro.worldmap", "reload_final_map", "options.worldmap"}) {
+        g.run.current_world = world;
+        write_compass();
+        EXPECT_FALSE(std::filesystem::exists(data + "COMPASS")) << world;
+    }
+    g.run.current_world = "town.worldmap";
+    write_compass();
+    EXPECT_EQ(read_file(data + "COMPASS"), "town.worldmap");
+}
+
+TEST_F(Saving, ANewGameEmptiesTheDirectoryButKeepsTheKey) {
+    const std::string key = read_file(data + "KEY");
+    for (const char* name : {"PLAYER.SAV", "INVENTORY.SNAP", "QUESTS.DONE", "COMPASS", "town.worldmap",
+                             "town.worldmap.tmp-9999999"})
+        dir.write(std::string("save/") + name, "x");
+    std::filesystem::create_directory(data + "folder");
+    new_game_wipe();
+    EXPECT_EQ(plat::list_directory(data, "*"), (std::vector<std::string>{"KEY", "validdirectory.pj17"}));
+    EXPECT_TRUE(std::filesystem::is_directory(data + "folder"));
+    EXPECT_EQ(read_file(data + "KEY"), key);
+}
+
+TEST_F(Saving, AnUnwritableDataDirectoryKeepsTheGamePlayableWithoutSaving) {
+    // The parent folder is missing, so the data directory could not be created.
+    g.settings.engine_snap_shot = dir.dir() + "missing/save/";
+    dir.write("worlds/town.worldmap", "WORLD_START:\r\nNEXTELEMENT:\r\nOBJECTSOURCE:\r\nplayer.def\r\n");
+    load("town.worldmap");
+    g.run.current_world = "town.worldmap";
+
+    set_player({6, 20, 5, 150, 2, 12, 14, 321, 0});
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(save_world_state("town.worldmap"));
+    EXPECT_FALSE(save_player());
+    write_compass();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g.run.saving_failed, 1);
+    // One line, once: on stderr and in the engine log.
+    const std::string line = "save: the data directory " + g.settings.engine_snap_shot +
+                             " cannot be written; the game goes on without saving\n";
+    EXPECT_EQ(err, line);
+    EXPECT_EQ(split_crlf(read_file(g.log.log_path)), std::vector<std::string>{line.substr(0, line.size() - 1)});
+    EXPECT_FALSE(std::filesystem::exists(dir.dir() + "missing"));
+
+    // The run goes on with the numbers of the last save, kept in memory: a world change or a retry
+    // after game over does not take the player's progress away.
+    g.player.gold = 0;
+    g.player.hp = 0;
+    load_player();
+    expect_numbers({6, 20, 5, 150, 2, 12, 14, 321, 0});
+}
+
+}  // namespace
