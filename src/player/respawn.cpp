@@ -26,6 +26,10 @@ void reset_player() {
     g.world.switches.quest_xp_reward = 0;
 }
 void save_world_state(const std::string&) {}
+void leave_world() {
+    if (g.world.switches.map_no_snapshot == 1) save_player();
+    else save_world_state(g.run.loaded_world_entry);
+}
 
 void save_player() {}
 void new_game_wipe() {}

@@ -13,6 +13,8 @@ void load_player();
 void reset_player();
 // Saves the world being left as a snapshot, together with the player.
 void save_world_state(const std::string& world_name);
+// Saves what a world transition leaves behind: the world (unless it keeps no snapshot) and the player.
+void leave_world();
 
 // Writes the player's numbers to the save file.
 void save_player();
