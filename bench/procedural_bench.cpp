@@ -1,5 +1,6 @@
 // Benchmark of the procedural extension: extend_world on a world of 10 000 objects whose
-// definitions all carry the procedural keys, up to the save and reload (target: under 50 ms).
+// definitions all carry the procedural keys, up to the save and reload (target: under 50 ms), with
+// a few shared definition files and with one file per object.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -17,14 +18,13 @@ using namespace velmoor;
 namespace {
 
 constexpr int world_objects = 10000;
-constexpr int definitions = 8;  // a forest of a few kinds of tree, each placed many times
 
 using bench_support::folder;
 
 std::string definition_path(int k) { return folder().dir() + "tree" + std::to_string(k) + ".def"; }
 
 // Definitions with ordinary keys around the procedural ones, as a real object's file has them.
-void write_definitions() {
+void write_definitions(int definitions) {
     for (int k = 0; k < definitions; ++k) {
         std::ofstream out(definition_path(k), std::ios::binary);
         out << "object_file#\r\ntree\r\nobject_type#\r\npng\r\nobject_internal_name.\r\n#TREE\r\n"
@@ -37,7 +37,7 @@ void write_definitions() {
     }
 }
 
-void place_world() {
+void place_world(int definitions) {
     for (int k = 0; k < world_objects; ++k) {
         map_object& o = g.world.objects.add_after_current();
         o.source = definition_path(k % definitions);
@@ -51,15 +51,18 @@ void place_world() {
 
 }  // namespace
 
+// Argument: the number of distinct definition files. 8 is a forest of a few kinds of tree placed
+// many times; 10 000 gives every object a file of its own, so every record opens one.
 static void BM_ExtendWorld(benchmark::State& state) {
-    write_definitions();
+    const int definitions = static_cast<int>(state.range(0));
+    write_definitions(definitions);
     reset_engine_state();
     g.settings.use_map_extender = 1;
     size_t generated = 0;
     for (auto _ : state) {
         state.PauseTiming();
         unload_world();
-        place_world();
+        place_world(definitions);
         random_seed(7);
         state.ResumeTiming();
         extend_world();
@@ -71,6 +74,6 @@ static void BM_ExtendWorld(benchmark::State& state) {
     state.counters["objects"] = world_objects;
     state.counters["generated"] = static_cast<double>(generated);
 }
-BENCHMARK(BM_ExtendWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtendWorld)->Arg(8)->Arg(world_objects)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
