@@ -23,6 +23,7 @@
 #include "presentation/sound_system.h"
 #include "simulation/frame_update.h"
 #include "simulation/input.h"
+#include "simulation/transitions.h"
 #include "world/procedural.h"
 #include "core/random.h"
 #include "world/world_file.h"
@@ -191,7 +192,7 @@ void load_world(std::string name) {
     read_world_file(worlds[entry].file_name);
     load_player();
     g.run.loaded_world_entry = worlds[entry].file_name;
-    extend_world();
+    if (extend_world()) reload_extended_world();
     update_hud_visibility();
     if (g.log.errors_detected == 1)
         plat::message_box("!ATTENTION! ****ENGINE INFORMATION*****",

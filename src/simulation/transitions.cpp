@@ -1,8 +1,15 @@
-// World transitions: the portal link table as data, and its lookup.
+// World transitions: the portal link table as data, its lookup, the portal rule and the reload of
+// an extended world.
 #include "simulation/transitions.h"
 
 #include <algorithm>
 #include <string_view>
+
+#include "engine/engine_state.h"
+#include "platform/platform.h"
+#include "player/quests.h"
+#include "player/respawn.h"
+#include "presentation/screen_message.h"
 
 namespace velmoor {
 namespace {
@@ -90,6 +97,44 @@ const portal_link* find_portal_link(int portal, std::string_view current_world) 
     return fallback;
 }
 
-void portal(int) {}
+void portal(int n) {
+    if (g.player.in_fight == 1) {
+        raise_screen_message("Kann waehrend eines Kampfes das Gebiet nicht verlassen",
+                             "Cannot leave the area during a fight", false);
+        return;
+    }
+    const portal_link* link = find_portal_link(n, g.run.current_world);
+    if (!link) return;
+    std::string destination(link->destination);
+    if (destination.empty()) {
+        // The way back before any full link was taken leads nowhere: an empty name would load
+        // the last listed world instead.
+        if (g.transitions.previous_world.empty()) return;
+        destination = g.transitions.previous_world;
+    }
+    if (link->kind != link_kind::plain) {
+        if (link->kind == link_kind::full) g.transitions.previous_world = g.run.current_world;
+        leave_world();
+        if (quest_done_redirect() == 1 && link->redirect) return;
+    }
+    g.run.next_world = destination;
+}
+
+int quest_done_redirect() {
+    static const std::string won = "swamptown_win.worldmap";
+    if (g.run.current_world != "0.worldmap" || !quest_done(won)) return 0;
+    g.run.next_world = won;
+    return 1;
+}
+
+void reload_extended_world() {
+    save_world_state(g.run.current_world);
+    // The reload reads the snapshot of the list entry it finds; without it the world would be
+    // extended and saved again on every pass.
+    if (plat::file_exists(g.settings.engine_snap_shot + g.run.loaded_world_entry))
+        g.run.current_world = "reload_final_map";
+    else
+        g.run.world_ready = 1;
+}
 
 }  // namespace velmoor

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace velmoor {
@@ -28,7 +29,17 @@ std::span<const portal_link> portal_links();
 // world; nullptr when neither exists.
 const portal_link* find_portal_link(int portal, std::string_view current_world);
 
-// Takes portal n (0..9) of the current world when the player touches it.
+// Takes portal n (0..9) of the current world when the player touches it: refused during a fight;
+// otherwise saves the world left when the link says so and requests the destination.
 void portal(int n);
+
+// Out of "0.worldmap", once the quest-done list names "swamptown_win.worldmap", the way leads
+// there: sets next_world and returns 1; else 0.
+int quest_done_redirect();
+
+// After extend_world generated objects: saves the world and asks the main loop to read it again
+// from its snapshot (current_world "reload_final_map"), so that what the player sees is what is
+// saved. When no snapshot could be written the world counts as ready as it stands.
+void reload_extended_world();
 
 }  // namespace velmoor

@@ -5,7 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "engine/engine_state.h"
+#include "platform/platform.h"
 #include "simulation/transitions.h"
+#include "support/engine_fixture.h"
 
 using namespace velmoor;
 
@@ -44,9 +47,94 @@ TEST(Transitions, EachWorldHasAtMostOneRowPerPortal) {
         redirects += link.redirect;
         EXPECT_GE(link.portal, 0);
         EXPECT_LE(link.portal, 9);
-        if (link.worlds.empty()) EXPECT_TRUE(seen.insert({link.portal, "*"}).second) << link.portal;
+        if (link.worlds.empty()) {
+            EXPECT_TRUE(seen.insert({link.portal, "*"}).second) << link.portal;
+        }
         for (std::string_view world : link.worlds)
             EXPECT_TRUE(seen.insert({link.portal, std::string(world)}).second) << link.portal << " " << world;
     }
     EXPECT_EQ(redirects, 1);
+}
+
+namespace {
+
+class Portals : public test_support::engine_fixture {
+protected:
+    Portals() : engine_fixture({.screen_w = 0, .screen_h = 0}) {}
+    void SetUp() override {
+        engine_fixture::SetUp();
+        g.settings.engine_snap_shot = dir.dir();
+        g.settings.questdonelist = "QUESTS_DONE";
+    }
+};
+
+}  // namespace
+
+TEST_F(Portals, ThePortalRequestsTheLinkedWorldAndRemembersWhereThePlayerCameFrom) {
+    const std::string won = "swamptown_win.worldmap\r\n";
+    struct {
+        int portal;
+        const char* world;
+        const char* previous;
+        const char* quests_done;  // the quest-done list; nullptr: none
+        const char* next;         // next_world afterwards
+        const char* previous_after;
+    } cases[] = {
+        {0, "town.worldmap", "", nullptr, "in_town_town.worldmap", "town.worldmap"},                   // full
+        {1, "0.worldmap", "town.worldmap", nullptr, "town.worldmap", "town.worldmap"},                 // no previous
+        {1, "def_house.worldmap", "in_town_town.worldmap", nullptr, "in_town_town.worldmap", "in_town_town.worldmap"},
+        {1, "def_house.worldmap", "", nullptr, "def_house.worldmap", ""},  // no way back yet: stays
+        {8, "town.worldmap", "0.worldmap", nullptr, "intro.worldmap", "0.worldmap"},                   // plain
+        {9, "0.worldmap", "x.worldmap", nullptr, "town.worldmap", "x.worldmap"},
+        {6, "town.worldmap", "", nullptr, "town.worldmap", ""},  // no row: nothing
+        {5, "town.worldmap", "", nullptr, "town.worldmap", ""},
+        // Once the swamp town is won, the hub's way there leads to the won town instead ...
+        {0, "0.worldmap", "", "", "swamptown.worldmap", "0.worldmap"},
+        {0, "0.worldmap", "", "dark_temple.worldmap\r\n", "swamptown.worldmap", "0.worldmap"},
+        {0, "0.worldmap", "", won.c_str(), "swamptown_win.worldmap", "0.worldmap"},
+        // ... but the hub's other doors keep their destinations, and no other world redirects.
+        {2, "0.worldmap", "", won.c_str(), "dungeon_0_2.worldmap", "0.worldmap"},
+        {0, "town.worldmap", "", won.c_str(), "in_town_town.worldmap", "town.worldmap"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.portal) + " in " + c.world + (c.quests_done ? " with list" : ""));
+        plat::delete_file(dir / "QUESTS_DONE");
+        if (c.quests_done) dir.write("QUESTS_DONE", c.quests_done);
+        g.run.current_world = g.run.next_world = c.world;
+        g.transitions.previous_world = c.previous;
+        portal(c.portal);
+        EXPECT_EQ(g.run.next_world, c.next);
+        EXPECT_EQ(g.transitions.previous_world, c.previous_after);
+        EXPECT_EQ(g.display.screen_message.raised, 0);
+    }
+}
+
+TEST_F(Portals, NoPortalIsTakenDuringAFight) {
+    g.player.in_fight = 1;
+    for (int n = 0; n <= 9; ++n) {
+        g.run.current_world = g.run.next_world = "0.worldmap";
+        g.display.screen_message = {};
+        portal(n);
+        EXPECT_EQ(g.run.next_world, "0.worldmap") << n;
+        EXPECT_EQ(g.transitions.previous_world, "") << n;
+        EXPECT_EQ(g.display.screen_message.raised, 1) << n;
+        EXPECT_EQ(g.display.screen_message.text_en, "Cannot leave the area during a fight") << n;
+        EXPECT_EQ(g.display.screen_message.text_de, "Kann waehrend eines Kampfes das Gebiet nicht verlassen") << n;
+    }
+}
+
+// An extended world is read again from its snapshot; without one it would be extended for ever.
+TEST_F(Portals, AnExtendedWorldIsReloadedOnlyWhenItsSnapshotExists) {
+    for (const bool written : {true, false}) {
+        SCOPED_TRACE(written);
+        plat::delete_file(dir / "forest.worldmap");
+        // Saving is the respawn rules' part; a snapshot written beforehand stands in for a save
+        // that worked.
+        if (written) dir.write("forest.worldmap", "WORLD_START:\r\n");
+        g.run.current_world = g.run.next_world = g.run.loaded_world_entry = "forest.worldmap";
+        g.run.world_ready = 0;
+        reload_extended_world();
+        EXPECT_EQ(g.run.current_world, written ? "reload_final_map" : "forest.worldmap");
+        EXPECT_EQ(g.run.world_ready, written ? 0 : 1);
+    }
 }
