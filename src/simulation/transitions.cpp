@@ -128,10 +128,12 @@ int quest_done_redirect() {
 }
 
 void reload_extended_world() {
-    save_world_state(g.run.current_world);
-    // The reload reads the snapshot of the list entry it finds; without it the world would be
-    // extended and saved again on every pass.
-    if (plat::file_exists(g.settings.engine_snap_shot + g.run.loaded_world_entry))
+    // Saved under the name of the world file read, which the reload looks for: a requested name
+    // that is not listed loads the last listed world, whose snapshot it must then find.
+    const std::string& name = g.run.loaded_world_entry;
+    save_world_state(name);
+    // Without a snapshot the reload would extend the world and save it again on every pass.
+    if (plat::file_exists(g.settings.engine_snap_shot + name))
         g.run.current_world = "reload_final_map";
     else
         g.run.world_ready = 1;

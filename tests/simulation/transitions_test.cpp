@@ -124,17 +124,28 @@ TEST_F(Portals, NoPortalIsTakenDuringAFight) {
 }
 
 // An extended world is read again from its snapshot; without one it would be extended for ever.
+// The reload looks for the snapshot of the world file that was read, which a requested name that
+// is not listed does not name.
 TEST_F(Portals, AnExtendedWorldIsReloadedOnlyWhenItsSnapshotExists) {
-    for (const bool written : {true, false}) {
-        SCOPED_TRACE(written);
-        plat::delete_file(dir / "forest.worldmap");
-        // Saving is the respawn rules' part; a snapshot written beforehand stands in for a save
-        // that worked.
-        if (written) dir.write("forest.worldmap", "WORLD_START:\r\n");
-        g.run.current_world = g.run.next_world = g.run.loaded_world_entry = "forest.worldmap";
+    struct {
+        const char* snapshot;  // written beforehand, standing in for a save that worked; "": none
+        const char* requested;
+        bool reloaded;
+    } cases[] = {
+        {"forest.worldmap", "forest.worldmap", true},
+        {"", "forest.worldmap", false},
+        {"forest.worldmap", "unlisted.worldmap", true},
+        {"unlisted.worldmap", "unlisted.worldmap", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.snapshot) + " for " + c.requested);
+        for (const char* name : {"forest.worldmap", "unlisted.worldmap"}) plat::delete_file(dir / name);
+        if (*c.snapshot) dir.write(c.snapshot, "WORLD_START:\r\n");
+        g.run.current_world = g.run.next_world = c.requested;
+        g.run.loaded_world_entry = "forest.worldmap";
         g.run.world_ready = 0;
         reload_extended_world();
-        EXPECT_EQ(g.run.current_world, written ? "reload_final_map" : "forest.worldmap");
-        EXPECT_EQ(g.run.world_ready, written ? 0 : 1);
+        EXPECT_EQ(g.run.current_world, c.reloaded ? "reload_final_map" : c.requested);
+        EXPECT_EQ(g.run.world_ready, c.reloaded ? 0 : 1);
     }
 }
