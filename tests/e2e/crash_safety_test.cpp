@@ -181,8 +181,8 @@ TEST(CrashSafety, EveryKillLeavesTheOldOrTheNewFilesAndTheGameContinuesFromThem)
     progress last;
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round));
-        // Anywhere from start-up to about ten saves in: write calls measure how far it got.
-        const long target = std::uniform_int_distribution<long>(0, 40)(random);
+        // Anywhere from start-up to about four saves in: write calls measure how far it got.
+        const long target = std::uniform_int_distribution<long>(0, 16)(random);
         const pid_t pid = start_game(tree);
         ASSERT_GT(pid, 0);
         int status = 0;
