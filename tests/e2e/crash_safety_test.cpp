@@ -105,7 +105,9 @@ long check_snapshot(const std::string& text) {
 }
 
 void check_data_directory(const std::string& data, progress& last) {
-    const std::vector<std::string> files = plat::list_directory(data, "*");
+    // A kill during the first start-up may come before the folder exists.
+    const std::vector<std::string> files =
+        plat::directory_exists(data) ? plat::list_directory(data, "*") : std::vector<std::string>{};
     int leftovers = 0;
     for (const std::string& name : files) {
         if (name.find(".tmp-") != std::string::npos) {
