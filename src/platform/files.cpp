@@ -204,10 +204,41 @@ bool line_writer::create(const std::string& path) {
     return true;
 }
 
+namespace {
+
+// Cuts off a last line that has no line end: what an append left when the machine stopped in the
+// middle of it. Without this the next append would glue its line onto the fragment.
+void drop_torn_tail(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return;
+    off_t end = info.st_size;
+    char block[4096];
+    while (end > 0) {
+        const off_t start = end > static_cast<off_t>(sizeof block) ? end - static_cast<off_t>(sizeof block) : 0;
+        const ssize_t got = ::pread(fd, block, static_cast<size_t>(end - start), start);
+        if (got != end - start) return;  // unreadable: leave the file as it is
+        for (ssize_t k = got; k > 0; --k) {
+            if (block[k - 1] == '\n' || block[k - 1] == '\r') {
+                if (start + k != info.st_size && ::ftruncate(fd, start + k) != 0) return;
+                return;
+            }
+        }
+        end = start;
+    }
+    if (info.st_size > 0 && ::ftruncate(fd, 0) != 0) return;
+}
+
+}  // namespace
+
 bool line_writer::append(const std::string& path) {
     close();
     target_ = native_path(path);
-    file_ = std::fopen(target_.c_str(), "ab");
+    const int fd = ::open(target_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        drop_torn_tail(fd);
+        file_ = ::fdopen(fd, "ab");
+        if (!file_) ::close(fd);
+    }
     if (!file_) {
         detail::fail("file " + path + " cannot be opened for appending: " + errno_text());
         target_.clear();

@@ -300,7 +300,8 @@ private:
 // that is flushed to the disk and then renamed over the target on close (the folder is flushed
 // too), so a crash or power cut at any moment leaves the old file or the new one, never a mix or
 // nothing. Appending writes go straight to the file and are flushed to the disk on close; a crash
-// can cut only the last line short. A failed close leaves the old file and no temporary file.
+// can cut only the last line short, and the next append first removes such a line. A failed close
+// leaves the old file and no temporary file.
 class line_writer {
 public:
     line_writer() = default;

@@ -133,6 +133,32 @@ TEST(LineWriter, AppendAddsToTheFileOrCreatesIt) {
     EXPECT_EQ(read_file(target), "first\r\nsecond\r\n");
 }
 
+TEST(LineWriter, AppendFirstRemovesALineThatACrashCutShort) {
+    struct torn_case {
+        const char* name;
+        std::string before;
+        std::string after;
+    };
+    const std::string long_whole = std::string(10000, 'a') + "\r\n";
+    const std::vector<torn_case> cases = {
+        {"torn line", "one\r\ntw", "one\r\nnew\r\n"},
+        {"only a torn line", "tw", "new\r\n"},
+        {"cut between cr and lf", "one\r", "one\rnew\r\n"},
+        {"torn line longer than a block", long_whole + std::string(9000, 'b'), long_whole + "new\r\n"},
+        {"whole lines", "one\r\n", "one\r\nnew\r\n"},
+    };
+    temp_dir dir;
+    for (const torn_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("done.txt", c.before);
+        plat::line_writer w;
+        ASSERT_TRUE(w.append(dir.file("done.txt")));
+        w.write_line("new");
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(read_file(dir.file("done.txt")), c.after);
+    }
+}
+
 TEST(LineWriter, FailsInAMissingFolder) {
     temp_dir dir;
     plat::line_writer w;
