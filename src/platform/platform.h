@@ -283,6 +283,9 @@ public:
     std::string read_line() { return std::string(next_line()); }
     // The same without a copy: the text stays valid until the reader is closed or opened again.
     std::string_view next_line();
+    // Whether the line read last had its line end: false for a file's unterminated last line
+    // (one torn by a crash while it was appended).
+    bool line_ended() const { return pos_ <= size_; }
     void close();
 private:
     const char* text_ = nullptr;      // the whole file: mapped, or read into buffer_
