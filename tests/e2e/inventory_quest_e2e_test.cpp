@@ -99,7 +99,7 @@ protected:
 // end key.
 const std::string pick_up_and_quit =
     "2 key RIGHT down\n6 key RIGHT up\n8 key LCTRL down\n8 key N down\n9 key N up\n9 key LCTRL up\n"
-    "14 key LCTRL down\n14 key E down\n";
+    "14 key LCTRL down\n14 key E down\n15 key E up\n";
 
 }  // namespace
 
@@ -107,6 +107,7 @@ TEST_F(InventoryQuest, APotionIsKeptOverARestartAndOnceUsedUpNeverComesBack) {
     world("shop.worldmap", {{"player.def", 100, 100}, {"potion.def", 112, 100}});
     json picked = play("shop.worldmap", pick_up_and_quit, 100);
     EXPECT_EQ(item_names(picked), std::vector<std::string>{"Potion"});
+    EXPECT_NE(picked["input"]["end_request"], 0) << "the end key did not end the run";
     EXPECT_EQ(profile_file("inventory.txt"), "data/gfx/potion.def\r\n");
 
     // In a fight: the potion comes back under the player, is picked up again with the player's
