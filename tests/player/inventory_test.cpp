@@ -1,6 +1,6 @@
 // The inventory: picking up and the full-inventory refusal, healing items in pick-up order, the
 // snapshot file (including damaged ones), putting snapshot items back under the player, and the
-// banner's picture grid.
+// banner's picture grid, names, gold and topper.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -10,6 +10,7 @@
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "player/inventory.h"
+#include "presentation/hud_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/pictures.h"
 #include "world/definition_reader.h"
@@ -261,4 +262,52 @@ TEST_F(Inventory, TheBannerHoldsOnePictureMoreThanTheLineSetting) {
         draw_inventory();
         EXPECT_TRUE(test_support::pixel_is(drawn_frame(), 2, 3, black));
     }
+}
+
+namespace {
+
+// The banner's texts on the HUD's larger screen, with its fonts.
+class InventoryBanner : public hud_test::Hud {
+protected:
+    void SetUp() override {
+        Hud::SetUp();
+        load_fonts();
+        ASSERT_TRUE(plat::load_font(7, "DejaVu Sans", 10));
+        test_support::write_picture(dir / "banner.png", 1, 1, colour{0, 0, 0});
+        test_support::write_picture(dir / "topper.png", 4, 4, colour{0, 0, 255});
+        player_core_t& c = g.player_core;
+        c.inventory_banner_sprite = plat::load_sprite(dir / "banner.png", true);
+        c.inventory_banner_loaded = 1;
+        c.inventory_banner_topper_sprite = plat::load_sprite(dir / "topper.png", true);
+        c.inventory_banner_topper_loaded = 1;
+        c.player_inventory_banner_topper_transparency = 255;
+        c.player_inventory_show = 1;
+        c.player_inventory_banner_x = 10;
+        c.player_inventory_banner_y = 10;
+        c.player_inventory_item_x_offset = 5;
+        c.player_inventory_text_offset_x = 30.4f;  // steps of 30 after rounding
+        c.player_inventory_text_offset_y = 10;
+        c.player_inventory_raster_y = 25;
+        c.player_inventory_max_objects_per_line = 1;
+        c.player_gold_text_offset_x = 100;
+        c.player_gold_text_offset_y = 80;
+    }
+};
+
+}  // namespace
+
+TEST_F(InventoryBanner, NamesStepByTheTextOffsetAndTheTopperCoversTheBanner) {
+    // Items without pictures still show their names; a line holds one name more than the setting.
+    for (int i = 0; i < 3; ++i) g.inventory.items.emplace_back().name = "HH";
+    g.player.gold = 7;
+    draw_inventory();
+    const test_support::rgba_picture frame = drawn_frame();
+    auto text_at = [&](int x, int y) { return hud_test::count(frame, x, y, x + 25, y + 20, hud_test::whitish); };
+    EXPECT_GT(text_at(15, 20), 0);
+    EXPECT_GT(text_at(45, 20), 0);
+    EXPECT_GT(text_at(15, 45), 0);
+    EXPECT_EQ(text_at(75, 20), 0);
+    EXPECT_EQ(text_at(45, 45), 0);
+    EXPECT_GT(text_at(110, 90), 0) << "the gold amount";
+    EXPECT_TRUE(test_support::pixel_is(frame, 12, 12, colour{0, 0, 255}));
 }
