@@ -23,6 +23,8 @@ constexpr uint32_t white = 0xFFFFFF;
 // Longer lines are no definition path: a snapshot edited by hand or overwritten with other data.
 constexpr size_t longest_definition = 4096;
 
+// Without a file name the game keeps no snapshot (and warns about no folder it cannot write).
+bool snapshot_configured() { return !g.settings.player_inventory_snapshot.empty(); }
 std::string snapshot_path() { return g.settings.engine_snap_shot + g.settings.player_inventory_snapshot; }
 
 // The places the player has; a negative setting counts as none.
@@ -112,7 +114,7 @@ void write_inventory_snapshot() {
     // An empty inventory empties the file too: otherwise the last item used up would come back
     // at the next start.
     plat::line_writer file;
-    if (!file.create(snapshot_path())) return;
+    if (!snapshot_configured() || !file.create(snapshot_path())) return;
     for (const inventory_item& item : g.inventory.items) file.write_line(item.definition);
     file.close();
 }
@@ -120,7 +122,7 @@ void write_inventory_snapshot() {
 void load_inventory_snapshot() {
     clear_inventory();
     plat::line_reader file;
-    if (!file.open(snapshot_path())) return;
+    if (!snapshot_configured() || !file.open(snapshot_path())) return;
     // Beyond the places the player has, an item could never be picked up again.
     while (!file.eof() && !inventory_full()) {
         const std::string_view line = trimmed_spaces(file.next_line());

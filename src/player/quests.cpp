@@ -15,6 +15,8 @@ namespace {
 constexpr const char* attacked_town = "swamptown_attack.worldmap";
 constexpr const char* won_town = "swamptown_win.worldmap";
 
+// Without a file name the game keeps no list.
+bool list_configured() { return !g.settings.questdonelist.empty(); }
 std::string quest_done_path() { return g.settings.engine_snap_shot + g.settings.questdonelist; }
 
 struct quest_done_scan {
@@ -27,7 +29,7 @@ struct quest_done_scan {
 quest_done_scan scan_quest_done(std::string_view world_name) {
     quest_done_scan scan;
     plat::line_reader file;
-    if (!file.open(quest_done_path())) return scan;
+    if (!list_configured() || !file.open(quest_done_path())) return scan;
     while (!file.eof()) {
         const std::string_view line = file.next_line();
         if (!file.line_ended()) {
@@ -79,7 +81,7 @@ void append_quest_done(const std::string& world_name) {
     const quest_done_scan scan = scan_quest_done(world_name);
     if (scan.listed) return;
     plat::line_writer file;
-    if (!file.append(quest_done_path())) return;
+    if (!list_configured() || !file.append(quest_done_path())) return;
     // A torn last line is closed first, so that the name gets a line of its own.
     if (!scan.ends_cleanly) file.write_text("\r\n");
     file.write_line(world_name);

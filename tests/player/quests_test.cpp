@@ -145,7 +145,10 @@ TEST_F(Quests, TheQuestDoneListCountsCompleteLinesOnlyAndAppendsOnALineOfItsOwn)
 }
 
 TEST_F(Quests, AListThatCannotBeWrittenIsLeftAlone) {
-    g.settings.questdonelist = "";  // the path names the folder itself
-    append_quest_done("swamptown_win.worldmap");
-    EXPECT_FALSE(quest_done("swamptown_win.worldmap"));
+    for (const char* name : {"", "missing/questdone.txt"}) {
+        SCOPED_TRACE(name);
+        g.settings.questdonelist = name;
+        append_quest_done("swamptown_win.worldmap");
+        EXPECT_FALSE(quest_done("swamptown_win.worldmap"));
+    }
 }
