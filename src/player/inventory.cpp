@@ -22,6 +22,9 @@ constexpr int gold_font = 7;  // the 18-point "ARIAL" slot
 constexpr uint32_t white = 0xFFFFFF;
 // Longer lines are no definition path: a snapshot edited by hand or overwritten with other data.
 constexpr size_t longest_definition = 4096;
+// The engine writes one line per place (at most 127); reading stops long after that, so that a
+// huge damaged file does not hold up the start with a file test per line.
+constexpr int most_snapshot_lines = 1024;
 
 // Without a file name the game keeps no snapshot (and warns about no folder it cannot write).
 bool snapshot_configured() { return !g.settings.player_inventory_snapshot.empty(); }
@@ -124,7 +127,7 @@ void load_inventory_snapshot() {
     plat::line_reader file;
     if (!snapshot_configured() || !file.open(snapshot_path())) return;
     // Beyond the places the player has, an item could never be picked up again.
-    while (!file.eof() && !inventory_full()) {
+    for (int lines = 0; lines < most_snapshot_lines && !file.eof() && !inventory_full(); ++lines) {
         const std::string_view line = trimmed_spaces(file.next_line());
         if (!names_definition(line)) continue;
         inventory_item item;

@@ -138,8 +138,9 @@ TEST_F(Inventory, AUsedUpLastItemEmptiesTheSnapshot) {
 TEST_F(Inventory, DamagedSnapshotsLoadOnlyExistingDefinitionsAndNeverMoreThanThePlaces) {
     for (const char* name : {"a.def", "b.def", "c.def", "IHDR"}) dir.write(name, "");
     const std::string a = dir / "a.def", b = dir / "b.def", c = dir / "c.def";
-    std::string huge;
+    std::string huge, huge_damage;
     for (int i = 0; i < 100000; ++i) huge += a + "\r\n";
+    for (int i = 0; i < 100000; ++i) huge_damage += dir / "gone.def" + "\r\n";
     struct case_t {
         const char* name;
         std::string text;
@@ -152,6 +153,7 @@ TEST_F(Inventory, DamagedSnapshotsLoadOnlyExistingDefinitionsAndNeverMoreThanThe
         {"blank lines", "\r\n   \r\n\r\n" + a + "\r\n", {a}},
         {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\r", 12) + dir / "IHDR" + "\x01\r\n" + b, {b}},
         {"huge", huge, {a, a, a}},
+        {"huge and damaged", huge_damage + a, {}},  // read no further than a snapshot can be long
         {"one endless line", std::string(100000, 'x') + "\r\n" + b + "\r\n", {b}},
     };
     for (const case_t& c : cases) {
