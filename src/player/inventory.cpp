@@ -2,6 +2,7 @@
 // snapshot file that carries the items over to the next start.
 #include "player/inventory.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,6 +50,16 @@ bool names_definition(std::string_view line) {
 
 int px(float v) { return screen_px(static_cast<double>(v)); }
 
+void write_snapshot_file() {
+    // An empty inventory empties the file too: otherwise the last item used up would come back
+    // at the next start. Items put back and not yet picked up again are still the player's.
+    plat::line_writer file;
+    if (!snapshot_configured() || !file.create(snapshot_path())) return;
+    for (const inventory_item& item : g.inventory.items) file.write_line(item.definition);
+    for (const std::string& definition : g.inventory.dropped) file.write_line(definition);
+    file.close();
+}
+
 void free_picture(inventory_item& item) {
     if (item.picture != 0) plat::free_sprite(item.picture);
     item.picture = 0;
@@ -82,6 +93,10 @@ void pick_up_item() {
     item.armor_up = d.is_amor_up_potion;
     item.definition = o->source.str();
     g.inventory.items.push_back(std::move(item));
+    std::vector<std::string>& dropped = g.inventory.dropped;
+    if (const auto it = std::find(dropped.begin(), dropped.end(), g.inventory.items.back().definition);
+        it != dropped.end())
+        dropped.erase(it);
 
     const std::string& name = g.inventory.items.back().name;
     raise_screen_message(name + " wurde im Inventar verstaut!", name + " placed in inventory!", true);
@@ -94,7 +109,7 @@ int take_heal_item() {
         if (items[i].heal <= 0) continue;
         const int heal = items[i].heal;
         remove_item(i);
-        write_inventory_snapshot();
+        write_snapshot_file();
         return heal;
     }
     return 0;
@@ -109,17 +124,24 @@ void remove_item(size_t index) {
 
 void clear_inventory() {
     while (!g.inventory.items.empty()) remove_item(g.inventory.items.size() - 1);
+    g.inventory.dropped.clear();
     // Nothing read from the snapshot is left to put back.
     g.inventory.respawn_inventory_pending = 0;
 }
 
 void write_inventory_snapshot() {
-    // An empty inventory empties the file too: otherwise the last item used up would come back
-    // at the next start.
-    plat::line_writer file;
-    if (!snapshot_configured() || !file.create(snapshot_path())) return;
-    for (const inventory_item& item : g.inventory.items) file.write_line(item.definition);
-    file.close();
+    // A world load calls this after the old world was unloaded, and with it every item that was
+    // put back under the player and not picked up again: those are put back once more in the
+    // next world instead of being lost.
+    inventory_t& inventory = g.inventory;
+    for (std::string& definition : inventory.dropped) {
+        inventory_item item;
+        item.definition = std::move(definition);
+        inventory.items.push_back(std::move(item));
+        inventory.respawn_inventory_pending = 1;
+    }
+    inventory.dropped.clear();
+    write_snapshot_file();
 }
 
 void load_inventory_snapshot() {
@@ -150,6 +172,7 @@ void respawn_inventory_items(float, float) {
     for (inventory_item& item : items) {
         read_object_definition(define_inventory_drop, item.definition);
         free_picture(item);
+        inventory.dropped.push_back(std::move(item.definition));
     }
     inventory.respawn_inventory_pending = 0;
 }

@@ -8,8 +8,9 @@ namespace velmoor {
 // Reads the snapshot at start-up: one item per line, only its definition known until the item is
 // picked up again (see respawn_inventory_items).
 void load_inventory_snapshot();
-// Writes one definition per item, in order; an empty inventory leaves an empty file. Called after
-// a healing item was used and at every world load.
+// Writes one definition per item, in order; an empty inventory leaves an empty file. Called at
+// every world load, after the old world was unloaded: items put back under the player there and
+// not picked up again return to the inventory, to be put back in the new world.
 void write_inventory_snapshot();
 // Puts the items read from the snapshot back into the world at the player's map position, once,
 // so that the player picks them up again; called for the player object every step.

@@ -216,6 +216,33 @@ TEST_F(Inventory, SnapshotItemsComeBackUnderThePlayerOnce) {
     EXPECT_EQ(g.inventory.items[0].heal, 9);
 }
 
+TEST_F(Inventory, ItemsPutBackAndNotPickedUpSurviveAWorldChange) {
+    const std::string potion = dir / "potion.def", ring = dir / "ring.def";
+    dir.write("potion.def", "object_add_to_inventory.\r\n1\r\nobject_ingame_name.\r\nPotion\r\n");
+    dir.write("ring.def", "object_add_to_inventory.\r\n1\r\n");
+    dir.write("snap/inventory.txt", potion + "\r\n" + ring + "\r\n");
+    load_inventory_snapshot();
+    place("player.def");
+    g.world.objects.select(g.world.objects.items().begin());
+    respawn_inventory_items(0, 0);
+    pick_up(*std::next(g.world.objects.items().begin()));
+    EXPECT_EQ(g.inventory.dropped, std::vector<std::string>{ring});
+
+    // The world is left before the ring is picked up again: it is still the player's.
+    g.world.objects.clear();
+    write_inventory_snapshot();
+    EXPECT_EQ(snapshot(), potion + "\r\n" + ring + "\r\n");
+    EXPECT_EQ(definitions(), (std::vector<std::string>{potion, ring}));
+    EXPECT_TRUE(g.inventory.dropped.empty());
+    EXPECT_EQ(g.inventory.respawn_inventory_pending, 1);
+    place("player.def");
+    g.world.objects.select(g.world.objects.items().begin());
+    respawn_inventory_items(0, 0);
+    EXPECT_TRUE(g.inventory.items.empty());
+    EXPECT_EQ(g.inventory.dropped, (std::vector<std::string>{potion, ring}));
+    EXPECT_EQ(g.world.objects.size(), 3u);
+}
+
 TEST_F(Inventory, ANewGameLeavesNothingToPutBack) {
     dir.write("potion.def", "");
     dir.write("snap/inventory.txt", dir / "potion.def" + "\r\n");
