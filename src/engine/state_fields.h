@@ -195,7 +195,7 @@ struct object_refs {
     F(name) F(picture) F(picture_path) F(heal) F(poison) F(power_up) F(armor_up) F(definition)
 
 #define VELMOOR_FIELDS_INVENTORY(F) \
-    F(items) F(respawn_inventory_pending)
+    F(items) F(respawn_inventory_pending) F(dropped)
 
 #define VELMOOR_FIELDS_SCREEN_MESSAGE(F) \
     F(text_de) F(text_en) F(raised) F(duration_ms) F(hide_at)

@@ -286,6 +286,9 @@ public:
     // Leaves out the text after the last line end: a line that an append cut short when the
     // machine stopped is not read as a whole line. Call right after open.
     void drop_unended_last_line();
+    // Whether the line read last had its line end: false for a file's unterminated last line
+    // (one torn by a crash while it was appended).
+    bool line_ended() const { return pos_ <= size_; }
     void close();
 private:
     const char* text_ = nullptr;      // the whole file: mapped, or read into buffer_

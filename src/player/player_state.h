@@ -81,6 +81,7 @@ struct inventory_item {
 struct inventory_t {
     std::vector<inventory_item> items;      // the carried items
     uint8_t respawn_inventory_pending = 1;  // the snapshot's items still have to be put back
+    std::vector<std::string> dropped;       // definitions put back under the player, not yet picked up
 };
 
 }  // namespace velmoor

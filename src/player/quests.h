@@ -1,28 +1,26 @@
-// Quests: the marker on quest objects (counting and completion arrive with the quest rules).
+// Quests: the per-world quest counter, its completion, the list of finished quests and the marker
+// on quest objects.
 #pragma once
 
 #include <string>
 
-#include "engine/engine_state.h"
 #include "world/map_object.h"
 
 namespace velmoor {
 
 // Draws the quest marker slightly above and left of a quest object at screen position (sx, sy)
-// while the world's quest is not done.
-void draw_quest_marker(const map_object& o, double sx, double sy);
+// while the world's quest is not done; the world pass calls it before the object's own picture.
+void mark_quest_object(const map_object& o, double sx, double sy);
 
-// Counts the current object (defeated or destroyed) towards the world's quest.
+// Counts the current object (defeated or destroyed) towards the world's quest, and grants the
+// reward while the quest stays complete.
 void count_quest_object();
-
-// Whether the quest-done list names the world (a line equal to its name); false without a list.
-// Stand-in reader until the quest rules bring theirs.
-inline bool quest_done(const std::string& world) {
-    plat::line_reader list;
-    if (g.settings.questdonelist.empty() || !list.open(g.settings.engine_snap_shot + g.settings.questdonelist))
-        return false;
-    while (!list.eof())
-        if (list.next_line() == world) return true;
-    return false;
-}
+// What a completed quest changes beyond the reward: the attacked swamp town leads on to its won
+// version, which is remembered in the quest-done list.
+void complete_world_quest();
+// Appends a world file name to the quest-done list (once: a name already listed is not repeated).
+void append_quest_done(const std::string& world_name);
+// Whether the quest-done list holds this world file name on a complete line; a torn last line
+// does not count.
+bool quest_done(const std::string& world_name);
 }  // namespace velmoor

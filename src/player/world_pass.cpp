@@ -88,7 +88,7 @@ void draw_object(map_object& record, const pass_context& c) {
     if (record.cd().do_not_show == 1) record.d().intensity = 0;
     const object_details& o = record.cd();
     if (o.is_player == 1 && player.fight_symbol_on == 1) draw_fight_symbol(record, sx, sy);
-    draw_quest_marker(record, sx, sy);
+    mark_quest_object(record, sx, sy);
     if (o.is_anim == 0) {
         if (o.use_shadow != 0 && record.in_view_strict == 1) draw_still_shadow(o, sx, sy);
         plat::draw_sprite(o.sprite, screen_px(sx), screen_px(sy), draw_intensity(o.intensity));

@@ -1,0 +1,180 @@
+// The inventory and quests through the real binary: a potion picked up, kept over a restart, used
+// up by the automatic healing and then gone for good; the full-inventory refusal; quest objects
+// defeated for the reward and the attacked swamp town leading on to its won version.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "support/pictures.h"
+#include "support/test_support.h"
+
+using json = nlohmann::json;
+using test_support::read_file;
+using test_support::run_velmoor;
+using test_support::temp_dir;
+
+namespace {
+
+struct placed {
+    const char* definition;  // file name below data/gfx/
+    int x, y;
+};
+
+std::string definition(const std::string& name, const std::string& extra) {
+    return "object_file#\r\nbox\r\nobject_type#\r\npng\r\nobject_internal_name.\r\n" + name +
+           "\r\nobject_collision.\r\n1\r\nobject_transparency.\r\n255\r\n" + extra;
+}
+
+const std::string enemy = "object_is_enemy.\r\n1\r\nobject_use_indexer.\r\n1\r\n";
+
+class InventoryQuest : public ::testing::Test {
+protected:
+    temp_dir tree;
+
+    void SetUp() override {
+        test_support::write_minimal_tree(
+            tree, "GRAPHIC_PATH\ndata/gfx/\nPLAYER_SFX_INI\ndata/ini/player.ini\nPLAYER_INVENTORY_SNAPSHOT\n"
+                  "inventory.txt\nQUESTDONELIST\nquestdone.txt\n");
+        player_core("1");
+        test_support::write_picture(tree / "data/gfx/box.png", 8, 8, {200, 120, 40});
+        test_support::write_picture(tree / "data/core/potion.png", 10, 10, {255, 0, 0});
+        tree.write("data/gfx/player.def",
+                   definition("#PLAYER", "object_is_player.\r\n1\r\nobject_use_indexer.\r\n1\r\n"
+                                             "object_move_x.\r\n4\r\nobject_move_y.\r\n4\r\n"));
+        tree.write("data/gfx/potion.def",
+                   definition("#POTION", "object_add_to_inventory.\r\n1\r\nobject_ingame_name.\r\nPotion\r\n"
+                                         "object_inventory_object_path.\r\npotion.png\r\n"
+                                         "object_is_heal_potion.\r\n100\r\n"));
+    }
+
+    // The player core file: the inventory's places, and a shield that never recharges.
+    void player_core(const std::string& places) {
+        tree.write("data/ini/player.ini", "PLAYER_CORE\ndata/core/\nPLAYER_INVENTORY_MAX\n" + places +
+                                              "\nPLAYER_DEFENCE_TIMER\n1000000\n");
+    }
+
+    void world(const std::string& name, const std::vector<placed>& objects, const std::string& header = "") {
+        std::string text = "WORLD_VIEW_W\r\n640\r\nWORLD_VIEW_H\r\n480\r\nWORLD_START:\r\n" + header +
+                           "OFFSETX:\r\n0\r\nOFFSETY:\r\n0\r\n";
+        for (const placed& o : objects)
+            text += "NEXTELEMENT:\r\nOBJECTSOURCE:\r\n" + std::string(o.definition) + "\r\nOBJECT_X:\r\n" +
+                    std::to_string(o.x) + "\r\nOBJECT_Y:\r\n" + std::to_string(o.y) +
+                    "\r\nOBJECT_W:\r\n8\r\nOBJECT_H:\r\n8\r\n";
+        tree.write("data/worlds/" + name, text);
+    }
+
+    // One run of the game from start to its end, with the profile (and the snapshots in it) kept
+    // between runs.
+    json play(const std::string& world_name, const std::string& script, int frames) {
+        tree.write("input.txt", script);
+        const std::string dump_path = tree / "dump.json";
+        std::remove(dump_path.c_str());
+        auto r = run_velmoor("--headless --world " + world_name + " --frames " + std::to_string(frames) +
+                                 " --input '" + (tree / "input.txt") + "' --dump '" + dump_path + "'",
+                             tree.dir(), tree / "profile");
+        EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 2000);
+        return json::parse(read_file(dump_path));
+    }
+
+    std::string profile_file(const std::string& name) { return read_file(tree / ("profile/velmoor/" + name)); }
+
+    static json object(const json& dump, const std::string& definition, int nth = 0) {
+        for (const json& o : dump["objects"])
+            if (o["source"] == "data/gfx/" + definition && nth-- == 0) return o;
+        ADD_FAILURE() << definition << " not in the dump";
+        return json::object();
+    }
+
+    static std::vector<std::string> item_names(const json& dump) {
+        std::vector<std::string> names;
+        for (const json& item : dump["inventory"]["items"]) names.push_back(item["name"]);
+        return names;
+    }
+};
+
+// Walk right onto the potion, reload the world (which writes the snapshot), then quit with the
+// end key.
+const std::string pick_up_and_quit =
+    "2 key RIGHT down\n6 key RIGHT up\n8 key LCTRL down\n8 key N down\n9 key N up\n9 key LCTRL up\n"
+    "14 key LCTRL down\n14 key E down\n15 key E up\n";
+
+}  // namespace
+
+TEST_F(InventoryQuest, APotionIsKeptOverARestartAndOnceUsedUpNeverComesBack) {
+    world("shop.worldmap", {{"player.def", 100, 100}, {"potion.def", 112, 100}});
+    json picked = play("shop.worldmap", pick_up_and_quit, 100);
+    EXPECT_EQ(item_names(picked), std::vector<std::string>{"Potion"});
+    EXPECT_NE(picked["input"]["end_request"], 0) << "the end key did not end the run";
+    EXPECT_EQ(profile_file("inventory.txt"), "data/gfx/potion.def\r\n");
+
+    // In a fight: the potion comes back under the player, is picked up again with the player's
+    // first step and heals when a spider's bites bring the hit points below a quarter.
+    tree.write("data/gfx/evil.def",
+               definition("#SPIDER_EVIL", enemy + "object_hp.\r\n50\r\nobject_move_x.\r\n2\r\n"
+                                                  "object_use_ai.\r\n#AI_STATIC_MOVE\r\nobject_use_default_direction.\r\n"
+                                                  "#LEFT\r\nobject_does_attack.\r\n1\r\nobject_attack.\r\n1\r\n"));
+    world("arena.worldmap", {{"player.def", 100, 100}, {"evil.def", 112, 100}});
+    const std::string step_aside = "3 key LEFT down\n4 key LEFT up\n";
+    json early = play("arena.worldmap", step_aside, 6);
+    EXPECT_EQ(item_names(early), std::vector<std::string>{"Potion"});
+    EXPECT_EQ(early["display"]["screen_message"]["text_en"], "Potion placed in inventory!");
+    EXPECT_EQ(early["inventory"]["respawn_inventory_pending"], 0);
+
+    const int fight_frames = 30;  // the bites have brought the hit points to 2 once, not yet to 0
+    json healed = play("arena.worldmap", step_aside, fight_frames);
+    EXPECT_TRUE(item_names(healed).empty());
+    EXPECT_EQ(profile_file("inventory.txt"), "");
+
+    // The same fight again, without the potion: the bites are the same, only the healing is gone.
+    json unhealed = play("arena.worldmap", step_aside, fight_frames);
+    EXPECT_TRUE(item_names(unhealed).empty());
+    EXPECT_EQ(unhealed["game_state"], 3);
+    EXPECT_GT(healed["player"]["hp"].get<double>(), unhealed["player"]["hp"].get<double>());
+}
+
+TEST_F(InventoryQuest, AFullInventoryLeavesTheNextItemInTheWorld) {
+    world("shop.worldmap", {{"player.def", 100, 100}, {"potion.def", 112, 100}, {"potion.def", 124, 100}});
+    json dump = play("shop.worldmap", "2 key RIGHT down\n", 20);
+    EXPECT_EQ(item_names(dump), std::vector<std::string>{"Potion"});
+    EXPECT_EQ(object(dump, "potion.def", 0)["is_active"], 0);
+    EXPECT_EQ(object(dump, "potion.def", 1)["is_active"], 1);
+    EXPECT_EQ(dump["display"]["screen_message"]["text_en"], "Can not carry more items. ");
+}
+
+TEST_F(InventoryQuest, DefeatedQuestObjectsCompleteTheQuestForTheReward) {
+    // Axes fly into spiders worth a quest point each; the spiders fall to the first blow.
+    tree.write("data/gfx/axe.def",
+               definition("#AXE", enemy + "object_move_x.\r\n4\r\nobject_use_ai.\r\n#AI_STATIC_MOVE\r\n"
+                                          "object_use_default_direction.\r\n#RIGHT\r\nobject_weapon_timeout.\r\n100\r\n"));
+    tree.write("data/gfx/spider.def",
+               definition("#SPIDER", enemy + "object_hp.\r\n0.5\r\nobject_random_xp.\r\n1\r\n"
+                                             "object_use_ai.\r\n#AI_NO_MOVE\r\nobject_add_to_quest.\r\n1\r\n"));
+    const std::vector<placed> objects = {{"player.def", 300, 300}, {"axe.def", 100, 100}, {"spider.def", 120, 100},
+                                         {"axe.def", 100, 200}, {"spider.def", 140, 200}};
+    const auto experience = [](const json& dump) {
+        return dump["player"]["xp"].get<double>() + dump["player"]["xp_pending"].get<double>();
+    };
+
+    world("0.worldmap", objects);
+    const double without_quest = experience(play("0.worldmap", "", 30));
+    world("0.worldmap", objects, "MAP_USE_QUEST_SYSTEM\r\n1\r\nQUESTBOOK_CHAPTERS\r\n2\r\n");
+    json quest = play("0.worldmap", "", 30);
+    EXPECT_EQ(quest["quests"]["quests_done"], 2);
+    EXPECT_EQ(quest["quests"]["quests_remaining"], 0);
+    EXPECT_FLOAT_EQ(quest["player"]["quest_ratio"].get<float>(), 1.0f);
+    // The experience collected while the quest ran comes again as the reward.
+    const double reward = quest["quests"]["quest_xp_reward"].get<double>();
+    EXPECT_GT(reward, 0);
+    EXPECT_GE(experience(quest), without_quest + reward);
+    EXPECT_EQ(quest["current_world"], "0.worldmap");
+
+    // In the attacked swamp town the quest leads on to the won town, which is remembered.
+    world("swamptown_attack.worldmap", objects, "MAP_USE_QUEST_SYSTEM\r\n1\r\nQUESTBOOK_CHAPTERS\r\n2\r\n");
+    world("swamptown_win.worldmap", {{"player.def", 300, 300}});
+    json won = play("swamptown_attack.worldmap", "", 30);
+    EXPECT_EQ(won["current_world"], "swamptown_win.worldmap");
+    EXPECT_EQ(profile_file("questdone.txt"), "swamptown_win.worldmap\r\n");
+}
