@@ -82,8 +82,7 @@ void append_quest_done(const std::string& world_name) {
     if (scan.listed) return;
     plat::line_writer file;
     if (!list_configured() || !file.append(quest_done_path())) return;
-    // A torn last line is closed first, so that the name gets a line of its own.
-    if (!scan.ends_cleanly) file.write_text("\r\n");
+    // The append drops a torn last line first (it never counted), so the name gets a line of its own.
     file.write_line(world_name);
     file.close();
 }

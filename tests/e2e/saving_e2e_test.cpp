@@ -154,15 +154,16 @@ TEST_F(SavingE2E, ASaveThatCannotBeWrittenIsReportedOnceAndThePlayGoesOn) {
 }
 
 TEST_F(SavingE2E, AWorldWithRespawnOffIsLeftWithOnlyTheSaveFile) {
-    write_world("cave.worldmap", "MAP_USE_RESPAWN\r\nNO\r\n",
+    // Portal 0 of the town leads into the inner town and saves what it leaves.
+    write_world("town.worldmap", "MAP_USE_RESPAWN\r\nNO\r\n",
                 {{"player.def", 100, 100}, {"coin.def", 110, 100}, {"portal.def", 140, 100}});
-    json left = play("cave.worldmap", "2 key RIGHT down\n", 20);
-    if (left["current_world"] == "cave.worldmap")
-        GTEST_SKIP() << "no portal leads out of the world in this tree";
+    write_world("in_town_town.worldmap", "", {{"player.def", 100, 100}});
+    json left = play("town.worldmap", "2 key RIGHT down\n", 20);
+    ASSERT_EQ(left["current_world"], "in_town_town.worldmap");
     EXPECT_TRUE(std::filesystem::exists(data + "PLAYER.SAV"));
-    EXPECT_FALSE(std::filesystem::exists(data + "cave.worldmap"));
+    EXPECT_FALSE(std::filesystem::exists(data + "town.worldmap"));
 
-    json back = play("cave.worldmap", "", 3);
+    json back = play("town.worldmap", "", 3);
     EXPECT_EQ(back["world"]["switches"]["loaded_from_snapshot"], 0);
     EXPECT_EQ(count(back, "coin.def"), 1);  // it comes back
     EXPECT_EQ(back["player"]["gold"], 1000);

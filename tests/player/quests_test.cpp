@@ -127,11 +127,10 @@ TEST_F(Quests, TheQuestDoneListCountsCompleteLinesOnlyAndAppendsOnALineOfItsOwn)
         {"empty", "", false, won + "\r\n"},
         {"listed among others", "town.worldmap\r\n" + won + "\r\n", true, "town.worldmap\r\n" + won + "\r\n"},
         {"LF and CR line ends", "a\n" + won + "\r", true, "a\n" + won + "\r"},
-        {"torn while appended", "town.worldmap\r\nswamptown_wi", false,
-         "town.worldmap\r\nswamptown_wi\r\n" + won + "\r\n"},
-        {"whole name without its line end", won, false, won + "\r\n" + won + "\r\n"},
+        {"torn while appended", "town.worldmap\r\nswamptown_wi", false, "town.worldmap\r\n" + won + "\r\n"},
+        {"whole name without its line end", won, false, won + "\r\n"},
         {"with spaces", " " + won + " \r\n", false, " " + won + " \r\n" + won + "\r\n"},
-        {"binary", std::string("\0\xff\r\n\x01", 5), false, std::string("\0\xff\r\n\x01", 5) + "\r\n" + won + "\r\n"},
+        {"binary", std::string("\0\xff\r\n\x01", 5), false, std::string("\0\xff\r\n", 4) + won + "\r\n"},
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
