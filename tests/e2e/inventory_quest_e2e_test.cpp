@@ -14,19 +14,11 @@
 using json = nlohmann::json;
 using test_support::read_file;
 using test_support::run_velmoor;
+using test_support::definition;
+using test_support::placed;
 using test_support::temp_dir;
 
 namespace {
-
-struct placed {
-    const char* definition;  // file name below data/gfx/
-    int x, y;
-};
-
-std::string definition(const std::string& name, const std::string& extra) {
-    return "object_file#\r\nbox\r\nobject_type#\r\npng\r\nobject_internal_name.\r\n" + name +
-           "\r\nobject_collision.\r\n1\r\nobject_transparency.\r\n255\r\n" + extra;
-}
 
 const std::string enemy = "object_is_enemy.\r\n1\r\nobject_use_indexer.\r\n1\r\n";
 

@@ -15,20 +15,11 @@
 using json = nlohmann::json;
 using test_support::read_file;
 using test_support::run_velmoor;
+using test_support::definition;
+using test_support::placed;
 using test_support::temp_dir;
 
 namespace {
-
-struct placed {
-    const char* definition;  // file name below data/gfx/
-    int x, y;
-};
-
-// A definition with an 8 x 8 picture, colliding, with extra key/value lines.
-std::string definition(const std::string& name, const std::string& extra) {
-    return "object_file#\r\nbox\r\nobject_type#\r\npng\r\nobject_internal_name.\r\n" + name +
-           "\r\nobject_collision.\r\n1\r\nobject_transparency.\r\n255\r\n" + extra;
-}
 
 class Playing : public ::testing::Test {
 protected:

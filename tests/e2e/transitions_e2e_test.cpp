@@ -16,20 +16,11 @@
 using json = nlohmann::json;
 using test_support::read_file;
 using test_support::run_velmoor;
+using test_support::definition;
+using test_support::placed;
 using test_support::temp_dir;
 
 namespace {
-
-struct placed {
-    const char* definition;  // file name below data/gfx/
-    int x, y;
-};
-
-// A colliding definition with an 8 x 8 picture and extra key/value lines.
-std::string definition(const std::string& name, const std::string& extra = "") {
-    return "object_file#\r\nbox\r\nobject_type#\r\npng\r\nobject_internal_name.\r\n" + name +
-           "\r\nobject_collision.\r\n1\r\nobject_transparency.\r\n255\r\n" + extra;
-}
 
 std::string world(const std::vector<placed>& objects) {
     std::string text = "WORLD_VIEW_W\r\n640\r\nWORLD_VIEW_H\r\n480\r\nWORLD_START:\r\nOFFSETX:\r\n0\r\nOFFSETY:\r\n0\r\n";

@@ -99,4 +99,9 @@ void write_minimal_tree(const temp_dir& dir, const std::string& extra_config) {
     write_picture(dir / "data/gfx/gameover.png", 4, 4, colour{255, 255, 255});
 }
 
+std::string definition(const std::string& name, const std::string& extra) {
+    return "object_file#\r\nbox\r\nobject_type#\r\npng\r\nobject_internal_name.\r\n" + name +
+           "\r\nobject_collision.\r\n1\r\nobject_transparency.\r\n255\r\n" + extra;
+}
+
 }  // namespace test_support

@@ -52,4 +52,14 @@ run_result run_velmoor(const std::string& args, const std::string& work_dir, con
 // intro world) into dir; extra configuration lines are appended.
 void write_minimal_tree(const temp_dir& dir, const std::string& extra_config = "");
 
+// One object placed by a fixture world: its definition file below data/gfx/ and its position.
+struct placed {
+    const char* definition;
+    int x, y;
+};
+
+// A colliding, opaque definition of the fixture picture "box" with an internal name and extra
+// key/value lines.
+std::string definition(const std::string& name, const std::string& extra = "");
+
 }  // namespace test_support
