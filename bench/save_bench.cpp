@@ -36,21 +36,7 @@ void prepare_settings() {
     g.run.current_world = "bench.worldmap";
 }
 
-// A large tile map with a few creatures and full-screen layers.
-void place_world(int objects) {
-    static const char* sources[] = {"data/gfx/grass.def", "data/gfx/wall.def", "data/gfx/spider.def",
-                                    "data/gfx/tree_with_a_long_name.def"};
-    for (int k = 0; k < objects; ++k) {
-        map_object& o = g.world.objects.add_after_current();
-        o.source = sources[k % 4];
-        o.x = (k % 400) * 64;
-        o.y = (k / 400) * 64;
-        o.layer = static_cast<int8_t>(k % 7);
-        o.w = 64;
-        o.h = 64;
-        o.full_screen = k % 1000 == 0 ? 1 : 0;
-    }
-}
+using bench_support::place_world;
 
 void save_world(benchmark::State& state) {
     prepare_settings();

@@ -38,21 +38,8 @@ void prepare_settings() {
     g.run.engine_internal_screen_h = 720;
 }
 
-// Places a world of varied records, like a large tile map with some full-screen layers.
-void place_world(int objects = world_objects) {
-    static const char* sources[] = {"data/gfx/grass.def", "data/gfx/wall.def", "data/gfx/spider.def",
-                                    "data/gfx/tree_with_a_long_name.def"};
-    for (int k = 0; k < objects; ++k) {
-        map_object& o = g.world.objects.add_after_current();
-        o.source = sources[k % 4];
-        o.x = (k % 400) * 64;
-        o.y = (k / 400) * 64;
-        o.layer = static_cast<int8_t>(k % 7);
-        o.w = 64;
-        o.h = 64;
-        o.full_screen = k % 1000 == 0 ? 1 : 0;
-    }
-}
+// A world of varied records, like a large tile map with some full-screen layers.
+void place_world(int objects = world_objects) { bench_support::place_world(objects); }
 
 // The generated world file of that many objects, written by the engine's own writer once.
 std::string world_name(int objects) {
