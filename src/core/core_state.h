@@ -14,7 +14,9 @@ enum game_state_code : uint8_t {
     state_pause_question = 2,
     state_playing = 3,
     state_npc_text = 7,
+    state_retry = 9,            // a dialog was answered with "go on": play resumes
     state_game_over = 12,
+    state_to_intro = 13,        // a dialog was answered with "leave": the intro follows
     state_options = 15,
     state_end_screen = 16,
     state_controller_lost = 17,

@@ -61,8 +61,8 @@ uint64_t pass_number();
 // loop). It counts as a pass: the pass number, the headless clock and the scripted events move on
 // exactly as in begin_pass, so a scripted run cannot stall in a wait. The sdl backend then
 // dispatches the window's pending messages (queued as flip queues them), presents the drawing
-// surface again when redraw is asked (after the window was uncovered, say), and sleeps about a
-// millisecond; the headless backend does neither. Keys and controller are not read: the wait
+// surface again when redraw is asked (after the window was uncovered, say), and sleeps about ten
+// milliseconds; the headless backend does neither. Keys and controller are not read: the wait
 // takes its own snapshots.
 void modal_turn(bool redraw);
 

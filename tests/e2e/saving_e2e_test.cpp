@@ -172,7 +172,6 @@ TEST_F(SavingE2E, RetryAfterGameOverRestoresTheNumbersOfTheLastSave) {
     ASSERT_EQ(dump["game_state"], 12);
     std::filesystem::remove_all(tree / "profile");
     json retried = play("town.worldmap", script, 44);
-    if (retried["game_state"] == 12) GTEST_SKIP() << "the game-over dialog is not built in this tree";
     EXPECT_EQ(retried["game_state"], 3);
     EXPECT_EQ(retried["player"]["gold"], 1000);
     EXPECT_EQ(count(retried, "coin.def"), 1);  // the snapshot of the save, not the world at death

@@ -19,6 +19,11 @@ protected:
         picture(name, c, screen_w, screen_h);
         holder = {.file = dir / (std::string("hud/") + name)};
     }
+    // A modal screen's dialog waits for an answer; these tests look at its picture, so its first
+    // wait turn answers it with "go on".
+    static void end_dialogs_at_next_turn() {
+        plat::set_pass_limit(plat::pass_number(), [] { g.run.game_state = state_playing; });
+    }
 };
 
 }  // namespace
@@ -51,13 +56,15 @@ TEST_F(Display, FinishFrameDrawsTheOverlayOfTheState) {
     };
     const case_t cases[] = {
         {"playing: the HUD", state_playing, 1, black, true},
-        {"pause question at intensity 240", state_pause_question, 1, colour{0, 0, 188}, false},
-        {"pause without its picture", state_pause_question, 0, black, false},
-        {"game over at intensity 240", state_game_over, 1, colour{188, 0, 0}, false},
-        {"controller lost, opaque", state_controller_lost, 1, colour{0, 200, 0}, false},
+        // An answered dialog goes back to play, so the HUD is drawn over its picture.
+        {"pause question at intensity 240", state_pause_question, 1, colour{0, 0, 188}, true},
+        {"pause without its picture: no question", state_pause_question, 0, black, false},
+        {"game over at intensity 240", state_game_over, 1, colour{188, 0, 0}, true},
+        {"controller lost, opaque", state_controller_lost, 1, colour{0, 200, 0}, true},
         {"NPC text: no HUD", state_npc_text, 1, black, false},
     };
     const screen_picture pause = g.screens.pause;
+    end_dialogs_at_next_turn();
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
         plat::clear(0);
@@ -81,6 +88,7 @@ TEST_F(Display, ScreenPicturesAreReadWhenFirstShownAndAMissingOneIsReportedOnce)
     overlay(g.screens.game_over, "gameover.png", colour{200, 0, 0});
     const std::string missing = dir / "hud/no_such_pause.png";
     g.screens.pause = {.file = missing};
+    end_dialogs_at_next_turn();
     auto frame_output = [](uint8_t state) {
         g.run.game_state = state;
         testing::internal::CaptureStderr();

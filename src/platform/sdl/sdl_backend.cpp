@@ -130,8 +130,10 @@ void sdl_pump_events() {
     }
 }
 
+// A modal wait polls about a hundred times a second: quick enough for a button press, and the
+// process sleeps nearly all the time.
 void sdl_pause() {
-    SDL_Delay(1);
+    SDL_Delay(10);
 }
 
 int32_t sdl_clock_ms() {
