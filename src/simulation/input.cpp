@@ -152,7 +152,8 @@ void act_on_code(int code) {
         run.game_state = state_playing;
         if (in_intro()) return;
     }
-    if (code == action_quit && in_intro()) {
+    // The end screen's Y quits too: the release it waits for is taken by this reading first.
+    if (code == action_quit && (in_intro() || run.game_state == state_end_screen)) {
         g.input.end_request = end_quit;
         return;
     }
