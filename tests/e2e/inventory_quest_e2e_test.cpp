@@ -170,3 +170,53 @@ TEST_F(InventoryQuest, DefeatedQuestObjectsCompleteTheQuestForTheReward) {
     EXPECT_EQ(won["current_world"], "swamptown_win.worldmap");
     EXPECT_EQ(profile_file("questdone.txt"), "swamptown_win.worldmap\r\n");
 }
+
+// A whole game's past: beat a spider, pick up a coin and a potion, leave the town through its gate
+// and quit; started again, the title's A continues in the world entered last, and walking back
+// into the town finds it as it was left. A new game then starts from the world files.
+TEST_F(InventoryQuest, AGameLeftThroughAPortalContinuesFromTheTitleWithItsPast) {
+    tree.write("data/ini/ini.ini", read_file(tree / "data/ini/ini.ini") +
+                                       "ENTRYPOINT\ntown.worldmap\nPLAYER_SAVE_FILE\nPLAYER.SAV\n");
+    tree.write("data/gfx/coin.def", definition("#COIN", "object_gold_value.\r\n1000\r\n"));
+    tree.write("data/gfx/portal.def", definition("#DUNGEON_PORTAL0", ""));
+    tree.write("data/gfx/axe.def",
+               definition("#AXE", enemy + "object_move_x.\r\n4\r\nobject_use_ai.\r\n#AI_STATIC_MOVE\r\n"
+                                          "object_use_default_direction.\r\n#RIGHT\r\n"));
+    tree.write("data/gfx/spider.def", definition("#SPIDER", enemy + "object_hp.\r\n0.5\r\nobject_random_xp.\r\n1\r\n"
+                                                                  "object_use_ai.\r\n#AI_NO_MOVE\r\n"));
+    world("town.worldmap", {{"player.def", 100, 100}, {"potion.def", 112, 100}, {"coin.def", 124, 100},
+                            {"portal.def", 150, 100}, {"axe.def", 100, 200}, {"spider.def", 120, 200}});
+    world("in_town_town.worldmap", {{"player.def", 100, 100}, {"portal.def", 60, 100}});
+    const auto active = [](const json& dump, const std::string& definition) {
+        int n = 0;
+        for (const json& o : dump["objects"])
+            n += o["source"] == "data/gfx/" + definition && o["is_active"] == 1;
+        return n;
+    };
+
+    // The gate refuses while the fight with the spider lasts (ten seconds, about 590 passes).
+    const json left = play("town.worldmap", "2 key RIGHT down\n700 key RIGHT up\n"
+                                            "702 key LCTRL down\n702 key E down\n703 key E up\n", 800);
+    ASSERT_EQ(left["current_world"], "in_town_town.worldmap");
+    EXPECT_NE(left["input"]["end_request"], 0) << "the end key did not end the run";
+    EXPECT_GT(left["player"]["xp"].get<double>() + left["player"]["xp_pending"].get<double>(), 0);
+
+    const json back = play("intro.worldmap", "2 key A down\n3 key A up\n6 key LEFT down\n", 30);
+    ASSERT_EQ(back["current_world"], "town.worldmap");
+    EXPECT_EQ(back["world"]["switches"]["loaded_from_snapshot"], 1);
+    EXPECT_EQ(active(back, "spider.def"), 0);
+    EXPECT_EQ(active(back, "coin.def"), 0);
+    EXPECT_EQ(active(back, "potion.def"), 0);
+    EXPECT_EQ(back["player"]["gold"], 1000);
+    EXPECT_EQ(back["player"]["xp"], left["player"]["xp"]);
+    EXPECT_EQ(back["player"]["level"], left["player"]["level"]);
+    EXPECT_EQ(item_names(back), std::vector<std::string>{"Potion"});
+
+    const json fresh = play("intro.worldmap", "2 key SPACE down\n3 key SPACE up\n", 6);
+    ASSERT_EQ(fresh["current_world"], "town.worldmap");
+    EXPECT_EQ(fresh["world"]["switches"]["loaded_from_snapshot"], 0);
+    EXPECT_EQ(active(fresh, "spider.def"), 1);
+    EXPECT_EQ(active(fresh, "coin.def"), 1);
+    EXPECT_EQ(fresh["player"]["gold"], 0);
+    EXPECT_TRUE(item_names(fresh).empty());
+}
