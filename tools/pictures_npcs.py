@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Picture recipes for the people of Brackenford and its hint signs: villagers seen from above (hair,
-shoulders in their working clothes, arms), and a wooden sign board with a question mark.
+shoulders in their working clothes, arms), a wooden sign board with a question mark, and the dark
+background of the text window they speak in.
 
 Same view and light as pictures_world.py (straight from above, lit from the top left, a dark rim behind
 every shape; the engine adds the cast shadows). Run on its own it writes data/gfx/npc_*.png; pictures()
@@ -15,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from pictures_play import INK, WOOD, WOOD_DARK, WOOD_LIGHT  # noqa: E402
+from pictures_play import GOLD, INK, WOOD, WOOD_DARK, WOOD_LIGHT  # noqa: E402
 from pictures_world import outlined  # noqa: E402
 from raster import Canvas, RadialGradient, draw_text, mix, shade, vgradient, with_alpha  # noqa: E402
 
@@ -75,10 +76,23 @@ def sign():
     return outlined(c, (30, 18, 8, 200))
 
 
+def text_banner():
+    """The NPC text window's background (DIALOG_BANNER): the bottom sixth of the 1280 x 720 screen in a
+    dark, slightly see-through blue under a gold rim, so the window's yellow lines read well on it."""
+    W, H = 1280, 120
+    c = Canvas(W, H)
+    c.fill_rounded_rect(0, 0, W, H + 12, 10, (12, 10, 8, 235))
+    c.fill_rounded_rect(2, 2, W - 4, H + 8, 9, vgradient(2, H, [(26, 40, 70, 228), (14, 22, 42, 235)]))
+    c.fill_rounded_rect(6, 5, W - 12, 2, 1, with_alpha(GOLD, 200))
+    c.fill_rounded_rect(6, 7, W - 12, 1, 0, (60, 36, 8, 160))
+    return c
+
+
 def pictures():
     """(path below data/, recipe) pairs, as gen_pictures.py lists them."""
     out = [(f"gfx/npc_{name}.png", functools.partial(villager, name)) for name in VILLAGERS]
     out.append(("gfx/npc_sign.png", sign))
+    out.append(("gfx/npc_text_banner.png", text_banner))
     return out
 
 
