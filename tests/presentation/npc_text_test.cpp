@@ -10,7 +10,9 @@
 #include "core/random.h"
 #include "engine/engine_state.h"
 #include "presentation/npc_text.h"
+#include "simulation/input.h"
 #include "support/engine_fixture.h"
+#include "support/test_support.h"
 
 using namespace velmoor;
 
@@ -267,6 +269,31 @@ TEST_F(NpcText, ScrollingDownStopsWhenTheClosingLineReachesTheTop) {
     // "[B]" is entry 5: it stops at the window's top, 5 lines of 24 pixels up.
     EXPECT_EQ(g.display.npc_text.npc_scroll, -120);
     EXPECT_EQ(g.display.npc_text.npc_last_line_y, 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NpcText, ThePopUpSoundPlaysOnTheFirstFrameAndAgainWhenTheInputStepCloses) {
+    dir.write("pop.wav", test_support::wav_bytes(100));
+    g.settings.text_window_pop_up_snd = plat::load_sound(dir / "pop.wav", false);
+    ASSERT_TRUE(plat::sound_valid(g.settings.text_window_pop_up_snd));
+    const auto playing = [] { return plat::sound_state(g.settings.text_window_pop_up_snd) == plat::sound_status::playing; };
+    write_texts({{"talk0", "Hello"}});
+    talk_to_npc();
+    EXPECT_FALSE(playing());  // not before the window is drawn
+    draw_npc_text_window();
+    EXPECT_TRUE(playing());
+    plat::stop_sound(g.settings.text_window_pop_up_snd);
+    act_on_code(action_back);
+    EXPECT_EQ(g.display.npc_window_open, 0);
+    EXPECT_EQ(g.run.game_state, state_playing);
+    EXPECT_TRUE(playing());
+    // B with no text open closes nothing and stays quiet.
+    plat::stop_sound(g.settings.text_window_pop_up_snd);
+    act_on_code(action_back);
+    EXPECT_FALSE(playing());
 }
 
 }  // namespace
