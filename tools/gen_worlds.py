@@ -36,19 +36,20 @@ STARS = "*" * 105
 #   $  coin            A  attack crate   H  health crate   S  shield crate   +  save point
 #   s  spider          e  evil spider    >  rune road (carries the player right)   |  its stop slab
 #   G  gate to the inner quarter (portal 0)    O  gate out to the wild meadow (portal 9)
+#   V  Martha the baker   W  Bram the shepherd   Q  hint sign (people and signs speak through data/npc/)
 TOWN = """
 ###############G##############
-#...f.....b....=......f......#
+#...f.....b...Q=......f......#
 #.T..D...T...f.=.b.....T.....#
 #..$.....f.....=.....f..$.D..#
 #.f..........T.=..f.......f..#
 #..D....$......=..........f..#
 #....f.T.......=..A.H.S..T...#
 #.........f..$.=.....f..+....#
-#..b...........@.........r...#
+#..b........V..@.........r...#
 #============================#
 #..$.....f.r.=.......b....$..#
-#.T.....s....=......c....D..b#
+#.T.....s....=......cW...D..b#
 #...w~~~.....=..f......f.....#
 #..~~~~~w..b.=...T...r.......#
 #...~~~~w....=..$........T...#
@@ -64,6 +65,9 @@ TOWN = """
 ROAD = ">"
 CRATES = {"A": "crate_attack.def", "H": "crate_health.def", "S": "crate_shield.def"}
 SPIDERS = {"s": "spider.def", "e": "spider_evil.def"}
+# Villagers and hint signs stand in the middle of their cell.
+TOWN_PEOPLE = {"V": ("npc_martha.def", 8, 8), "W": ("npc_bram.def", 8, 8), "Q": ("npc_sign.def", 8, 8)}
+QUARTER_PEOPLE = {"V": ("npc_wenna.def", 8, 8), "Q": ("npc_sign.def", 8, 8)}
 
 # Where the player should appear on screen when the town is entered: inside the scroll box, so the
 # first steps in every direction move the player before the world starts to scroll.
@@ -119,7 +123,7 @@ def intro(gfx_dir):
 # 3 x 3 block of one letter; its door is the middle cell of the block's bottom row.
 #   a  the armourer (portal 1, attack_up_house)    s  the shieldsmith (portal 2, shield_up_house)
 #   d  the healer (portal 3, def_house)            h  the herbalist (portal 4, power_up_house)
-#   G  gate back to the town (portal 0)
+#   G  gate back to the town (portal 0)    V  Wenna, the gatekeeper's daughter    Q  hint sign
 IN_TOWN = """
 ####################
 #.T..f.......b..T..#
@@ -128,12 +132,12 @@ IN_TOWN = """
 #..aaa...sss...ddd.#
 #...=.....=.....=..#
 #...=============..#
-#f.........=.....f.#
+#f.........=.V...f.#
 #..hhh.....=...$...#
 #..hhh.....=.......#
 #..hhh.....@..+....#
 #...========.......#
-#......f...=...D...#
+#......f..Q=...D...#
 ###########G########
 """
 HOUSES = {"a": ("house_attack.def", "house_door_1.def"), "s": ("house_shield.def", "house_door_2.def"),
@@ -383,13 +387,14 @@ def play_settings(player_at, quest_chapters=0, screen=PLAYER_SCREEN):
 
 def town(gfx_dir):
     w, player_at = walled(gfx_dir, town_grid(), 2024, {"G": ("town_gate_0.def", 0, 0),
-                                                        "O": ("town_gate_9.def", 0, 0)})
+                                                        "O": ("town_gate_9.def", 0, 0), **TOWN_PEOPLE})
     add_banner(w, "town_banner.def")
     return w.text(banner("TOWN", "Brackenford, the walled village where a new game begins."), play_settings(player_at))
 
 
 def in_town(gfx_dir):
-    w, player_at = walled(gfx_dir, grid(IN_TOWN), 2025, {"G": ("town_gate_0.def", 0, 0)}, with_houses=True)
+    w, player_at = walled(gfx_dir, grid(IN_TOWN), 2025, {"G": ("town_gate_0.def", 0, 0), **QUARTER_PEOPLE},
+                          with_houses=True)
     add_banner(w, "quarter_banner.def")
     return w.text(banner("IN TOWN TOWN", "The inner quarter of Brackenford: armourer, shieldsmith, healer, herbalist."),
                   play_settings(player_at))

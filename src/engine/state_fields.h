@@ -206,9 +206,13 @@ struct object_refs {
 #define VELMOOR_FIELDS_SCREENS(F) \
     F(bootscreen) F(pause) F(continue_) F(dialog_banner) F(loading) F(game_over) F(no_controller)
 
+#define VELMOOR_FIELDS_NPC_TEXT(F) \
+    F(npc_lines) F(npc_line_count) F(npc_scroll) F(npc_last_line_y) F(npc_window_first_frame) \
+    F(npc_text_file) F(language_suffix) F(npc_index)
+
 #define VELMOOR_FIELDS_DISPLAY(F) \
     F(screen_message) F(fps_window_start) F(fps_frames) F(fps) F(text_window_x) F(text_window_y) \
-    F(text_window_w) F(text_window_h) F(npc_window_open) F(sound_on)
+    F(text_window_w) F(text_window_h) F(npc_window_open) F(npc_text) F(sound_on)
 
 #define VELMOOR_VISIT_FIELD(name) visit(#name, s.name);
 #define VELMOOR_VISIT_FIELDS(type, list)                       \
@@ -246,6 +250,7 @@ VELMOOR_VISIT_FIELDS(inventory_t, VELMOOR_FIELDS_INVENTORY)
 VELMOOR_VISIT_FIELDS(screen_message_t, VELMOOR_FIELDS_SCREEN_MESSAGE)
 VELMOOR_VISIT_FIELDS(screen_picture, VELMOOR_FIELDS_SCREEN_PICTURE)
 VELMOOR_VISIT_FIELDS(screens_t, VELMOOR_FIELDS_SCREENS)
+VELMOOR_VISIT_FIELDS(npc_text_t, VELMOOR_FIELDS_NPC_TEXT)
 VELMOOR_VISIT_FIELDS(display_t, VELMOOR_FIELDS_DISPLAY)
 
 template <class Visit>

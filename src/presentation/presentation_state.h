@@ -37,6 +37,21 @@ struct screens_t {
     screen_picture no_controller;
 };
 
+// Entries of the NPC text window, the closing "[B]" line included.
+constexpr int npc_line_slots = 30;
+
+// The NPC text window: the text on show, how far it is scrolled and where it came from.
+struct npc_text_t {
+    std::string npc_lines[npc_line_slots];  // lines on show; entry npc_line_count is "[B]"
+    int32_t npc_line_count = 0;             // index of the "[B]" entry
+    float npc_scroll = 0;                   // vertical scroll in pixels, 0 or negative
+    float npc_last_line_y = 0;              // y of the "[B]" entry as drawn in the latest frame
+    uint8_t npc_window_first_frame = 1;     // 1 until the first frame of an opening is drawn
+    std::string npc_text_file;              // the file tried first (shown when SHOW_NPC_CORE is 1)
+    std::string language_suffix;            // ".de" for German, empty for English
+    int64_t npc_index = -1;                 // object-list position of the NPC being read
+};
+
 // State of the frame display and the HUD.
 struct display_t {
     screen_message_t screen_message;  // the player message the HUD shows
@@ -48,6 +63,7 @@ struct display_t {
     float text_window_w = 0;
     float text_window_h = 0;
     uint8_t npc_window_open = 0;      // 1 while the NPC text window is shown
+    npc_text_t npc_text;              // the NPC text window's text and scroll
     uint8_t sound_on = 1;             // sound and music switched on (the player's sound key)
 };
 

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "player/inventory.h"
 #include "player/respawn.h"
+#include "presentation/npc_text.h"
 #include "presentation/screen_message.h"
 #include "presentation/sound_system.h"
 #include "world/definition_reader.h"
@@ -147,7 +148,8 @@ void act_on_code(int code) {
         if (run.current_world == options_world) {
             run.next_world = intro_world;
         } else {
-            g.display.npc_window_open = 0;
+            // Closes an open text; from the text state with the pop-up sound once more.
+            close_npc_text();
         }
         run.game_state = state_playing;
         if (in_intro()) return;

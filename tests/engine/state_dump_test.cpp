@@ -144,6 +144,7 @@ const std::map<std::string, std::string> dump_place = {
     {"screen_message_t", "/display/screen_message"},
     {"screen_picture", "/screens/pause"},
     {"screens_t", "/screens"},
+    {"npc_text_t", "/display/npc_text"},
     {"display_t", "/display"},
 };
 
