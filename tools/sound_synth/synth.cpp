@@ -132,7 +132,32 @@ void fade_ends(buffer& b, double in_s, double out_s) {
 
 namespace {
 
-double phase_saw(double ph) { return 2.0 * (ph - std::floor(ph)) - 1.0; }
+// PolyBLEP correction around a wave's jump: takes the worst aliasing out of the saw and pulse
+// waves, which at 22050 Hz would otherwise fold their high harmonics back as a hiss.
+double blep(double f, double dt) {
+    if (f < dt) {
+        const double x = f / dt;
+        return x + x - x * x - 1.0;
+    }
+    if (f > 1.0 - dt) {
+        const double x = (f - 1.0) / dt;
+        return x * x + x + x + 1.0;
+    }
+    return 0.0;
+}
+
+// Saw wave at phase `ph` (in cycles) for a frequency of `dt` cycles per sample.
+double phase_saw(double ph, double dt) {
+    const double f = ph - std::floor(ph);
+    return 2.0 * f - 1.0 - blep(f, dt);
+}
+
+double phase_pulse(double ph, double dt, double duty) {
+    const double f = ph - std::floor(ph);
+    double g = f + 1.0 - duty;
+    g -= std::floor(g);
+    return (f < duty ? 1.0 : -1.0) + blep(f, dt) - blep(g, dt);
+}
 
 double phase_tri(double ph) {
     const double f = ph - std::floor(ph);
@@ -198,7 +223,7 @@ buffer pad(double hz, double hold, double vel, double cutoff) {
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
         double v = 0;
-        for (double d : detune) v += phase_saw(hz * d * t + d);
+        for (double d : detune) v += phase_saw(hz * d * t + d, hz * d / rate);
         b.s[i] = static_cast<float>(v / 3.0 * vel * adsr(t, hold, 0.45, 1.0, 0.8, 0.9));
     }
     low_pass(b, cutoff);
@@ -220,8 +245,7 @@ buffer square_lead(double hz, double hold, double vel, double duty) {
     buffer b(hold + 0.15);
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
-        const double f = hz * t - std::floor(hz * t);
-        b.s[i] = static_cast<float>(vel * (f < duty ? 1.0 : -1.0) * adsr(t, hold, 0.005, 0.15, 0.6, 0.08));
+        b.s[i] = static_cast<float>(vel * phase_pulse(hz * t, hz / rate, duty) * adsr(t, hold, 0.005, 0.15, 0.6, 0.08));
     }
     low_pass(b, 2600);
     return b;
@@ -231,7 +255,7 @@ buffer saw_bass(double hz, double hold, double vel) {
     buffer b(hold + 0.1);
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
-        b.s[i] = static_cast<float>(vel * phase_saw(hz * t) * adsr(t, hold, 0.004, 0.12, 0.5, 0.05));
+        b.s[i] = static_cast<float>(vel * phase_saw(hz * t, hz / rate) * adsr(t, hold, 0.004, 0.12, 0.5, 0.05));
     }
     low_pass(b, 650);
     low_pass(b, 900);
