@@ -212,7 +212,7 @@ buffer flute(double hz, double hold, double vel, uint32_t seed) {
         breath += 0.08 * (rnd.white() - breath);
         const double tone = std::sin(2 * pi * ph) + 0.22 * std::sin(4 * pi * ph) + 0.06 * std::sin(6 * pi * ph);
         const double env = adsr(t, hold, 0.06, 0.2, 0.75, 0.18);
-        b.s[i] = static_cast<float>(vel * env * (0.8 * tone + 0.5 * breath));
+        b.s[i] = static_cast<float>(vel * env * (0.8 * tone + 0.25 * breath));
     }
     return b;
 }
