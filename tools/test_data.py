@@ -738,16 +738,18 @@ DEFINITION_SOUND_KEYS = ("object_sound_path", "object_create_child_sound", "obje
                          "object_sound_on_create_path")
 
 
+INI_SOUND_KEYS = ("GAME_PAUSE_SONG", "TEXT_WINDOW_POP_UP_SND")
+
+
+def ini_pairs():
+    ini = datafiles.text_lines(os.path.join(DATA, "ini", "ini.ini"))
+    return list(zip(ini[0::2], ini[1::2]))
+
+
 def named_sounds():
     """(where, file below SOUNDPATH) of every sound the demo data names, read the way the engine reads it."""
-    ini = datafiles.text_lines(os.path.join(DATA, "ini", "ini.ini"))
-    pairs = list(zip(ini[0::2], ini[1::2]))
-    keys = [k for k, _ in pairs]
-    out = []
-    for key in ("GAME_PAUSE_SONG", "TEXT_WINDOW_POP_UP_SND"):
-        # The engine joins these to SOUNDPATH as it stands when their line is read.
-        assert keys.index("SOUNDPATH") < keys.index(key), key
-        out.append(("ini.ini " + key, dict(pairs)[key]))
+    pairs = ini_pairs()
+    out = [("ini.ini " + key, dict(pairs).get(key, "")) for key in INI_SOUND_KEYS]
     core = dict(pairs)["PLAYER_SFX_INI"]
     lines = datafiles.text_lines(os.path.join(os.path.dirname(DATA), core))
     player = {lines[i]: lines[i + 1].strip(" ") for i in range(len(lines) - 1) if lines[i] in PLAYER_SOUND_KEYS}
@@ -764,6 +766,9 @@ def named_sounds():
 
 class SoundTest(unittest.TestCase):
     def test_every_named_sound_is_an_ogg_file_and_every_file_is_named(self):
+        keys = [k for k, _ in ini_pairs()]
+        for key in INI_SOUND_KEYS:  # joined to SOUNDPATH as it stands when their line is read
+            self.assertLess(keys.index("SOUNDPATH"), keys.index(key), key)
         named = named_sounds()
         for where, file in named:
             path = os.path.join(SOUND, file)
