@@ -10,9 +10,9 @@ out="${1:-$root/data/sound}"
 build="$root/build/sound_synth"
 mkdir -p "$build"
 sources=("$here"/sound_synth/*.cpp)
-# Rebuilt only when a source is newer than the program. No -ffast-math: the float arithmetic must
-# stay the same from build to build, or the files would change.
+# Rebuilt only when a source is newer than the program. No -ffast-math and no fused multiply-adds:
+# the float arithmetic must stay the same from build to build, or the files would change.
 if [ ! -x "$build/sound_synth" ] || [ -n "$(find "$here/sound_synth" -newer "$build/sound_synth" -print -quit)" ]; then
-  g++ -std=c++20 -O2 -Wall -Wextra -o "$build/sound_synth" "${sources[@]}" $(pkg-config --cflags --libs vorbisenc vorbis ogg)
+  g++ -std=c++20 -O2 -ffp-contract=off -Wall -Wextra -o "$build/sound_synth" "${sources[@]}" $(pkg-config --cflags --libs vorbisenc vorbis ogg)
 fi
 "$build/sound_synth" "$out"
