@@ -293,7 +293,10 @@ buffer hat(double vel, uint32_t seed, double length) {
     for (float& x : b.s) x = static_cast<float>(rnd.white());
     high_pass(b, 5500);
     high_pass(b, 5500);
-    for (size_t i = 0; i < b.size(); ++i) b.s[i] *= static_cast<float>(vel * std::exp(-(double)i / rate / (length * 0.35)));
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        b.s[i] *= static_cast<float>(vel * std::exp(-t / (length * 0.35)));
+    }
     return b;
 }
 
