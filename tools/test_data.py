@@ -780,15 +780,23 @@ class SoundTest(unittest.TestCase):
         self.assertEqual(files - {file for _, file in named}, set(), "sound files nothing plays")
 
     def test_the_engine_decodes_every_sound_of_the_first_views(self):
-        """Headless runs load the start-up sounds, each world's song and the sounds of the objects in view;
-        a file the engine cannot find or decode is reported on stderr."""
+        """Headless runs load the start-up sounds, each world's song and the sounds of the objects in view:
+        every handle is set, and no file the engine cannot find or decode is reported on stderr."""
         for name in world_files():
             with self.subTest(world=name), tempfile.TemporaryDirectory() as home:
                 env = dict(os.environ, HOME=home, XDG_DATA_HOME=home)
+                dump = os.path.join(home, "s.json")
                 run = subprocess.run([datafiles.velmoor_binary(), "--headless", "--data", os.path.dirname(DATA),
-                                      "--world", name, "--frames", "3"],
+                                      "--world", name, "--frames", "3", "--dump", dump],
                                      check=True, env=env, capture_output=True, timeout=120, text=True)
                 self.assertNotRegex(run.stderr, r"sound .*(does not exist|cannot be read|neither Ogg nor WAV)")
+                with open(dump, encoding="utf-8") as f:
+                    state = json.load(f)
+                handles = {"world_song": state["world"]["switches"]["world_song"],
+                           "game_pause_song_sound": state["settings"]["game_pause_song_sound"],
+                           "text_window_pop_up_snd": state["settings"]["text_window_pop_up_snd"]}
+                handles.update({k.lower(): state["player_core"][k.lower()] for k in PLAYER_SOUND_KEYS})
+                self.assertEqual([k for k, v in handles.items() if not v], [])
 
 
 class GeneratedFilesTest(unittest.TestCase):
