@@ -447,6 +447,26 @@ WORLDS = [("intro.worldmap", intro), ("town.worldmap", town), ("in_town_town.wor
           ("0.worldmap", meadow)] + [
     (name, functools.partial(room, title=title, text=text)) for name, (title, text) in ROOMS.items()]
 
+# The song each world plays (files in data/sound/, written by tools/make_sounds.sh): the engine takes
+# the file part of WORLD_GLOBAL_SOUND below SOUNDPATH. The inner quarter shares its houses' song.
+SONGS = {"intro.worldmap": "title.ogg", "town.worldmap": "town.ogg", "in_town_town.worldmap": "houses.ogg",
+         "0.worldmap": "meadow.ogg", "attack_up_house.worldmap": "houses.ogg", "def_house.worldmap": "houses.ogg",
+         "power_up_house.worldmap": "houses.ogg", "shield_up_house.worldmap": "houses.ogg"}
+
+
+def with_song(make, song):
+    """The world builder `make` with `song` in its header's WORLD_GLOBAL_SOUND (the builders leave it empty)."""
+    def make_with_song(gfx_dir):
+        text = make(gfx_dir)
+        empty = "WORLD_START:\r\nWORLD_GLOBAL_SOUND\r\n\r\n"
+        if empty not in text:
+            raise ValueError("the world header has no empty WORLD_GLOBAL_SOUND line")
+        return text.replace(empty, f"WORLD_START:\r\nWORLD_GLOBAL_SOUND\r\n{song}\r\n", 1)
+    return make_with_song
+
+
+WORLDS = [(name, with_song(make, SONGS[name])) for name, make in WORLDS]
+
 
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))

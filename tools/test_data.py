@@ -727,6 +727,78 @@ class WalkToTheDoorTest(unittest.TestCase):
                     self.assertEqual(state["frame"]["hit_name"], f"#DUNGEON_PORTAL{portal}")
 
 
+SOUND = os.path.join(DATA, "sound")
+PLAYER_SOUND_KEYS = ("PLAYER_SOUND_ON_DEATH", "PLAYER_SOUND_ON_LEVEL_UP", "PLAYER_SOUND_ON_FOUND_ALL_GEMS",
+                     "PLAYER_SOUND_ON_FIGHT", "PLAYER_SOUND_ON_SHIELD_CHARGE", "PLAYER_SOUND_ON_WIN",
+                     "PLAYER_INVENTORY_PICK_UP_SOUND", "PLAYER_SHIELD_SOUND", "PLAYER_AXE_HIT_ENEMY_SOUND",
+                     "PLAYER_HIT_BY_ENEMY_SOUND")
+DEFINITION_SOUND_KEYS = ("object_sound_path", "object_create_child_sound", "object_sound_on_random_path",
+                         "object_sound_on_move_path", "object_sound_on_remove_path",
+                         "object_sound_on_collision_path", "object_sound_on_rotate_path",
+                         "object_sound_on_create_path")
+
+
+INI_SOUND_KEYS = ("GAME_PAUSE_SONG", "TEXT_WINDOW_POP_UP_SND")
+
+
+def ini_pairs():
+    ini = datafiles.text_lines(os.path.join(DATA, "ini", "ini.ini"))
+    return list(zip(ini[0::2], ini[1::2]))
+
+
+def named_sounds():
+    """(where, file below SOUNDPATH) of every sound the demo data names, read the way the engine reads it."""
+    pairs = ini_pairs()
+    out = [("ini.ini " + key, dict(pairs).get(key, "")) for key in INI_SOUND_KEYS]
+    core = dict(pairs)["PLAYER_SFX_INI"]
+    lines = datafiles.text_lines(os.path.join(os.path.dirname(DATA), core))
+    player = {lines[i]: lines[i + 1].strip(" ") for i in range(len(lines) - 1) if lines[i] in PLAYER_SOUND_KEYS}
+    out += [(core + " " + key, player.get(key, "")) for key in PLAYER_SOUND_KEYS]
+    for name in world_files():
+        song = world(name)[0].get("WORLD_GLOBAL_SOUND", "")
+        out.append((name, re.split(r"[/\\]", song)[-1]))  # the engine takes the file part only
+    for name in definition_files():
+        for key, value in datafiles.read_definition(os.path.join(GFX, name)):
+            if key in DEFINITION_SOUND_KEYS:
+                out.append((f"{name} {key}", value))
+    return out
+
+
+class SoundTest(unittest.TestCase):
+    def test_every_named_sound_is_an_ogg_file_and_every_file_is_named(self):
+        keys = [k for k, _ in ini_pairs()]
+        for key in INI_SOUND_KEYS:  # joined to SOUNDPATH as it stands when their line is read
+            self.assertLess(keys.index("SOUNDPATH"), keys.index(key), key)
+        named = named_sounds()
+        for where, file in named:
+            path = os.path.join(SOUND, file)
+            self.assertTrue(file and os.path.isfile(path), f"{where}: {file!r}")
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(4), b"OggS", where)
+        files = {os.path.relpath(os.path.join(d, f), SOUND).replace(os.sep, "/")
+                 for d, _, fs in os.walk(SOUND) for f in fs if f.endswith(".ogg")}
+        self.assertEqual(files - {file for _, file in named}, set(), "sound files nothing plays")
+
+    def test_the_engine_decodes_every_sound_of_the_first_views(self):
+        """Headless runs load the start-up sounds, each world's song and the sounds of the objects in view:
+        every handle is set, and no file the engine cannot find or decode is reported on stderr."""
+        for name in world_files():
+            with self.subTest(world=name), tempfile.TemporaryDirectory() as home:
+                env = dict(os.environ, HOME=home, XDG_DATA_HOME=home)
+                dump = os.path.join(home, "s.json")
+                run = subprocess.run([datafiles.velmoor_binary(), "--headless", "--data", os.path.dirname(DATA),
+                                      "--world", name, "--frames", "3", "--dump", dump],
+                                     check=True, env=env, capture_output=True, timeout=120, text=True)
+                self.assertNotRegex(run.stderr, r"sound .*(does not exist|cannot be read|neither Ogg nor WAV)")
+                with open(dump, encoding="utf-8") as f:
+                    state = json.load(f)
+                handles = {"world_song": state["world"]["switches"]["world_song"],
+                           "game_pause_song_sound": state["settings"]["game_pause_song_sound"],
+                           "text_window_pop_up_snd": state["settings"]["text_window_pop_up_snd"]}
+                handles.update({k.lower(): state["player_core"][k.lower()] for k in PLAYER_SOUND_KEYS})
+                self.assertEqual([k for k, v in handles.items() if not v], [])
+
+
 class GeneratedFilesTest(unittest.TestCase):
     """The committed worlds and world pictures are exactly what the generators write now."""
 

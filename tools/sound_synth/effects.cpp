@@ -1,0 +1,267 @@
+// The demo game's short sounds: player events, the text window, and the sounds of map objects.
+// An object plays all its sounds at one volume (its definition's object_sound_volume), so the peak
+// each sound is finished to sets its loudness against the object's other sounds.
+#include <algorithm>
+#include <cmath>
+
+#include "sounds.h"
+
+namespace synth {
+
+namespace {
+
+// A sine whose pitch glides exponentially from `from` to `to` Hz, with a decaying envelope.
+buffer sweep(double from, double to, double seconds, double decay, double vel) {
+    buffer b(seconds);
+    double ph = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        ph += from * std::pow(to / from, t / seconds) / rate;
+        b.s[i] = static_cast<float>(vel * std::exp(-t / decay) * std::min(1.0, t / 0.003) * std::sin(2 * pi * ph));
+    }
+    return b;
+}
+
+// Noise shaped by a band and an attack/decay envelope.
+buffer noise_burst(double seconds, double low_hz, double high_hz, double attack, double decay, double vel,
+                   uint32_t seed) {
+    buffer b(seconds);
+    noise rnd(seed);
+    for (float& x : b.s) x = static_cast<float>(rnd.white());
+    if (low_hz > 0) high_pass(b, low_hz);
+    if (high_hz > 0) low_pass(b, high_hz);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        b.s[i] *= static_cast<float>(vel * std::min(1.0, t / attack) * std::exp(-t / decay));
+    }
+    return b;
+}
+
+// A tiny chitin click: a few milliseconds of bright noise with a high ringing tone.
+buffer click(double vel, double tone_hz, uint32_t seed) {
+    buffer b = noise_burst(0.03, 2500, 0, 0.0005, 0.004, vel, seed);
+    b.mix(sweep(tone_hz, tone_hz * 0.8, 0.03, 0.006, vel * 0.6), 0);
+    return b;
+}
+
+// Ends an effect: optional room, then cut where it has faded below -50 dB, so no file carries
+// seconds of inaudible ring.
+buffer done(buffer b, double peak, double wet = 0) {
+    if (wet > 0) reverb(b, wet, 0.7, 0.8);
+    float top = 0;
+    for (float x : b.s) top = std::max(top, std::fabs(x));
+    size_t end = b.size();
+    while (end > 0 && std::fabs(b.s[end - 1]) < top * 0.003f) --end;
+    b.s.resize(end);
+    fade_ends(b, 0.001, std::min(0.05, b.seconds() / 4));
+    finish(b, peak);
+    return b;
+}
+
+}  // namespace
+
+buffer death_sound() {
+    buffer b;
+    const char* notes[] = {"A4", "F4", "D4", "A3"};
+    for (int i = 0; i < 4; ++i)
+        b.mix(pluck(midi_hz(note_number(notes[i])), 0.6, 0.6, 700u + static_cast<uint32_t>(i), 0.4), i * 0.32);
+    for (int n : chord("Dm", 3)) b.mix(pad(midi_hz(n), 1.2, 0.18, 900), 0.3);
+    b.mix(timpani(midi_hz(note_number("D2")), 0.5, 701), 0.96);
+    return done(b, 0.85, 0.35);
+}
+
+buffer level_up_sound() {
+    buffer b;
+    const char* notes[] = {"C5", "E5", "G5", "C6", "E6", "G6"};
+    for (int i = 0; i < 6; ++i) b.mix(square_lead(midi_hz(note_number(notes[i])), 0.06, 0.35, 0.25), i * 0.065);
+    for (const char* n : {"C6", "E6", "G6"}) b.mix(bell(midi_hz(note_number(n)), 0.6, 0.3, 2.0, 1.0), 0.4);
+    return done(b, 0.85, 0.2);
+}
+
+buffer all_gems_sound() {
+    buffer b;
+    const char* notes[] = {"C6", "D6", "E6", "G6", "A6", "C7", "D7", "E7"};
+    for (int i = 0; i < 8; ++i) b.mix(bell(midi_hz(note_number(notes[i])), 0.3, 0.35, 3.0, 1.2), i * 0.05);
+    b.mix(bell(midi_hz(note_number("G6")), 0.8, 0.4, 2.0, 0.8), 0.45);
+    return done(b, 0.85, 0.3);
+}
+
+buffer shield_charge_sound() {
+    buffer b = sweep(400, 1600, 0.45, 1.0, 0.5);
+    for (size_t i = 0; i < b.size(); ++i)  // a fast shimmer on the rising tone
+        b.s[i] *= static_cast<float>(0.7 + 0.3 * std::sin(2 * pi * 28 * static_cast<double>(i) / rate));
+    b.mix(bell(midi_hz(note_number("G6")), 0.3, 0.5, 2.0, 1.5), 0.42);
+    return done(b, 0.8, 0.2);
+}
+
+buffer win_sound() {
+    buffer b;
+    const double beat = 60.0 / 150.0;
+    for (const note_event& n : melody("G4:0.5 C5:0.5 E5:0.5 G5:1.5 E5:0.5 G5:2")) {
+        const double hz = midi_hz(n.note);
+        b.mix(square_lead(hz, n.beats * beat * 0.9, 0.3, 0.5), n.beat * beat);
+        b.mix(bell(hz, n.beats * beat, 0.2, 2.0, 0.8), n.beat * beat);
+    }
+    for (int n : chord("C", 3)) b.mix(pad(midi_hz(n), 2.2, 0.12, 1500), 0);
+    b.mix(timpani(midi_hz(note_number("C2")), 0.4, 801), 0);
+    b.mix(timpani(midi_hz(note_number("G2")), 0.4, 802), 1.5 * beat);
+    b.mix(timpani(midi_hz(note_number("C2")), 0.5, 803), 3.5 * beat);
+    return done(b, 0.85, 0.3);
+}
+
+buffer pick_up_sound() {
+    buffer b = bell(midi_hz(note_number("E6")), 0.1, 0.5, 2.0, 0.8);
+    b.mix(bell(midi_hz(note_number("B6")), 0.2, 0.55, 2.0, 0.8), 0.07);
+    b.s.resize(static_cast<size_t>(0.4 * rate));
+    return done(b, 0.8);
+}
+
+buffer shield_sound() {
+    buffer b = bell(620, 0.1, 0.6, 2.76, 3.0);
+    b.mix(bell(930, 0.1, 0.3, 2.3, 2.0), 0);
+    b.mix(noise_burst(0.08, 1500, 0, 0.0005, 0.015, 0.5, 901), 0);
+    b.s.resize(static_cast<size_t>(0.5 * rate));
+    return done(b, 0.8);
+}
+
+buffer axe_hit_sound() {
+    buffer b = noise_burst(0.25, 200, 2500, 0.001, 0.03, 0.9, 911);
+    b.mix(sweep(160, 70, 0.25, 0.06, 0.9), 0);
+    return done(b, 0.85);
+}
+
+buffer hit_by_enemy_sound() {
+    buffer b(0.3);
+    double ph = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        ph += 220.0 * std::pow(0.5, t / 0.15) / rate;
+        const double f = ph - std::floor(ph);
+        b.s[i] = static_cast<float>((f < 0.4 ? 0.6 : -0.6) * std::exp(-t / 0.09));
+    }
+    low_pass(b, 1400);
+    b.mix(noise_burst(0.1, 300, 3000, 0.001, 0.02, 0.5, 921), 0);
+    return done(b, 0.85);
+}
+
+buffer text_pop_up_sound() {
+    buffer b = sweep(320, 950, 0.14, 0.05, 0.8);
+    b.mix(sweep(640, 1900, 0.1, 0.03, 0.2), 0);
+    return done(b, 0.7);
+}
+
+buffer coin_sound() {
+    buffer b = bell(midi_hz(note_number("E6")), 0.05, 0.5, 2.0, 0.7);
+    b.mix(bell(midi_hz(note_number("A6")), 0.25, 0.6, 2.0, 0.7), 0.075);
+    b.s.resize(static_cast<size_t>(0.45 * rate));
+    return done(b, 0.75);
+}
+
+buffer crate_open_sound() {
+    // Wood: a creak of uneven pulses through a resonant band, then the lid's knock.
+    buffer creak(0.35);
+    noise rnd(931);
+    double ph = 0;
+    for (size_t i = 0; i < creak.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        ph += (70 + 40 * t / 0.35 + 8 * rnd.white()) / rate;
+        creak.s[i] = static_cast<float>((ph - std::floor(ph) < 0.08 ? 1.0 : 0.0) * std::min(1.0, t / 0.05));
+    }
+    high_pass(creak, 400);
+    low_pass(creak, 1800);
+    buffer b;
+    b.mix(creak, 0, 0.6);
+    b.mix(noise_burst(0.15, 80, 900, 0.001, 0.03, 0.8, 932), 0.33);
+    b.mix(sweep(140, 90, 0.15, 0.05, 0.6), 0.33);
+    const char* notes[] = {"G5", "C6", "E6", "G6"};
+    for (int i = 0; i < 4; ++i) b.mix(bell(midi_hz(note_number(notes[i])), 0.2, 0.25, 3.0, 1.0), 0.42 + i * 0.06);
+    return done(b, 0.8, 0.2);
+}
+
+buffer power_up_sound() {
+    buffer b = sweep(300, 1200, 0.3, 0.4, 0.4);
+    for (const char* n : {"C6", "G6"}) b.mix(bell(midi_hz(note_number(n)), 0.3, 0.35, 2.0, 1.0), 0.2);
+    return done(b, 0.8, 0.15);
+}
+
+// The spiders' sounds share one volume: steps are quiet, the chatter louder, the squish loudest.
+buffer spider_step_sound() {
+    buffer b(0.4);
+    const double at[] = {0.0, 0.07, 0.15};
+    for (int i = 0; i < 3; ++i) b.mix(click(0.5 + 0.15 * i, 3200 + 300 * i, 941u + static_cast<uint32_t>(i)), at[i]);
+    b = done(b, 0.4);
+    // The engine starts the next steps when these end: the pause sets the pace of the scurrying.
+    b.s.resize(static_cast<size_t>(0.4 * rate), 0.0f);
+    return b;
+}
+
+buffer spider_chatter_sound() {
+    buffer b(0.5);
+    noise rnd(951);
+    double t = 0;
+    for (int i = 0; t < 0.42; ++i) {
+        b.mix(click(0.6 + 0.4 * rnd.uniform(), 2800 + 1600 * rnd.uniform(), rnd.next()), t);
+        t += 0.025 + 0.04 * rnd.uniform() + (i % 4 == 3 ? 0.05 : 0.0);
+    }
+    b.s.resize(static_cast<size_t>(0.5 * rate));
+    return done(b, 0.6);
+}
+
+buffer spider_hiss_sound() {
+    buffer b = noise_burst(0.55, 2000, 7000, 0.08, 0.2, 0.7, 961);
+    noise rnd(962);
+    for (double t = 0.05; t < 0.45; t += 0.03 + 0.03 * rnd.uniform())
+        b.mix(click(0.7, 2400 + 1000 * rnd.uniform(), rnd.next()), t);
+    b.s.resize(static_cast<size_t>(0.6 * rate));
+    return done(b, 0.65);
+}
+
+buffer spider_squish_sound() {
+    buffer b = noise_burst(0.3, 60, 900, 0.003, 0.07, 0.8, 971);
+    b.mix(sweep(320, 80, 0.3, 0.08, 0.8), 0);
+    return done(b, 0.9);
+}
+
+buffer rune_road_sound() {
+    buffer b(1.0);
+    const double notes[] = {midi_hz(note_number("E5")), midi_hz(note_number("B5")), midi_hz(note_number("E6")) * 1.003};
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        double v = 0;
+        for (double hz : notes) v += std::sin(2 * pi * hz * t);
+        const double env = std::min(1.0, t / 0.12) * std::exp(-t / 0.35);
+        b.s[i] = static_cast<float>(v / 3.0 * env * (0.75 + 0.25 * std::sin(2 * pi * 9 * t)));
+    }
+    return done(b, 0.5, 0.3);
+}
+
+buffer save_point_sound() {
+    buffer b;
+    const char* notes[] = {"C5", "G5", "C6", "E6"};
+    for (int i = 0; i < 4; ++i) b.mix(bell(midi_hz(note_number(notes[i])), 0.5, 0.35, 2.0, 0.9), i * 0.11);
+    for (int n : chord("C", 4)) b.mix(pad(midi_hz(n), 0.8, 0.12, 2000), 0.1);
+    return done(b, 0.8, 0.35);
+}
+
+buffer gate_sound() {
+    // Iron hinges: a slow, rising creak, then the gate knocks against its post.
+    buffer creak(0.55);
+    noise rnd(981);
+    double ph = 0;
+    for (size_t i = 0; i < creak.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        ph += (28 + 40 * t / 0.55 + 5 * rnd.white()) / rate;
+        const double pulse = ph - std::floor(ph) < 0.05 ? 1.0 : 0.0;
+        creak.s[i] = static_cast<float>(pulse * std::min(1.0, t / 0.08) * std::min(1.0, (0.55 - t) / 0.05));
+    }
+    high_pass(creak, 500);
+    low_pass(creak, 2200);
+    buffer b;
+    b.mix(creak, 0, 0.7);
+    b.mix(kick(0.7), 0.52);
+    b.mix(noise_burst(0.2, 100, 1200, 0.001, 0.04, 0.6, 982), 0.52);
+    b.mix(sweep(300, 280, 0.4, 0.1, 0.15), 0.52);
+    return done(b, 0.8, 0.2);
+}
+
+}  // namespace synth
