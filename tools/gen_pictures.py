@@ -14,6 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import pictures_houses  # noqa: E402
+import pictures_npcs  # noqa: E402
 import pictures_play  # noqa: E402
 import pictures_world  # noqa: E402
 from raster import (Canvas, FuncPaint, Mask, RadialGradient, ValueNoise, draw_text,  # noqa: E402
@@ -783,7 +784,7 @@ PICTURES = [
     ("gfx/hud/inventory_topper.png", inventory_topper),
     ("gfx/hud/fight_symbol.png", fight_symbol),
     ("gfx/hud/quest_marker.png", quest_marker),
-] + pictures_world.pictures() + pictures_play.pictures() + pictures_houses.pictures()
+] + pictures_world.pictures() + pictures_play.pictures() + pictures_houses.pictures() + pictures_npcs.pictures()
 
 
 def main(argv):
