@@ -39,10 +39,11 @@ void play_object_sound(int event) {
         if (playing(d.sound_on_rotate_path)) return;
         plat::play_sound(d.sound_on_rotate_path, volume);
     }
-    // The roll comes first, so every event draws from the generator whether a sound exists or not.
+    // Only objects with a random sound roll, so that silent objects take nothing from the one
+    // generator and leave the fights' and AI's draws as they were. A range of 0 never gives 1.
+    if (!plat::sound_valid(d.sound_on_random_path)) return;
     const uint64_t range = d.sound_play_random > 0 ? static_cast<uint64_t>(d.sound_play_random) : 0;
-    if (random(range) == 1 && plat::sound_valid(d.sound_on_random_path) && !playing(d.sound_on_random_path))
-        plat::play_sound(d.sound_on_random_path, volume);
+    if (random(range) == 1 && !playing(d.sound_on_random_path)) plat::play_sound(d.sound_on_random_path, volume);
 }
 
 }  // namespace velmoor
