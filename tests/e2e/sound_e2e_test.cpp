@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "support/pictures.h"
@@ -13,6 +12,7 @@
 
 using json = nlohmann::json;
 using test_support::definition;
+using test_support::placed;
 using test_support::read_file;
 using test_support::run_velmoor;
 using test_support::temp_dir;
@@ -40,19 +40,30 @@ protected:
                                          "object_use_ai.\r\n#AI_NO_MOVE\r\n"));
     }
 
-    json play(const std::string& song_line, const std::string& script, int frames) {
-        std::string world = "WORLD_VIEW_W\r\n640\r\nWORLD_VIEW_H\r\n480\r\nWORLD_START:\r\n" + song_line;
-        for (const auto& [def, x, y] : {std::tuple{"player.def", 300, 300}, {"axe.def", 100, 100}, {"spider.def", 120, 100}})
-            world += "NEXTELEMENT:\r\nOBJECTSOURCE:\r\n" + std::string(def) + "\r\nOBJECT_X:\r\n" + std::to_string(x) +
-                     "\r\nOBJECT_Y:\r\n" + std::to_string(y) + "\r\nOBJECT_W:\r\n8\r\nOBJECT_H:\r\n8\r\n";
-        tree.write("data/worlds/field.worldmap", world);
+    // A world file with the song line (may be empty) and the objects.
+    void world(const std::string& name, const std::string& song_line, const std::vector<placed>& objects) {
+        std::string text = "WORLD_VIEW_W\r\n640\r\nWORLD_VIEW_H\r\n480\r\nWORLD_START:\r\n" + song_line;
+        for (const placed& o : objects)
+            text += "NEXTELEMENT:\r\nOBJECTSOURCE:\r\n" + std::string(o.definition) + "\r\nOBJECT_X:\r\n" +
+                    std::to_string(o.x) + "\r\nOBJECT_Y:\r\n" + std::to_string(o.y) +
+                    "\r\nOBJECT_W:\r\n8\r\nOBJECT_H:\r\n8\r\n";
+        tree.write("data/worlds/" + name, text);
+    }
+
+    json run(const std::string& start_world, const std::string& script, int frames) {
         tree.write("input.txt", script);
         const std::string dump_path = tree / "dump.json";
-        auto r = run_velmoor("--headless --world field.worldmap --frames " + std::to_string(frames) + " --input '" +
-                                 (tree / "input.txt") + "' --dump '" + dump_path + "'",
+        auto r = run_velmoor("--headless --world " + start_world + " --frames " + std::to_string(frames) +
+                                 " --input '" + (tree / "input.txt") + "' --dump '" + dump_path + "'",
                              tree.dir(), tree / "profile");
         EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 2000);
         return json::parse(read_file(dump_path));
+    }
+
+    // The axe meets the spider within the first passes and starts a fight.
+    json play(const std::string& song_line, const std::string& script, int frames) {
+        world("field.worldmap", song_line, {{"player.def", 300, 300}, {"axe.def", 100, 100}, {"spider.def", 120, 100}});
+        return run("field.worldmap", script, frames);
     }
 
     // The log as "action file volume", with the virtual time of each entry beside it.
@@ -114,6 +125,27 @@ TEST_F(SoundE2e, AWorldWithoutASongStillPlaysTheFightSong) {
     EXPECT_EQ(sound["world_song_loaded"], 0);
     EXPECT_EQ(sound["fight_song_playing"], 1);
     EXPECT_EQ(actions(sound), lines{"loop fight.wav 30"});
+}
+
+// Each world brings its own song: the world change stops the old one before the new one loops,
+// and a world entered again gets its song back.
+TEST_F(SoundE2e, EveryWorldPlaysItsOwnSongAfterAPortal) {
+    tree.write("data/sfx/inner.wav", test_support::wav_bytes(300));
+    tree.write("data/gfx/portal0.def", definition("#DUNGEON_PORTAL0"));
+    tree.write("data/gfx/wall.def", definition("#WALL"));
+    tree.write("data/gfx/walker.def", definition("#PLAYER", "object_is_player.\r\n1\r\nobject_use_indexer.\r\n1\r\n"
+                                                            "object_move_x.\r\n4\r\nobject_move_y.\r\n4\r\n"));
+    // The player walks right into the town's door; inside, a wall holds it until one step left
+    // touches the door back.
+    world("town.worldmap", "WORLD_GLOBAL_SOUND\r\nsong.wav\r\n", {{"walker.def", 100, 100}, {"portal0.def", 116, 100}});
+    world("in_town_town.worldmap", "WORLD_GLOBAL_SOUND\r\ninner.wav\r\n",
+          {{"portal0.def", 92, 100}, {"walker.def", 100, 100}, {"wall.def", 108, 100}});
+    const json dump = run("town.worldmap", "2 key RIGHT down\n30 key RIGHT up\n32 key LEFT down\n33 key LEFT up\n", 40);
+    ASSERT_EQ(dump["current_world"], "town.worldmap");
+    EXPECT_EQ(dump["sound"]["world_song_name"], "song.wav");
+    EXPECT_EQ(dump["sound"]["world_song_playing"], 1);
+    EXPECT_EQ(actions(dump["sound"]), (lines{"loop song.wav 30", "stop song.wav 30", "loop inner.wav 30",
+                                             "stop inner.wav 30", "loop song.wav 30"}));
 }
 
 }  // namespace
