@@ -175,6 +175,8 @@ void load_world(std::string name) {
     read_compass();
     detect_controller();
     show_save_indicator();
+    // The old world's song goes first, so that a fight ending below cannot start it once more.
+    release_world_song();
     update_fight_timers();
     unload_world();
     end_fight();

@@ -10,6 +10,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/state_fields.h"
+#include "platform/platform.h"
 
 namespace velmoor {
 namespace {
@@ -75,6 +76,35 @@ public:
     }
 };
 
+const char* action_name(plat::sound_action action) {
+    switch (action) {
+    case plat::sound_action::once: return "once";
+    case plat::sound_action::loop: return "loop";
+    case plat::sound_action::stop: return "stop";
+    }
+    return "";
+}
+
+// What is heard: the switch, the songs as they play at the end of the run, and the headless
+// backend's log of what it would have played.
+json sound_group() {
+    json log = json::array();
+    for (const plat::sound_log_entry& e : plat::sound_log())
+        log.push_back({{"file", e.file}, {"action", action_name(e.action)}, {"volume", e.volume},
+                       {"pass", e.pass}, {"ms", e.ms}});
+    const auto playing = [](plat::sound s) { return plat::sound_state(s) == plat::sound_status::playing ? 1 : 0; };
+    const world_switches_t& sw = g.world.switches;
+    return {
+        {"sound_on", g.display.sound_on},
+        {"world_song_name", sw.world_song_name},
+        {"world_song_loaded", sw.world_song_loaded},
+        {"world_song_playing", playing(sw.world_song)},
+        {"fight_song_playing", playing(g.player_core.player_sound_on_fight)},
+        {"sound_log_total", plat::sound_log_total()},
+        {"sound_log", log},
+    };
+}
+
 // Groups other than the objects, in engine_t's order; the first keys are those of the dump's
 // first layout, kept for the tests and scripts that read them.
 json state_groups(const state_writer& w) {
@@ -126,6 +156,7 @@ json state_groups(const state_writer& w) {
         {"snapshot", w.fields(g.snapshot)},
         {"world", w.fields(g.world)},
         {"frame", w.fields(g.frame)},
+        {"sound", sound_group()},
     };
 }
 

@@ -100,8 +100,8 @@ struct object_refs {
 #define VELMOOR_FIELDS_WORLD_SWITCHES(F) \
     F(quest_system_active) F(map_no_snapshot) F(map_can_pause) F(map_fight) F(use_auto_layer) \
     F(loaded_from_snapshot) F(gate_key) F(quest_xp_reward) F(quests_remaining) F(quests_done) \
-    F(quests_done_shown) F(quests_total) F(world_song_name) F(world_song) F(auto_scroll_x) \
-    F(auto_scroll_y)
+    F(quests_done_shown) F(quests_total) F(world_song_name) F(world_song) F(world_song_loaded) \
+    F(auto_scroll_x) F(auto_scroll_y)
 
 #define VELMOOR_FIELDS_WORLD(F) \
     F(resort_objects) F(offset_x) F(offset_y) F(sprite_cache) F(switches)

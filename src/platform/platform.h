@@ -226,6 +226,22 @@ enum class sound_status { stopped, playing };
 // Without any audio device (not even SDL's dummy one) every sound reports stopped.
 sound_status sound_state(sound s);
 
+// What the headless backend would have played, for dumps and tests: every play, loop, and stop of
+// a playing sound, with the virtual time it happened. The newest sound_log_limit entries are kept,
+// oldest first; sound_log_total() counts every entry since init, kept or dropped. The sdl backend
+// keeps no log (empty, 0). Sounds that were never loaded are never logged.
+enum class sound_action { once, loop, stop };
+struct sound_log_entry {
+    std::string file;           // path the sound was loaded from
+    sound_action action = sound_action::once;
+    int volume = 0;             // 0..100 of the play or loop; a stop repeats the latest volume
+    uint64_t pass = 0;          // pass number it happened in
+    int64_t ms = 0;             // virtual clock then
+};
+constexpr size_t sound_log_limit = 256;
+std::vector<sound_log_entry> sound_log();
+uint64_t sound_log_total();
+
 // ---------------------------------------------------------------------------------------------
 // Keyboard (scan codes of the classic PC numbering: Up 200, Space 57, A 30, ...)
 // ---------------------------------------------------------------------------------------------

@@ -62,6 +62,7 @@ struct sound_slot {
     uint32_t length_ms = 0;             // length of one play
     int64_t virtual_end = 0;            // headless: virtual time the last instance ends
     bool virtual_loop = false;          // headless: a looping instance is playing
+    std::string path;                   // as given to load_sound, for the headless sound log
 };
 
 // A font asked for by load_font, opened on its first use.
@@ -206,6 +207,8 @@ struct platform_state {
     audio_mode audio = audio_mode::none;
     std::vector<sound_slot> sounds;     // handle h is sounds[h - 1]
     sound channel_owner[mixer_channels] = {};  // handle that last started on each channel
+    std::deque<sound_log_entry> sound_log;  // headless: the newest plays, loops and stops
+    uint64_t sound_log_total = 0;       // headless: entries logged since init, dropped ones too
 
     // -- keyboard and controller --
     bool keyboard_layout = false;       // letters by the active layout

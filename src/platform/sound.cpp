@@ -1,6 +1,10 @@
 // Sound through SDL2_mixer: every sound is a decoded chunk played on one of many channels, so a
 // sound overlaps itself. Without a device the dummy driver still decodes (files are checked the
-// same way); the headless backend plays on its virtual clock so runs stay deterministic.
+// same way); the headless backend plays on its virtual clock so runs stay deterministic, and
+// logs what it would have played.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -80,6 +84,55 @@ void start_instance(sound s, sound_slot& slot, int loops) {
     warn_once("channels", "every sound channel is busy; a sound was skipped");
 }
 
+// Stops every instance of s, on the device and on the virtual clock.
+void halt_instances(sound s, sound_slot& slot) {
+    slot.virtual_end = 0;
+    slot.virtual_loop = false;
+    if (platform.audio != audio_mode::device) return;
+    for (int ch = 0; ch < mixer_channels; ++ch)
+        if (platform.channel_owner[ch] == s) {
+            Mix_HaltChannel(ch);
+            platform.channel_owner[ch] = 0;
+        }
+}
+
+void log_sound(const sound_slot& slot, sound_action action) {
+    if (!is_headless()) return;
+    platform.sound_log.push_back({slot.path, action, slot.volume, platform.pass, platform.virtual_ms});
+    ++platform.sound_log_total;
+    while (platform.sound_log.size() > sound_log_limit) platform.sound_log.pop_front();
+}
+
+// The libraries below SDL (ALSA above all) print lines of their own when no device answers. The
+// one warning of start_audio says what matters, so their output is held back while a device is
+// tried.
+class quiet_stderr {
+public:
+    quiet_stderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null_fd >= 0) ::dup2(null_fd, STDERR_FILENO);
+        if (null_fd >= 0) ::close(null_fd);
+    }
+    ~quiet_stderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    quiet_stderr(const quiet_stderr&) = delete;
+    quiet_stderr& operator=(const quiet_stderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+bool open_device_mixer() {
+    quiet_stderr quiet;
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && open_mixer();
+}
+
 }  // namespace
 
 void start_audio() {
@@ -94,16 +147,18 @@ void start_audio() {
         }
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && open_mixer()) {
+    if (open_device_mixer()) {
         platform.audio = audio_mode::device;
         return;
     }
-    warn(std::string("no audio device (") + SDL_GetError() + "); sound stays silent");
+    // One line for a machine without sound: the game plays on, silent, on SDL's dummy device.
+    const std::string reason = SDL_GetError();
     if (open_dummy_mixer()) {
         platform.audio = audio_mode::device;
+        warn("no audio device (" + reason + "); sound stays silent");
     } else {
-        warn(std::string("sound files cannot be decoded: ") + Mix_GetError());
         platform.audio = audio_mode::none;
+        warn("no audio device (" + reason + "); sound stays silent and sound files are only checked");
     }
 }
 
@@ -142,6 +197,7 @@ sound load_sound(const std::string& path, bool /*streamed*/) {
     }
     sound_slot slot;
     slot.used = true;
+    slot.path = path;
     if (platform.audio != audio_mode::none) {
         slot.chunk = Mix_LoadWAV(file.c_str());
         if (!slot.chunk) {
@@ -178,14 +234,16 @@ void play_sound(sound s, int volume) {
     if (!slot) return;
     slot->volume = std::clamp(volume, 0, 100);
     start_instance(s, *slot, 0);
+    log_sound(*slot, sound_action::once);
 }
 
 void loop_sound(sound s, int volume) {
     sound_slot* slot = slot_of(s);
     if (!slot) return;
-    stop_sound(s);
+    halt_instances(s, *slot);
     slot->volume = std::clamp(volume, 0, 100);
     start_instance(s, *slot, -1);
+    log_sound(*slot, sound_action::loop);
 }
 
 void set_sound_volume(sound s, int volume) {
@@ -200,14 +258,10 @@ void set_sound_volume(sound s, int volume) {
 void stop_sound(sound s) {
     sound_slot* slot = slot_of(s);
     if (!slot) return;
-    slot->virtual_end = 0;
-    slot->virtual_loop = false;
-    if (platform.audio != audio_mode::device) return;
-    for (int ch = 0; ch < mixer_channels; ++ch)
-        if (platform.channel_owner[ch] == s) {
-            Mix_HaltChannel(ch);
-            platform.channel_owner[ch] = 0;
-        }
+    // Only stops that silence something are logged: callers stop songs that may not play.
+    const bool was_playing = is_headless() && sound_state(s) == sound_status::playing;
+    halt_instances(s, *slot);
+    if (was_playing) log_sound(*slot, sound_action::stop);
 }
 
 sound_status sound_state(sound s) {
@@ -225,6 +279,14 @@ sound_status sound_state(sound s) {
         break;
     }
     return sound_status::stopped;
+}
+
+std::vector<sound_log_entry> sound_log() {
+    return {platform.sound_log.begin(), platform.sound_log.end()};
+}
+
+uint64_t sound_log_total() {
+    return platform.sound_log_total;
 }
 
 }  // namespace plat

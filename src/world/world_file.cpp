@@ -73,6 +73,7 @@ void load_world_song(const std::string& value) {
     // Worlds without a song are written with an empty name; there is no file to try for it.
     const std::string_view song_file = file_name_part(value);
     world.switches.world_song = song_file.empty() ? 0 : plat::load_sound(g.settings.soundpath + std::string(song_file), true);
+    world.switches.world_song_loaded = world.switches.world_song != 0 ? 1 : 0;
 }
 
 using k = value_kind;

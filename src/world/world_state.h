@@ -36,6 +36,7 @@ struct world_switches_t {
     float quests_total = 0;                 // quest total shown by the quest bar
     std::string world_song_name;            // WORLD_GLOBAL_SOUND as read, written back
     plat::sound world_song = 0;             // the world's background sound
+    uint8_t world_song_loaded = 0;          // 1 when the world song loaded
     float auto_scroll_x = 0;                // world auto-scroll speed per step
     float auto_scroll_y = 0;
 };
