@@ -188,15 +188,21 @@ const std::vector<std::string>& opened_documents() {
 }
 
 uint64_t resident_memory() {
-    std::ifstream in("/proc/self/status");
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("VmRSS:", 0) != 0) continue;
-        std::istringstream fields(line.substr(6));
-        uint64_t kib = 0;
-        fields >> kib;
-        return kib * 1024;
-    }
-    return 0;
+    // statm is one short line ("size resident shared ..." in pages), cheap enough for the debug
+    // overlay to ask every frame.
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[128];
+    ssize_t got;
+    do got = ::read(fd, text, sizeof text - 1);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    if (got <= 0) return 0;
+    text[got] = '\0';
+    unsigned long long size = 0, resident = 0;
+    if (std::sscanf(text, "%llu %llu", &size, &resident) != 2) return 0;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    return page > 0 ? resident * static_cast<uint64_t>(page) : 0;
 }
 
 int os_version_code() {
