@@ -1,4 +1,4 @@
-// The donation page.
+// The donation page, opened on quitting unless the configuration switches it off.
 #include "core/donation_page.h"
 
 #include "engine/engine_state.h"
@@ -8,7 +8,7 @@ namespace velmoor {
 
 void open_donation_page() {
     if (g.settings.show_donation_request == 0) return;
-    plat::open_document(g.run.base_dir + "velmoor.html");
+    plat::open_document(g.run.base_dir + donation_page_file);
 }
 
 }  // namespace velmoor

@@ -7,6 +7,7 @@
 
 #include "core/configuration.h"
 #include "core/data_directory.h"
+#include "core/donation_page.h"
 #include "core/numbers.h"
 #include "engine/error_handler.h"
 #include "engine/engine_state.h"
@@ -129,8 +130,7 @@ static int running_line = 0;
 static void end_when_asked() {
     const uint8_t request = g.input.end_request;
     if (request == end_none) return;
-    if (request == end_quit && g.settings.show_donation_request != 0)
-        plat::open_document(g.run.base_dir + "velmoor.html");
+    if (request == end_quit) open_donation_page();
     end_program();
 }
 

@@ -370,10 +370,15 @@ enum class box_answer { ok, yes, no };
 box_answer message_box(const std::string& title, const std::string& text, box_buttons buttons);
 // Starts this program again as a new process with the same arguments. False on failure.
 bool restart_program();
-// Opens a document or address with the desktop's default application (xdg-open). False on
-// failure. The headless backend opens nothing: it records the request, prints
-// "open document: <path>" on stderr and returns true.
+// Opens a document or address with the desktop's default application, through SDL (xdg-open on
+// Linux), without waiting for it: an address ("scheme://...") as it is, a file path as the
+// file:// URL of file_url. False when no opener can be started (xdg-open missing, no process);
+// a missing document is the opener's business. The headless backend opens nothing: it records
+// the request, prints "open document: <path>" on stderr and returns true.
 bool open_document(const std::string& path);
+// The file:// URL of a path: relative paths are taken from the working directory, '\' becomes
+// '/', and every byte but letters, digits, "-._~" and '/' is percent-encoded.
+std::string file_url(const std::string& path);
 // Every document the headless backend was asked to open since init(), oldest first.
 const std::vector<std::string>& opened_documents();
 // Runs procedure. When a hardware fault (invalid memory access, division by zero, illegal

@@ -142,6 +142,25 @@ bool restart_program() {
     return true;
 }
 
+std::string file_url(const std::string& path) {
+    std::string absolute = native_path(path);
+    if (absolute.empty() || absolute[0] != '/') absolute = current_directory() + absolute;
+    static const char hex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const unsigned char c : absolute) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
+}
+
 bool open_document(const std::string& path) {
     // A scripted run must not start a browser; tests read what it asked for.
     if (is_headless()) {
@@ -149,36 +168,16 @@ bool open_document(const std::string& path) {
         std::fprintf(stderr, "open document: %s\n", path.c_str());
         return true;
     }
-    std::string opener = find_program("xdg-open");
-    if (opener.empty()) {
+    // On Linux SDL hands the URL to xdg-open in a process it does not wait for, so a missing
+    // opener would go unnoticed: it is looked for first.
+    if (find_program("xdg-open").empty()) {
         fail("cannot open " + path + ": xdg-open is not installed");
         return false;
     }
-    std::string document = path;
-    char* argv[] = {opener.data(), document.data(), nullptr};
-    std::fflush(nullptr);
-    // Fork twice so the opener is nobody's child and this process never waits for it.
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        fail("cannot open " + path + ": " + std::strerror(errno));
-        return false;
-    }
-    if (pid == 0) {
-        ::setsid();
-        const pid_t opener_pid = ::fork();
-        if (opener_pid == 0) {
-            const int null_fd = ::open("/dev/null", O_RDWR);
-            if (null_fd >= 0) ::dup2(null_fd, STDIN_FILENO);
-            close_inherited_descriptors(-1);
-            ::execv(argv[0], argv);
-            ::_exit(127);
-        }
-        ::_exit(opener_pid < 0 ? 1 : 0);
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        fail("cannot open " + path + ": no process could be started");
+    const std::string url = path.find("://") != std::string::npos ? path : file_url(path);
+    std::fflush(nullptr);  // the opener's process starts with a copy of the unwritten output
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        fail("cannot open " + path + ": " + SDL_GetError());
         return false;
     }
     return true;
@@ -189,15 +188,21 @@ const std::vector<std::string>& opened_documents() {
 }
 
 uint64_t resident_memory() {
-    std::ifstream in("/proc/self/status");
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("VmRSS:", 0) != 0) continue;
-        std::istringstream fields(line.substr(6));
-        uint64_t kib = 0;
-        fields >> kib;
-        return kib * 1024;
-    }
-    return 0;
+    // statm is one short line ("size resident shared ..." in pages), cheap enough for the debug
+    // overlay to ask every frame.
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[128];
+    ssize_t got;
+    do got = ::read(fd, text, sizeof text - 1);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    if (got <= 0) return 0;
+    text[got] = '\0';
+    unsigned long long size = 0, resident = 0;
+    if (std::sscanf(text, "%llu %llu", &size, &resident) != 2) return 0;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    return page > 0 ? resident * static_cast<uint64_t>(page) : 0;
 }
 
 int os_version_code() {

@@ -8,34 +8,29 @@
 #include <string>
 #include <vector>
 
+#include "support/game_fixture.h"
 #include "support/pictures.h"
-#include "support/test_support.h"
 
 using json = nlohmann::json;
-using test_support::read_file;
-using test_support::run_velmoor;
 using test_support::definition;
+using test_support::offsets;
 using test_support::placed;
-using test_support::temp_dir;
+using test_support::read_file;
 
 namespace {
 
 const std::string enemy = "object_is_enemy.\r\n1\r\nobject_use_indexer.\r\n1\r\n";
 
-class InventoryQuest : public ::testing::Test {
+class InventoryQuest : public test_support::game_fixture {
 protected:
-    temp_dir tree;
+    InventoryQuest()
+        : game_fixture("PLAYER_SFX_INI\ndata/ini/player.ini\nPLAYER_INVENTORY_SNAPSHOT\ninventory.txt\n"
+                       "QUESTDONELIST\nquestdone.txt\n") {}
 
     void SetUp() override {
-        test_support::write_minimal_tree(
-            tree, "GRAPHIC_PATH\ndata/gfx/\nPLAYER_SFX_INI\ndata/ini/player.ini\nPLAYER_INVENTORY_SNAPSHOT\n"
-                  "inventory.txt\nQUESTDONELIST\nquestdone.txt\n");
+        game_fixture::SetUp();
         player_core("1");
-        test_support::write_picture(tree / "data/gfx/box.png", 8, 8, {200, 120, 40});
         test_support::write_picture(tree / "data/core/potion.png", 10, 10, {255, 0, 0});
-        tree.write("data/gfx/player.def",
-                   definition("#PLAYER", "object_is_player.\r\n1\r\nobject_use_indexer.\r\n1\r\n"
-                                             "object_move_x.\r\n4\r\nobject_move_y.\r\n4\r\n"));
         tree.write("data/gfx/potion.def",
                    definition("#POTION", "object_add_to_inventory.\r\n1\r\nobject_ingame_name.\r\nPotion\r\n"
                                          "object_inventory_object_path.\r\npotion.png\r\n"
@@ -48,37 +43,7 @@ protected:
                                               "\nPLAYER_DEFENCE_TIMER\n1000000\n");
     }
 
-    void world(const std::string& name, const std::vector<placed>& objects, const std::string& header = "") {
-        std::string text = "WORLD_VIEW_W\r\n640\r\nWORLD_VIEW_H\r\n480\r\nWORLD_START:\r\n" + header +
-                           "OFFSETX:\r\n0\r\nOFFSETY:\r\n0\r\n";
-        for (const placed& o : objects)
-            text += "NEXTELEMENT:\r\nOBJECTSOURCE:\r\n" + std::string(o.definition) + "\r\nOBJECT_X:\r\n" +
-                    std::to_string(o.x) + "\r\nOBJECT_Y:\r\n" + std::to_string(o.y) +
-                    "\r\nOBJECT_W:\r\n8\r\nOBJECT_H:\r\n8\r\n";
-        tree.write("data/worlds/" + name, text);
-    }
-
-    // One run of the game from start to its end, with the profile (and the snapshots in it) kept
-    // between runs.
-    json play(const std::string& world_name, const std::string& script, int frames) {
-        tree.write("input.txt", script);
-        const std::string dump_path = tree / "dump.json";
-        std::remove(dump_path.c_str());
-        auto r = run_velmoor("--headless --world " + world_name + " --frames " + std::to_string(frames) +
-                                 " --input '" + (tree / "input.txt") + "' --dump '" + dump_path + "'",
-                             tree.dir(), tree / "profile");
-        EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 2000);
-        return json::parse(read_file(dump_path));
-    }
-
     std::string profile_file(const std::string& name) { return read_file(tree / ("profile/velmoor/" + name)); }
-
-    static json object(const json& dump, const std::string& definition, int nth = 0) {
-        for (const json& o : dump["objects"])
-            if (o["source"] == "data/gfx/" + definition && nth-- == 0) return o;
-        ADD_FAILURE() << definition << " not in the dump";
-        return json::object();
-    }
 
     static std::vector<std::string> item_names(const json& dump) {
         std::vector<std::string> names;
@@ -96,7 +61,7 @@ const std::string pick_up_and_quit =
 }  // namespace
 
 TEST_F(InventoryQuest, APotionIsKeptOverARestartAndOnceUsedUpNeverComesBack) {
-    world("shop.worldmap", {{"player.def", 100, 100}, {"potion.def", 112, 100}});
+    write_world("shop.worldmap", {{"player.def", 100, 100}, {"potion.def", 112, 100}});
     json picked = play("shop.worldmap", pick_up_and_quit, 100);
     EXPECT_EQ(item_names(picked), std::vector<std::string>{"Potion"});
     EXPECT_NE(picked["input"]["end_request"], 0) << "the end key did not end the run";
@@ -108,7 +73,7 @@ TEST_F(InventoryQuest, APotionIsKeptOverARestartAndOnceUsedUpNeverComesBack) {
                definition("#SPIDER_EVIL", enemy + "object_hp.\r\n50\r\nobject_move_x.\r\n2\r\n"
                                                   "object_use_ai.\r\n#AI_STATIC_MOVE\r\nobject_use_default_direction.\r\n"
                                                   "#LEFT\r\nobject_does_attack.\r\n1\r\nobject_attack.\r\n1\r\n"));
-    world("arena.worldmap", {{"player.def", 100, 100}, {"evil.def", 112, 100}});
+    write_world("arena.worldmap", {{"player.def", 100, 100}, {"evil.def", 112, 100}});
     const std::string step_aside = "3 key LEFT down\n4 key LEFT up\n";
     json early = play("arena.worldmap", step_aside, 6);
     EXPECT_EQ(item_names(early), std::vector<std::string>{"Potion"});
@@ -128,7 +93,7 @@ TEST_F(InventoryQuest, APotionIsKeptOverARestartAndOnceUsedUpNeverComesBack) {
 }
 
 TEST_F(InventoryQuest, AFullInventoryLeavesTheNextItemInTheWorld) {
-    world("shop.worldmap", {{"player.def", 100, 100}, {"potion.def", 112, 100}, {"potion.def", 124, 100}});
+    write_world("shop.worldmap", {{"player.def", 100, 100}, {"potion.def", 112, 100}, {"potion.def", 124, 100}});
     json dump = play("shop.worldmap", "2 key RIGHT down\n", 20);
     EXPECT_EQ(item_names(dump), std::vector<std::string>{"Potion"});
     EXPECT_EQ(object(dump, "potion.def", 0)["is_active"], 0);
@@ -150,9 +115,10 @@ TEST_F(InventoryQuest, DefeatedQuestObjectsCompleteTheQuestForTheReward) {
         return dump["player"]["xp"].get<double>() + dump["player"]["xp_pending"].get<double>();
     };
 
-    world("0.worldmap", objects);
+    const std::string quest_head = "MAP_USE_QUEST_SYSTEM\r\n1\r\nQUESTBOOK_CHAPTERS\r\n2\r\n" + offsets(0, 0);
+    write_world("0.worldmap", objects);
     const double without_quest = experience(play("0.worldmap", "", 30));
-    world("0.worldmap", objects, "MAP_USE_QUEST_SYSTEM\r\n1\r\nQUESTBOOK_CHAPTERS\r\n2\r\n");
+    write_world("0.worldmap", objects, quest_head);
     json quest = play("0.worldmap", "", 30);
     EXPECT_EQ(quest["quests"]["quests_done"], 2);
     EXPECT_EQ(quest["quests"]["quests_remaining"], 0);
@@ -164,8 +130,8 @@ TEST_F(InventoryQuest, DefeatedQuestObjectsCompleteTheQuestForTheReward) {
     EXPECT_EQ(quest["current_world"], "0.worldmap");
 
     // In the attacked swamp town the quest leads on to the won town, which is remembered.
-    world("swamptown_attack.worldmap", objects, "MAP_USE_QUEST_SYSTEM\r\n1\r\nQUESTBOOK_CHAPTERS\r\n2\r\n");
-    world("swamptown_win.worldmap", {{"player.def", 300, 300}});
+    write_world("swamptown_attack.worldmap", objects, quest_head);
+    write_world("swamptown_win.worldmap", {{"player.def", 300, 300}});
     json won = play("swamptown_attack.worldmap", "", 30);
     EXPECT_EQ(won["current_world"], "swamptown_win.worldmap");
     EXPECT_EQ(profile_file("questdone.txt"), "swamptown_win.worldmap\r\n");

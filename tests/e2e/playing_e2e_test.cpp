@@ -9,28 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "support/pictures.h"
-#include "support/test_support.h"
+#include "support/game_fixture.h"
 
 using json = nlohmann::json;
-using test_support::read_file;
-using test_support::run_velmoor;
 using test_support::definition;
+using test_support::offsets;
 using test_support::placed;
+using test_support::read_file;
 using test_support::temp_dir;
 
 namespace {
 
-class Playing : public ::testing::Test {
+class Playing : public test_support::game_fixture {
 protected:
-    temp_dir tree;
-
     void SetUp() override {
-        test_support::write_minimal_tree(tree, "GRAPHIC_PATH\ndata/gfx/\n");
-        test_support::write_picture(tree / "data/gfx/box.png", 8, 8, {200, 120, 40});
-        tree.write("data/gfx/player.def",
-                   definition("#PLAYER", "object_is_player.\r\n1\r\nobject_use_indexer.\r\n1\r\n"
-                                         "object_move_x.\r\n4\r\nobject_move_y.\r\n4\r\n"));
+        game_fixture::SetUp();
         tree.write("data/gfx/wall.def", definition("#WALL", ""));
         tree.write("data/gfx/coin.def", definition("#COIN", "object_gold_value.\r\n1000\r\n"));
         tree.write("data/gfx/crate.def", definition("#LOOT_CRATE_ATTACK_UP", "object_need_gold.\r\n3\r\n"));
@@ -38,29 +31,11 @@ protected:
         tree.write("data/gfx/stop.def", definition("#STOP", ""));
     }
 
-    // Runs the world for a number of passes with the input script and returns the dump.
+    // Runs the field world of these objects for a number of passes with the input script and
+    // returns the dump.
     json play(const std::vector<placed>& objects, const std::string& script, int frames, int offset_x = 0) {
-        std::string world = "WORLD_VIEW_W\r\n640\r\nWORLD_VIEW_H\r\n480\r\nWORLD_START:\r\nOFFSETX:\r\n" +
-                            std::to_string(offset_x) + "\r\nOFFSETY:\r\n0\r\n";
-        for (const placed& o : objects)
-            world += "NEXTELEMENT:\r\nOBJECTSOURCE:\r\n" + std::string(o.definition) + "\r\nOBJECT_X:\r\n" +
-                     std::to_string(o.x) + "\r\nOBJECT_Y:\r\n" + std::to_string(o.y) +
-                     "\r\nOBJECT_W:\r\n8\r\nOBJECT_H:\r\n8\r\n";
-        tree.write("data/worlds/field.worldmap", world);
-        tree.write("input.txt", script);
-        const std::string dump_path = tree / "dump.json";
-        auto r = run_velmoor("--headless --world field.worldmap --frames " + std::to_string(frames) + " --input '" +
-                                 (tree / "input.txt") + "' --dump '" + dump_path + "'",
-                             tree.dir(), tree / "profile");
-        EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 2000);
-        return json::parse(read_file(dump_path));
-    }
-
-    static json object(const json& dump, const std::string& definition) {
-        for (const json& o : dump["objects"])
-            if (o["source"] == "data/gfx/" + definition) return o;
-        ADD_FAILURE() << definition << " not in the dump";
-        return json::object();
+        write_world("field.worldmap", objects, offsets(offset_x, 0));
+        return game_fixture::play("field.worldmap", script, frames);
     }
 };
 

@@ -10,15 +10,11 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "support/pictures.h"
-#include "support/test_support.h"
+#include "support/game_fixture.h"
 
 using json = nlohmann::json;
-using test_support::read_file;
-using test_support::run_velmoor;
 using test_support::definition;
-using test_support::placed;
-using test_support::temp_dir;
+using test_support::read_file;
 
 namespace {
 
@@ -28,56 +24,18 @@ std::string save_keys(int pass) {
            std::to_string(pass + 1) + " key S up\n" + std::to_string(pass + 2) + " key LCTRL up\n";
 }
 
-class SavingE2E : public ::testing::Test {
+class SavingE2E : public test_support::game_fixture {
 protected:
-    temp_dir tree;
+    SavingE2E() : game_fixture("PLAYER_SAVE_FILE\nPLAYER.SAV\nENTRYPOINT\ntown.worldmap\n") {}
+
     std::string data;  // the data directory
 
     void SetUp() override {
-        test_support::write_minimal_tree(tree, "GRAPHIC_PATH\ndata/gfx/\nPLAYER_SAVE_FILE\nPLAYER.SAV\n"
-                                               "ENTRYPOINT\ntown.worldmap\n");
+        game_fixture::SetUp();
         data = tree / "profile/velmoor/";
-        test_support::write_picture(tree / "data/gfx/box.png", 8, 8, {200, 120, 40});
-        tree.write("data/gfx/player.def",
-                   definition("#PLAYER", "object_is_player.\r\n1\r\nobject_use_indexer.\r\n1\r\n"
-                                         "object_move_x.\r\n4\r\nobject_move_y.\r\n4\r\n"));
         tree.write("data/gfx/coin.def", definition("#COIN", "object_gold_value.\r\n1000\r\n"));
         tree.write("data/gfx/portal.def", definition("#DUNGEON_PORTAL0", ""));
-        write_world("town.worldmap", "", {{"player.def", 100, 100}, {"coin.def", 110, 100}, {"coin.def", 60, 100}});
-    }
-
-    void write_world(const std::string& name, const std::string& switches, const std::vector<placed>& objects) {
-        std::string world = "WORLD_VIEW_W\r\n640\r\nWORLD_VIEW_H\r\n480\r\nWORLD_START:\r\n" + switches;
-        for (const placed& o : objects)
-            world += "NEXTELEMENT:\r\nOBJECTSOURCE:\r\n" + std::string(o.definition) + "\r\nOBJECT_X:\r\n" +
-                     std::to_string(o.x) + "\r\nOBJECT_Y:\r\n" + std::to_string(o.y) +
-                     "\r\nOBJECT_W:\r\n8\r\nOBJECT_H:\r\n8\r\n";
-        tree.write("data/worlds/" + name, world);
-    }
-
-    // Runs the binary (in world `world`, or the intro when empty) and returns its dump.
-    json play(const std::string& world, const std::string& script, int frames) {
-        tree.write("input.txt", script);
-        const std::string dump_path = tree / "dump.json";
-        std::filesystem::remove(dump_path);
-        auto r = run_velmoor("--headless " + (world.empty() ? "" : "--world " + world + " ") + "--frames " +
-                                 std::to_string(frames) + " --input '" + (tree / "input.txt") + "' --dump '" +
-                                 dump_path + "'",
-                             tree.dir(), tree / "profile");
-        EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 2000);
-        return json::parse(read_file(dump_path));
-    }
-
-    static int count(const json& dump, const std::string& definition) {
-        int n = 0;
-        for (const json& o : dump["objects"]) n += o["source"] == "data/gfx/" + definition;
-        return n;
-    }
-    static json object(const json& dump, const std::string& definition) {
-        for (const json& o : dump["objects"])
-            if (o["source"] == "data/gfx/" + definition) return o;
-        ADD_FAILURE() << definition << " not in the dump";
-        return json::object();
+        write_world("town.worldmap", {{"player.def", 100, 100}, {"coin.def", 110, 100}, {"coin.def", 60, 100}}, "");
     }
 
     std::vector<std::string> data_files() const { return plat::list_directory(data, "*"); }
@@ -129,13 +87,9 @@ TEST_F(SavingE2E, ANewGameWipesTheSnapshotsAndStartsFromTheWorldFiles) {
 TEST_F(SavingE2E, ASaveThatCannotBeWrittenIsReportedOnceAndThePlayGoesOn) {
     // A file where the data directory should be: it can be neither created nor written.
     tree.write("profile/velmoor", "in the way");
-    const std::string dump_path = tree / "dump.json";
-    tree.write("input.txt", "2 key RIGHT down\n5 key RIGHT up\n" + save_keys(7) + save_keys(12));
-    auto r = run_velmoor("--headless --world town.worldmap --frames 16 --input '" + (tree / "input.txt") +
-                             "' --dump '" + dump_path + "'",
-                         tree.dir(), tree / "profile");
+    auto r = run_game("town.worldmap", "2 key RIGHT down\n5 key RIGHT up\n" + save_keys(7) + save_keys(12), 16);
     EXPECT_EQ(r.exit_code, 0);
-    const json dump = json::parse(read_file(dump_path));
+    const json dump = json::parse(read_file(dump_path()));
     EXPECT_EQ(dump["player"]["gold"], 1000);
     EXPECT_EQ(dump["run"]["saving_failed"], 1);
     const std::string line = "save: the data directory " + data + " cannot be written; the game goes on without saving";
@@ -147,9 +101,9 @@ TEST_F(SavingE2E, ASaveThatCannotBeWrittenIsReportedOnceAndThePlayGoesOn) {
 
 TEST_F(SavingE2E, AWorldWithRespawnOffIsLeftWithOnlyTheSaveFile) {
     // Portal 0 of the town leads into the inner town and saves what it leaves.
-    write_world("town.worldmap", "MAP_USE_RESPAWN\r\nNO\r\n",
-                {{"player.def", 100, 100}, {"coin.def", 110, 100}, {"portal.def", 140, 100}});
-    write_world("in_town_town.worldmap", "", {{"player.def", 100, 100}});
+    write_world("town.worldmap", {{"player.def", 100, 100}, {"coin.def", 110, 100}, {"portal.def", 140, 100}},
+                "MAP_USE_RESPAWN\r\nNO\r\n");
+    write_world("in_town_town.worldmap", {{"player.def", 100, 100}}, "");
     json left = play("town.worldmap", "2 key RIGHT down\n", 20);
     ASSERT_EQ(left["current_world"], "in_town_town.worldmap");
     EXPECT_TRUE(std::filesystem::exists(data + "PLAYER.SAV"));

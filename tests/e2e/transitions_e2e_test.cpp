@@ -10,38 +10,23 @@
 #include <tuple>
 #include <vector>
 
-#include "support/pictures.h"
-#include "support/test_support.h"
+#include "support/game_fixture.h"
 
 using json = nlohmann::json;
-using test_support::read_file;
-using test_support::run_velmoor;
 using test_support::definition;
 using test_support::placed;
-using test_support::temp_dir;
+using test_support::read_file;
 
 namespace {
 
-std::string world(const std::vector<placed>& objects) {
-    std::string text = "WORLD_VIEW_W\r\n640\r\nWORLD_VIEW_H\r\n480\r\nWORLD_START:\r\nOFFSETX:\r\n0\r\nOFFSETY:\r\n0\r\n";
-    for (const placed& o : objects)
-        text += "NEXTELEMENT:\r\nOBJECTSOURCE:\r\n" + std::string(o.definition) + "\r\nOBJECT_X:\r\n" +
-                std::to_string(o.x) + "\r\nOBJECT_Y:\r\n" + std::to_string(o.y) + "\r\nOBJECT_W:\r\n8\r\nOBJECT_H:\r\n8\r\n";
-    return text;
-}
-
 std::string file_name(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
 
-class WorldChanges : public ::testing::Test {
+class WorldChanges : public test_support::game_fixture {
 protected:
-    temp_dir tree;
+    WorldChanges() : game_fixture("QUESTDONELIST\nquests_done.txt\n") {}
 
     void SetUp() override {
-        test_support::write_minimal_tree(tree, "GRAPHIC_PATH\ndata/gfx/\nQUESTDONELIST\nquests_done.txt\n");
-        test_support::write_picture(tree / "data/gfx/box.png", 8, 8, {200, 120, 40});
-        tree.write("data/gfx/player.def",
-                   definition("#PLAYER", "object_is_player.\r\n1\r\nobject_use_indexer.\r\n1\r\n"
-                                         "object_move_x.\r\n4\r\nobject_move_y.\r\n4\r\n"));
+        game_fixture::SetUp();
         tree.write("data/gfx/wall.def", definition("#WALL"));
         tree.write("data/gfx/coin.def", definition("#COIN", "object_gold_value.\r\n5\r\n"));
         for (int n : {0, 2}) tree.write("data/gfx/portal" + std::to_string(n) + ".def",
@@ -50,17 +35,7 @@ protected:
 
     std::string snapshot(const std::string& world_name) const { return tree / ("profile/velmoor/" + world_name); }
 
-    json run(const std::string& start_world, const std::string& script, int frames) {
-        tree.write("input.txt", script);
-        const std::string dump_path = tree / "dump.json";
-        std::filesystem::remove(dump_path);
-        auto r = run_velmoor("--headless --world " + start_world + " --frames " + std::to_string(frames) +
-                                 " --input '" + (tree / "input.txt") + "' --dump '" + dump_path + "'",
-                             tree.dir(), tree / "profile");
-        EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 2000);
-        return json::parse(read_file(dump_path));
-    }
-
+    // A record of the dump by its definition's file name, null when there is none.
     static const json* object(const json& dump, const std::string& definition) {
         for (const json& o : dump["objects"])
             if (file_name(o["source"].get<std::string>()) == definition) return &o;
@@ -72,21 +47,19 @@ TEST_F(WorldChanges, APortalLeadsToTheLinkedWorldAndItsPortalBack) {
     // The town's door 0 leads into the inner town, whose door 0 leads back. In the town the player
     // takes the coin on its left, then walks right into the door; inside, a wall on the right
     // holds it until one step left touches the door back.
-    tree.write("data/worlds/town.worldmap",
-               world({{"coin.def", 84, 100}, {"player.def", 100, 100}, {"portal0.def", 116, 100}}));
-    tree.write("data/worlds/in_town_town.worldmap",
-               world({{"portal0.def", 92, 100}, {"player.def", 100, 100}, {"wall.def", 108, 100}}));
+    write_world("town.worldmap", {{"coin.def", 84, 100}, {"player.def", 100, 100}, {"portal0.def", 116, 100}});
+    write_world("in_town_town.worldmap", {{"portal0.def", 92, 100}, {"player.def", 100, 100}, {"wall.def", 108, 100}});
     const std::string script = "2 key LEFT down\n6 key LEFT up\n8 key RIGHT down\n30 key RIGHT up\n"
                                "32 key LEFT down\n33 key LEFT up\n";
 
-    json inside = run("town.worldmap", script, 28);
+    json inside = play("town.worldmap", script, 28);
     EXPECT_EQ(inside["current_world"], "in_town_town.worldmap");
     EXPECT_EQ(inside["transitions"]["previous_world"], "town.worldmap");
     EXPECT_EQ(inside["world_ready"], 1);
     ASSERT_NE(object(inside, "player.def"), nullptr);
     EXPECT_EQ((*object(inside, "player.def"))["x"], 100);  // the wall held it
 
-    json back = run("town.worldmap", script, 40);
+    json back = play("town.worldmap", script, 40);
     EXPECT_EQ(back["current_world"], "town.worldmap");
     EXPECT_EQ(back["next_world"], "town.worldmap");
     EXPECT_EQ(back["transitions"]["previous_world"], "in_town_town.worldmap");
@@ -113,10 +86,10 @@ TEST_F(WorldChanges, NoPortalIsTakenDuringAFight) {
     tree.write("data/gfx/spider.def",
                definition("#SPIDER", "object_is_enemy.\r\n1\r\nobject_use_indexer.\r\n1\r\nobject_hp.\r\n0.5\r\n"
                                      "object_use_ai.\r\n#AI_NO_MOVE\r\n"));
-    tree.write("data/worlds/town.worldmap", world({{"player.def", 100, 100}, {"portal0.def", 112, 100},
-                                                   {"axe.def", 100, 200}, {"spider.def", 112, 200}}));
-    tree.write("data/worlds/in_town_town.worldmap", world({{"player.def", 100, 100}}));
-    json dump = run("town.worldmap", "20 key RIGHT down\n", 30);
+    write_world("town.worldmap",
+                {{"player.def", 100, 100}, {"portal0.def", 112, 100}, {"axe.def", 100, 200}, {"spider.def", 112, 200}});
+    write_world("in_town_town.worldmap", {{"player.def", 100, 100}});
+    json dump = play("town.worldmap", "20 key RIGHT down\n", 30);
     EXPECT_EQ(dump["player"]["in_fight"], 1);
     EXPECT_EQ(dump["current_world"], "town.worldmap");
     EXPECT_EQ(dump["next_world"], "town.worldmap");
@@ -126,9 +99,9 @@ TEST_F(WorldChanges, NoPortalIsTakenDuringAFight) {
 }
 
 TEST_F(WorldChanges, TheHubsDoorLeadsToTheWonTownOnceItsQuestIsDone) {
-    tree.write("data/worlds/0.worldmap", world({{"player.def", 100, 100}, {"portal0.def", 108, 100}}));
-    tree.write("data/worlds/swamptown.worldmap", world({{"player.def", 10, 10}}));
-    tree.write("data/worlds/swamptown_win.worldmap", world({{"player.def", 20, 20}}));
+    write_world("0.worldmap", {{"player.def", 100, 100}, {"portal0.def", 108, 100}});
+    write_world("swamptown.worldmap", {{"player.def", 10, 10}});
+    write_world("swamptown_win.worldmap", {{"player.def", 20, 20}});
     struct {
         const char* quests_done;  // nullptr: no list
         const char* arrived;
@@ -142,7 +115,7 @@ TEST_F(WorldChanges, TheHubsDoorLeadsToTheWonTownOnceItsQuestIsDone) {
         std::filesystem::remove_all(tree / "profile");
         std::filesystem::create_directories(tree / "profile");
         if (c.quests_done) tree.write("profile/velmoor/quests_done.txt", c.quests_done);
-        json dump = run("0.worldmap", "2 key RIGHT down\n3 key RIGHT up\n", 6);
+        json dump = play("0.worldmap", "2 key RIGHT down\n3 key RIGHT up\n", 6);
         EXPECT_EQ(dump["current_world"], c.arrived);
         EXPECT_EQ(dump["transitions"]["previous_world"], "0.worldmap");
     }
@@ -163,14 +136,14 @@ TEST_F(WorldChanges, AProceduralWorldExtendsTheSameWayForTheSameSeed) {
         tree.write(std::string("data/gfx/") + name + ".def", definition("#DECOR"));
     std::vector<placed> trees;
     for (int k = 0; k < 40; ++k) trees.push_back({"tree.def", 40 * (k % 8), 40 * (k / 8)});
-    tree.write("data/worlds/forest.worldmap", world(trees));
+    write_world("forest.worldmap", trees);
     const std::string config = read_file(tree / "data/ini/ini.ini");
 
     auto extend = [&](int seed) {
         tree.write("data/ini/ini.ini", config + "USE_MAP_EXTENDER\n1\nBUTTERFLYEFFECT\n" + std::to_string(seed) + "\n");
         std::filesystem::remove_all(tree / "profile");  // a first visit every time
         std::filesystem::create_directories(tree / "profile");
-        json dump = run("forest.worldmap", "", 4);
+        json dump = play("forest.worldmap", "", 4);
         // Extended once, then ready, whether or not the snapshot reload took place.
         EXPECT_EQ(dump["current_world"], "forest.worldmap");
         EXPECT_EQ(dump["world_ready"], 1);
