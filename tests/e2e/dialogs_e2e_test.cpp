@@ -6,75 +6,54 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <string>
 
+#include "support/game_fixture.h"
 #include "support/pictures.h"
-#include "support/test_support.h"
 
 using json = nlohmann::json;
-using test_support::definition;
 using test_support::read_file;
-using test_support::run_velmoor;
-using test_support::temp_dir;
 
 namespace {
 
-class Dialogs : public ::testing::Test {
+class Dialogs : public test_support::game_fixture {
 protected:
-    temp_dir tree;
+    Dialogs() : game_fixture("GFXPAUSE\ndata/gfx/pause.png\nSHOW_DONATION_REQUEST\n1\n") {}
 
     void SetUp() override {
-        test_support::write_minimal_tree(tree, "GRAPHIC_PATH\ndata/gfx/\nGFXPAUSE\ndata/gfx/pause.png\n"
-                                               "SHOW_DONATION_REQUEST\n1\n");
+        game_fixture::SetUp();
         test_support::write_picture(tree / "data/gfx/pause.png", 4, 4, {0, 0, 200});
-        test_support::write_picture(tree / "data/gfx/box.png", 8, 8, {200, 120, 40});
-        tree.write("data/gfx/player.def",
-                   definition("#PLAYER", "object_is_player.\r\n1\r\nobject_use_indexer.\r\n1\r\n"
-                                         "object_move_x.\r\n4\r\nobject_move_y.\r\n4\r\n"));
-        const std::string world = "WORLD_VIEW_W\r\n640\r\nWORLD_VIEW_H\r\n480\r\nWORLD_START:\r\n"
-                                  "NEXTELEMENT:\r\nOBJECTSOURCE:\r\nplayer.def\r\nOBJECT_X:\r\n100\r\n"
-                                  "OBJECT_Y:\r\n100\r\nOBJECT_W:\r\n8\r\nOBJECT_H:\r\n8\r\n";
-        tree.write("data/worlds/town.worldmap", world);
-        tree.write("data/worlds/endofworld.worldmap", world);
+        write_world("town.worldmap", {{"player.def", 100, 100}});
+        write_world("endofworld.worldmap", {{"player.def", 100, 100}});
     }
 
     struct outcome {
         json dump;
         std::string output;
     };
-    outcome play(const std::string& world, const std::string& script, int frames, const std::string& extra = "") {
-        tree.write("input.txt", script);
-        const std::string dump_path = tree / "dump.json";
-        std::filesystem::remove(dump_path);
-        auto r = run_velmoor("--headless --world " + world + " --frames " + std::to_string(frames) + " --input '" +
-                                 (tree / "input.txt") + "' --dump '" + dump_path + "' " + extra,
-                             tree.dir(), tree / "profile");
+    // A run that must end cleanly, with what it printed.
+    outcome play_and_listen(const std::string& world, const std::string& script, int frames) {
+        const test_support::run_result r = run_game(world, script, frames);
         EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 2000);
-        return {json::parse(read_file(dump_path)), r.output};
-    }
-
-    static json player(const json& dump) {
-        for (const json& o : dump["objects"])
-            if (o["source"] == "data/gfx/player.def") return o;
-        ADD_FAILURE() << "no player in the dump";
-        return json::object();
+        return {json::parse(read_file(dump_path())), r.output};
     }
 };
+
+}  // namespace
 
 TEST_F(Dialogs, ThePauseQuestionWaitsThenResumesWithAOrLeavesWithB) {
     const std::string pause = "3 key SPACE down\n4 key SPACE up\n";
     // Waiting: the question stays however many passes go by, and the world stands still.
-    const json waiting = play("town.worldmap", pause + "6 key RIGHT down\n", 30).dump;
+    const json waiting = play("town.worldmap", pause + "6 key RIGHT down\n", 30);
     EXPECT_EQ(waiting["game_state"], 2);
-    EXPECT_EQ(player(waiting)["x"], 100);
+    EXPECT_EQ(object(waiting, "player.def")["x"], 100);
 
-    const json resumed = play("town.worldmap", pause + "10 key A down\n11 key A up\n", 14).dump;
+    const json resumed = play("town.worldmap", pause + "10 key A down\n11 key A up\n", 14);
     EXPECT_EQ(resumed["game_state"], 3);
     EXPECT_EQ(resumed["current_world"], "town.worldmap");
-    EXPECT_EQ(player(resumed)["x"], 100);
+    EXPECT_EQ(object(resumed, "player.def")["x"], 100);
 
-    const json left = play("town.worldmap", pause + "10 key B down\n11 key B up\n", 16).dump;
+    const json left = play("town.worldmap", pause + "10 key B down\n11 key B up\n", 16);
     EXPECT_EQ(left["game_state"], 3);
     EXPECT_EQ(left["current_world"], "intro.worldmap");
 }
@@ -83,8 +62,8 @@ TEST_F(Dialogs, GameOverLeavesForTheTitleWithB) {
     // Without its picture the pause question is answered in play, where Y gives up: game over.
     test_support::write_minimal_tree(tree, "GRAPHIC_PATH\ndata/gfx/\n");
     const std::string script = "3 key SPACE down\n4 key SPACE up\n6 key Y down\n7 key Y up\n";
-    EXPECT_EQ(play("town.worldmap", script, 20).dump["game_state"], 12);
-    const json left = play("town.worldmap", script + "20 key B down\n21 key B up\n", 26).dump;
+    EXPECT_EQ(play("town.worldmap", script, 20)["game_state"], 12);
+    const json left = play("town.worldmap", script + "20 key B down\n21 key B up\n", 26);
     EXPECT_EQ(left["game_state"], 3);
     EXPECT_EQ(left["current_world"], "intro.worldmap");
 }
@@ -92,24 +71,22 @@ TEST_F(Dialogs, GameOverLeavesForTheTitleWithB) {
 TEST_F(Dialogs, ALostControllerIsWaitedForUntilItComesBack) {
     tree.write("data/ini/ini.ini", read_file(tree / "data/ini/ini.ini") + "CONTROLLER_ONLY_MODE\n1\n");
     const std::string script = "0 controller connect\n5 controller disconnect\n";
-    EXPECT_EQ(play("town.worldmap", script, 30).dump["game_state"], 17);
-    const json back = play("town.worldmap", script + "20 controller connect\n", 30).dump;
+    EXPECT_EQ(play("town.worldmap", script, 30)["game_state"], 17);
+    const json back = play("town.worldmap", script + "20 controller connect\n", 30);
     EXPECT_EQ(back["game_state"], 3);
     EXPECT_EQ(back["input"]["controller_connected"], 1);
 }
 
 TEST_F(Dialogs, TheEndScreenGoesBackToTheTitleWithBAndEndsTheProgramWithY) {
-    EXPECT_EQ(play("endofworld.worldmap", "", 5).dump["game_state"], 16);
+    EXPECT_EQ(play("endofworld.worldmap", "", 5)["game_state"], 16);
 
-    const outcome back = play("endofworld.worldmap", "3 key B down\n", 8);
+    const outcome back = play_and_listen("endofworld.worldmap", "3 key B down\n", 8);
     EXPECT_EQ(back.dump["current_world"], "intro.worldmap");
     EXPECT_NE(back.output.find("velmoor.html"), std::string::npos) << back.output;
 
     // Y ends the program at once: the passes left in the budget (500 of 17 ms) are not run.
-    const outcome quit = play("endofworld.worldmap", "3 key Y down\n4 key Y up\n", 500);
+    const outcome quit = play_and_listen("endofworld.worldmap", "3 key Y down\n4 key Y up\n", 500);
     EXPECT_EQ(quit.dump["current_world"], "endofworld.worldmap");
     EXPECT_LT(quit.dump["frame"]["next_step_at"].get<int>(), 1000);
     EXPECT_NE(quit.output.find("velmoor.html"), std::string::npos) << quit.output;
 }
-
-}  // namespace

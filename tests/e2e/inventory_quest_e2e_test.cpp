@@ -150,9 +150,9 @@ TEST_F(InventoryQuest, AGameLeftThroughAPortalContinuesFromTheTitleWithItsPast) 
                                           "object_use_default_direction.\r\n#RIGHT\r\n"));
     tree.write("data/gfx/spider.def", definition("#SPIDER", enemy + "object_hp.\r\n0.5\r\nobject_random_xp.\r\n1\r\n"
                                                                   "object_use_ai.\r\n#AI_NO_MOVE\r\n"));
-    world("town.worldmap", {{"player.def", 100, 100}, {"potion.def", 112, 100}, {"coin.def", 124, 100},
-                            {"portal.def", 150, 100}, {"axe.def", 100, 200}, {"spider.def", 120, 200}});
-    world("in_town_town.worldmap", {{"player.def", 100, 100}, {"portal.def", 60, 100}});
+    write_world("town.worldmap", {{"player.def", 100, 100}, {"potion.def", 112, 100}, {"coin.def", 124, 100},
+                                  {"portal.def", 150, 100}, {"axe.def", 100, 200}, {"spider.def", 120, 200}});
+    write_world("in_town_town.worldmap", {{"player.def", 100, 100}, {"portal.def", 60, 100}});
     const auto active = [](const json& dump, const std::string& definition) {
         int n = 0;
         for (const json& o : dump["objects"])
@@ -167,7 +167,7 @@ TEST_F(InventoryQuest, AGameLeftThroughAPortalContinuesFromTheTitleWithItsPast) 
     EXPECT_NE(left["input"]["end_request"], 0) << "the end key did not end the run";
     EXPECT_GT(left["player"]["xp"].get<double>() + left["player"]["xp_pending"].get<double>(), 0);
 
-    const json back = play("intro.worldmap", "2 key A down\n3 key A up\n6 key LEFT down\n", 30);
+    const json back = play("", "2 key A down\n3 key A up\n6 key LEFT down\n", 30);
     ASSERT_EQ(back["current_world"], "town.worldmap");
     EXPECT_EQ(back["world"]["switches"]["loaded_from_snapshot"], 1);
     EXPECT_EQ(active(back, "spider.def"), 0);
@@ -178,7 +178,7 @@ TEST_F(InventoryQuest, AGameLeftThroughAPortalContinuesFromTheTitleWithItsPast) 
     EXPECT_EQ(back["player"]["level"], left["player"]["level"]);
     EXPECT_EQ(item_names(back), std::vector<std::string>{"Potion"});
 
-    const json fresh = play("intro.worldmap", "2 key SPACE down\n3 key SPACE up\n", 6);
+    const json fresh = play("", "2 key SPACE down\n3 key SPACE up\n", 6);
     ASSERT_EQ(fresh["current_world"], "town.worldmap");
     EXPECT_EQ(fresh["world"]["switches"]["loaded_from_snapshot"], 0);
     EXPECT_EQ(active(fresh, "spider.def"), 1);
