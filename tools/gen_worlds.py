@@ -142,6 +142,8 @@ HOUSES = {"a": ("house_attack.def", "house_door_1.def"), "s": ("house_shield.def
 # The wild meadow outside the town's south gate (0.worldmap): its gate back is portal 9. Tufts of tall
 # grass (g) may hide a thing each, chosen when the meadow is first entered (procedural keys of
 # tall_grass.def); four quest spiders (q) hold the meadow's quest, and a healing potion (p) lies by the pond.
+# W: the gate east to the swamp village (portal 0), 2: stairs down to the spider cave (portal 2),
+# 8: the waystone out to the high moor (portal 8).
 MEADOW = """
 #####O##################
 #....=....f.....T...b..#
@@ -150,12 +152,12 @@ MEADOW = """
 #..g.=...D.......g..T..#
 #....=.....q...........#
 #.f..======.....~~w....#
-#..........=...~~~~.p..#
+#.8........=...~~~~.p..#
 #.g..r.....=....~~w.g..#
-#...q......=...........#
+#...q......============W
 #......g...=....q...f..#
 #.D........=..g.....T..#
-#...f...g..=.......r...#
+#...f...g..2.......r...#
 ########################
 """
 
@@ -397,7 +399,8 @@ def in_town(gfx_dir):
 
 def meadow(gfx_dir):
     extra = {"O": ("town_gate_9.def", 0, 0), "g": ("tall_grass.def", 0, 0), "q": ("spider_quest.def", 8, 8),
-             "p": ("heal_potion.def", 16, 16)}
+             "p": ("heal_potion.def", 16, 16), "W": ("swamp_gate_0.def", 0, 0), "2": ("stairs_down_2.def", 0, 0),
+             "8": ("waystone_8.def", 0, 0)}
     rows = grid(MEADOW)
     w, player_at = walled(gfx_dir, rows, 2026, extra)
     add_banner(w, "meadow_banner.def")
@@ -448,7 +451,9 @@ def main(argv):
     data = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(here), "data")
     gfx, worlds = os.path.join(data, "gfx"), os.path.join(data, "worlds")
     os.makedirs(worlds, exist_ok=True)
-    for name, make in WORLDS:
+    import worlds_dungeon   # the journey past the meadow, built on this module's helpers
+    import worlds_swamp
+    for name, make in WORLDS + worlds_swamp.WORLDS + worlds_dungeon.WORLDS:
         path = os.path.join(worlds, name)
         with open(path, "wb") as f:
             f.write(make(gfx).encode("utf-8"))

@@ -16,9 +16,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import datafiles  # noqa: E402
 import gen_worlds  # noqa: E402
+import pictures_dungeon  # noqa: E402
 import pictures_houses  # noqa: E402
 import pictures_play  # noqa: E402
+import pictures_swamp  # noqa: E402
 import pictures_world  # noqa: E402
+import world_links  # noqa: E402
+import worlds_dungeon  # noqa: E402
+import worlds_swamp  # noqa: E402
 from raster import read_png  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "data")
@@ -483,14 +488,17 @@ def box(r, dx=0, dy=0):
 
 
 class PortalTest(unittest.TestCase):
-    """Every door of every world is a row of the engine's link table, leads to one of our worlds and has
-    a way back; all worlds are reached from the town."""
+    """Every door of every world is a row of the engine's link table and leads to one of our worlds; every
+    world is reached from the title, and from every world the player gets back to the town."""
 
     @classmethod
     def setUpClass(cls):
         cls.links = datafiles.portal_links()
         cls.doors = {w: [(portal_number(r["source"]), r) for r in world(w)[1] if is_portal(r["source"])]
                      for w in world_files()}
+        ini = datafiles.text_lines(os.path.join(DATA, "ini", "ini.ini"))
+        cls.entry = ini[ini.index("ENTRYPOINT") + 1]
+        cls.edges = world_links.graph({w: [n for n, _ in d] for w, d in cls.doors.items()}, cls.entry, cls.links)
 
     def destination(self, w, n):
         row = datafiles.find_portal_link(self.links, n, w)
@@ -498,27 +506,21 @@ class PortalTest(unittest.TestCase):
         return row[2]
 
     def test_every_portal_has_its_row_and_leads_to_one_of_our_worlds(self):
-        reached, todo = {"town.worldmap"}, ["town.worldmap"]
-        while todo:
-            w = todo.pop()
-            for n, _ in self.doors[w]:
-                dest = self.destination(w, n)
-                if not dest:
-                    continue        # back to the previous world
-                self.assertIn(dest, world_files(), f"{w} portal {n}")
-                if dest not in reached:
-                    reached.add(dest)
-                    todo.append(dest)
-        self.assertEqual(reached, set(playing_worlds()))
-
-    def test_every_door_has_a_way_back(self):
         for w, doors in self.doors.items():
             for n, _ in doors:
                 dest = self.destination(w, n)
-                if not dest:
-                    continue
-                back = {self.destination(dest, m) for m, _ in self.doors[dest]}
-                self.assertTrue(w in back or "" in back, f"{w} portal {n} -> {dest}: no door leads back")
+                if dest:            # empty: back to the previous world
+                    self.assertIn(dest, world_files(), f"{w} portal {n}")
+        for src, dest, _ in world_links.OTHER_LINKS:
+            self.assertIn(src, world_files())
+            self.assertIn(self.entry if dest == "ENTRYPOINT" else dest, world_files())
+
+    def test_every_world_is_reached_from_the_title_and_leads_back_to_the_town(self):
+        reached = world_links.reachable(self.edges, "intro.worldmap")
+        self.assertEqual(set(world_files()) - reached, world_links.UNLINKED)
+        for w in reached & set(playing_worlds()):
+            # No dead end: a world the player can enter but never leave would end the game there.
+            self.assertIn(self.entry, world_links.reachable(self.edges, w), w)
 
     def test_doors_block_and_nothing_blocking_covers_them(self):
         # The first object a move runs into decides; a blocker over a door would keep it shut.
@@ -731,13 +733,14 @@ class GeneratedFilesTest(unittest.TestCase):
     """The committed worlds and world pictures are exactly what the generators write now."""
 
     def test_worlds_are_up_to_date(self):
-        for name, make in gen_worlds.WORLDS:
+        for name, make in gen_worlds.WORLDS + worlds_swamp.WORLDS + worlds_dungeon.WORLDS:
             with open(os.path.join(WORLDS, name), "rb") as f:
                 self.assertEqual(f.read(), make(GFX).encode("utf-8"), name)
 
     def test_world_pictures_are_up_to_date(self):
         with tempfile.TemporaryDirectory() as tmp:
-            for rel, make in pictures_world.pictures() + pictures_play.pictures() + pictures_houses.pictures():
+            for rel, make in (pictures_world.pictures() + pictures_play.pictures() + pictures_houses.pictures()
+                              + pictures_dungeon.pictures() + pictures_swamp.pictures()):
                 path = os.path.join(tmp, "p.png")
                 make().save(path)
                 with open(path, "rb") as a, open(os.path.join(DATA, rel), "rb") as b:
