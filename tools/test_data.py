@@ -532,6 +532,62 @@ class PortalTest(unittest.TestCase):
                         self.assertFalse(overlaps(box(r), box(other)), (w, n, other["source"]))
 
 
+# Keys of a definition that name further definitions, created from it while a world runs.
+NAMED_DEFINITIONS = ["object_alternative_gfx_ai"] + [f"object_alternative_random_gfx_ai{k}" for k in range(4)] + [
+    f"object_child{k}_gfx_ai42" for k in range(5)] + ["object_weapon_create_paths_ai42"]
+
+
+def named_definitions(def_name):
+    v = values(def_name)
+    return [v[k].strip() for k in NAMED_DEFINITIONS if v.get(k, "").strip()]
+
+
+def internal_names_in(world_name):
+    """Internal names of every object a world can hold: placed, or created from what is placed."""
+    todo = list({r["source"] for r in world(world_name)[1]})
+    seen = set(todo)
+    while todo:
+        for nxt in named_definitions(todo.pop()):
+            if nxt not in seen and os.path.isfile(os.path.join(GFX, nxt)):
+                seen.add(nxt)
+                todo.append(nxt)
+    return {values(d).get("object_internal_name", "") for d in seen}
+
+
+class RuleTableTest(unittest.TestCase):
+    def test_definitions_named_by_definitions_exist_beside_them(self):
+        # They are opened next to the definition that names them; a missing one is silently not created.
+        for name in definition_files():
+            for nxt in named_definitions(name):
+                self.assertEqual(os.path.basename(nxt), nxt, name)
+                self.assertTrue(os.path.isfile(os.path.join(GFX, nxt)), f"{name}: {nxt}")
+
+    def test_every_world_of_the_rule_table_shows_its_rules(self):
+        with open(os.path.join(DATA, "README.md"), encoding="utf-8") as f:
+            text = f.read()
+        table = text[text.index("## Which world shows which rule"):]
+        rows = re.findall(r"^\| (`#.*?) \|.*\| (`.*?) \|$", table, re.M)
+        self.assertGreater(len(rows), 15)
+        for names, worlds in rows:
+            # Each world shows the row's rule, and each name of the row is at work in one of them.
+            names = set(re.findall(r"`(#[A-Z0-9_]+)`", names))
+            held = {w: internal_names_in(w) & names for w in re.findall(r"`([^`]+)`", worlds)}
+            for w, found in held.items():
+                self.assertTrue(found, f"{w} holds none of {sorted(names)}")
+            self.assertEqual(set().union(*held.values()), names, worlds)
+
+    def test_every_ai_kind_moves_something_in_the_worlds(self):
+        placed = set()
+        for w in world_files():
+            todo = [r["source"] for r in world(w)[1]]
+            while todo:
+                d = todo.pop()
+                if d not in placed:
+                    placed.add(d)
+                    todo += [n for n in named_definitions(d) if os.path.isfile(os.path.join(GFX, n))]
+        self.assertEqual({values(d).get("object_use_ai") for d in placed} & AI_KINDS, AI_KINDS)
+
+
 class PlayingWorldTest(unittest.TestCase):
     def test_player_starts_once_inside_the_scroll_box_free_and_away_from_doors(self):
         for w in playing_worlds():
@@ -673,9 +729,9 @@ class ProceduralTest(unittest.TestCase):
 
 
 class EngineViewTest(unittest.TestCase):
-    def test_new_worlds_load_their_first_view_and_quest(self):
+    def test_every_world_loads_its_first_view_and_quest(self):
         """Every picture of the first view loads (no magenta placeholder) and the quest counters are set."""
-        for name in ("in_town_town.worldmap", "0.worldmap", "def_house.worldmap", "attack_up_house.worldmap"):
+        for name in world_files():
             with self.subTest(world=name), tempfile.TemporaryDirectory() as home:
                 shot, dump = os.path.join(home, "v.png"), os.path.join(home, "v.json")
                 env = dict(os.environ, HOME=home, XDG_DATA_HOME=home)
