@@ -775,6 +775,10 @@ class WalkToTheDoorTest(unittest.TestCase):
         ("attack_up_house.worldmap", "DOWN", 60, 0),
         ("def_house.worldmap", "DOWN", 60, 0),
         ("def_house.worldmap", "UP", 90, 1),
+        ("swamp_house.worldmap", "DOWN", 60, 0),
+        ("swamp_house_fight_win.worldmap", "DOWN", 60, 0),
+        ("dark_temple.worldmap", "DOWN", 90, 0),
+        ("1.worldmap", "DOWN", 90, 9),
     ]
 
     def test_walks(self):
@@ -783,6 +787,35 @@ class WalkToTheDoorTest(unittest.TestCase):
                 state = run_engine(name, frames, f"2 key {key} down\n")
                 if state["current_world"] == name:
                     self.assertEqual(state["frame"]["hit_name"], f"#DUNGEON_PORTAL{portal}")
+
+
+class MechanismTest(unittest.TestCase):
+    """Played from the start, the journey's devices do what the worlds are built for."""
+
+    RUNS = [  # world, input script, passes, {definition: (is_active, collision) of every such object}
+        # DOWN past the wall, RIGHT towards the lever with X: the axe works the lever, the gate opens.
+        ("dungeon_0_2.worldmap", "2 key DOWN down\n82 key DOWN up\n86 key RIGHT down\n156 key X down\n"
+         "160 key X up\n161 key RIGHT up\n", 200,
+         {"iron_gate.def": (0, 1), "lever.def": (0, 0), "lever_pulled.def": (1, 1)}),
+        # UP and RIGHT into the axe chest: it is emptied (the power-up taken) and its key moves the switch.
+        ("dungeon_0_2_01.worldmap", "2 key UP down\n30 key UP up\n32 key RIGHT down\n90 key RIGHT up\n", 130,
+         {"chest_attack_key.def": (1, 0), "loot_switch.def": (1, 0)}),
+        # UP into the hall: the rock comes into view, breaks the cracked wall (rubble) and fills the pit.
+        ("dark_temple.worldmap", "2 key UP down\n110 key UP up\n", 500,
+         {"boulder.def": (0, 0), "hole_filled.def": (1, 0), "rubble.def": (1, 0)}),
+    ]
+
+    def test_devices(self):
+        for name, script, frames, want in self.RUNS:
+            with self.subTest(world=name):
+                state = run_engine(name, frames, script)
+                self.assertEqual(state["current_world"], name)
+                got = {}
+                for o in state["objects"]:
+                    src = os.path.basename(o["source"])
+                    if src in want:
+                        got.setdefault(src, set()).add((o["is_active"], o["collision"]))
+                self.assertEqual(got, {d: {a} for d, a in want.items()})
 
 
 class GeneratedFilesTest(unittest.TestCase):
