@@ -13,9 +13,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import pictures_dungeon  # noqa: E402
 import pictures_houses  # noqa: E402
 import pictures_npcs  # noqa: E402
 import pictures_play  # noqa: E402
+import pictures_swamp  # noqa: E402
 import pictures_world  # noqa: E402
 from raster import (Canvas, FuncPaint, Mask, RadialGradient, ValueNoise, draw_text,  # noqa: E402
                     hgradient, mix, rgba, rounded_rect_points, shade, vgradient, with_alpha)
@@ -784,7 +786,8 @@ PICTURES = [
     ("gfx/hud/inventory_topper.png", inventory_topper),
     ("gfx/hud/fight_symbol.png", fight_symbol),
     ("gfx/hud/quest_marker.png", quest_marker),
-] + pictures_world.pictures() + pictures_play.pictures() + pictures_houses.pictures() + pictures_npcs.pictures()
+] + pictures_world.pictures() + pictures_play.pictures() + pictures_houses.pictures() + pictures_npcs.pictures() \
+    + pictures_dungeon.pictures() + pictures_swamp.pictures()
 
 
 def main(argv):

@@ -146,6 +146,8 @@ HOUSES = {"a": ("house_attack.def", "house_door_1.def"), "s": ("house_shield.def
 # The wild meadow outside the town's south gate (0.worldmap): its gate back is portal 9. Tufts of tall
 # grass (g) may hide a thing each, chosen when the meadow is first entered (procedural keys of
 # tall_grass.def); four quest spiders (q) hold the meadow's quest, and a healing potion (p) lies by the pond.
+# W: the gate east to the swamp village (portal 0), 2: stairs down to the spider cave (portal 2),
+# 8: the waystone out to the high moor (portal 8).
 MEADOW = """
 #####O##################
 #....=....f.....T...b..#
@@ -154,12 +156,12 @@ MEADOW = """
 #..g.=...D.......g..T..#
 #....=.....q...........#
 #.f..======.....~~w....#
-#..........=...~~~~.p..#
+#.8........=...~~~~.p..#
 #.g..r.....=....~~w.g..#
-#...q......=...........#
+#...q......============W
 #......g...=....q...f..#
 #.D........=..g.....T..#
-#...f...g..=.......r...#
+#...f...g..2.......r...#
 ########################
 """
 
@@ -402,7 +404,8 @@ def in_town(gfx_dir):
 
 def meadow(gfx_dir):
     extra = {"O": ("town_gate_9.def", 0, 0), "g": ("tall_grass.def", 0, 0), "q": ("spider_quest.def", 8, 8),
-             "p": ("heal_potion.def", 16, 16)}
+             "p": ("heal_potion.def", 16, 16), "W": ("swamp_gate_0.def", 0, 0), "2": ("stairs_down_2.def", 0, 0),
+             "8": ("waystone_8.def", 0, 0)}
     rows = grid(MEADOW)
     w, player_at = walled(gfx_dir, rows, 2026, extra)
     add_banner(w, "meadow_banner.def")
@@ -451,17 +454,25 @@ WORLDS = [("intro.worldmap", intro), ("town.worldmap", town), ("in_town_town.wor
 # the file part of WORLD_GLOBAL_SOUND below SOUNDPATH. The inner quarter shares its houses' song.
 SONGS = {"intro.worldmap": "title.ogg", "town.worldmap": "town.ogg", "in_town_town.worldmap": "houses.ogg",
          "0.worldmap": "meadow.ogg", "attack_up_house.worldmap": "houses.ogg", "def_house.worldmap": "houses.ogg",
-         "power_up_house.worldmap": "houses.ogg", "shield_up_house.worldmap": "houses.ogg"}
+         "power_up_house.worldmap": "houses.ogg", "shield_up_house.worldmap": "houses.ogg",
+         "options.worldmap": "title.ogg", "endofworld.worldmap": "title.ogg", "1.worldmap": "meadow.ogg",
+         "swamptown.worldmap": "town.ogg", "swamptown_attack.worldmap": "town.ogg",
+         "swamptown_win.worldmap": "town.ogg", "swamp_house.worldmap": "houses.ogg",
+         "swamp_house_fight_win.worldmap": "houses.ogg", "swamp_attack_up_house.worldmap": "houses.ogg",
+         "swamp_shield_up_house.worldmap": "houses.ogg", "swamp_power_up_house.worldmap": "houses.ogg",
+         "swamp_attack_up_house_win.worldmap": "houses.ogg", "swamp_shield_up_house_win.worldmap": "houses.ogg",
+         "swamp_power_up_house_win.worldmap": "houses.ogg", "dungeon_0_2.worldmap": "pause.ogg",
+         "dungeon_0_2_01.worldmap": "pause.ogg", "dark_temple.worldmap": "pause.ogg"}
 
 
 def with_song(make, song):
     """The world builder `make` with `song` in its header's WORLD_GLOBAL_SOUND (the builders leave it empty)."""
     def make_with_song(gfx_dir):
         text = make(gfx_dir)
-        empty = "WORLD_START:\r\nWORLD_GLOBAL_SOUND\r\n\r\n"
+        empty = "\r\nWORLD_GLOBAL_SOUND\r\n\r\n"
         if empty not in text:
             raise ValueError("the world header has no empty WORLD_GLOBAL_SOUND line")
-        return text.replace(empty, f"WORLD_START:\r\nWORLD_GLOBAL_SOUND\r\n{song}\r\n", 1)
+        return text.replace(empty, f"\r\nWORLD_GLOBAL_SOUND\r\n{song}\r\n", 1)
     return make_with_song
 
 
@@ -473,7 +484,10 @@ def main(argv):
     data = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(here), "data")
     gfx, worlds = os.path.join(data, "gfx"), os.path.join(data, "worlds")
     os.makedirs(worlds, exist_ok=True)
-    for name, make in WORLDS:
+    import worlds_dungeon   # the journey past the meadow, built on this module's helpers
+    import worlds_swamp
+    for name, make in WORLDS + [(name, with_song(make, SONGS[name]))
+                                for name, make in worlds_swamp.WORLDS + worlds_dungeon.WORLDS]:
         path = os.path.join(worlds, name)
         with open(path, "wb") as f:
             f.write(make(gfx).encode("utf-8"))

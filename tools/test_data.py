@@ -16,9 +16,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import datafiles  # noqa: E402
 import gen_worlds  # noqa: E402
+import pictures_dungeon  # noqa: E402
 import pictures_houses  # noqa: E402
 import pictures_play  # noqa: E402
+import pictures_swamp  # noqa: E402
 import pictures_world  # noqa: E402
+import world_links  # noqa: E402
+import worlds_dungeon  # noqa: E402
+import worlds_swamp  # noqa: E402
 from raster import read_png  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "data")
@@ -483,14 +488,17 @@ def box(r, dx=0, dy=0):
 
 
 class PortalTest(unittest.TestCase):
-    """Every door of every world is a row of the engine's link table, leads to one of our worlds and has
-    a way back; all worlds are reached from the town."""
+    """Every door of every world is a row of the engine's link table and leads to one of our worlds; every
+    world is reached from the title, and from every world the player gets back to the town."""
 
     @classmethod
     def setUpClass(cls):
         cls.links = datafiles.portal_links()
         cls.doors = {w: [(portal_number(r["source"]), r) for r in world(w)[1] if is_portal(r["source"])]
                      for w in world_files()}
+        ini = datafiles.text_lines(os.path.join(DATA, "ini", "ini.ini"))
+        cls.entry = ini[ini.index("ENTRYPOINT") + 1]
+        cls.edges = world_links.graph({w: [n for n, _ in d] for w, d in cls.doors.items()}, cls.entry, cls.links)
 
     def destination(self, w, n):
         row = datafiles.find_portal_link(self.links, n, w)
@@ -498,27 +506,21 @@ class PortalTest(unittest.TestCase):
         return row[2]
 
     def test_every_portal_has_its_row_and_leads_to_one_of_our_worlds(self):
-        reached, todo = {"town.worldmap"}, ["town.worldmap"]
-        while todo:
-            w = todo.pop()
-            for n, _ in self.doors[w]:
-                dest = self.destination(w, n)
-                if not dest:
-                    continue        # back to the previous world
-                self.assertIn(dest, world_files(), f"{w} portal {n}")
-                if dest not in reached:
-                    reached.add(dest)
-                    todo.append(dest)
-        self.assertEqual(reached, set(playing_worlds()))
-
-    def test_every_door_has_a_way_back(self):
         for w, doors in self.doors.items():
             for n, _ in doors:
                 dest = self.destination(w, n)
-                if not dest:
-                    continue
-                back = {self.destination(dest, m) for m, _ in self.doors[dest]}
-                self.assertTrue(w in back or "" in back, f"{w} portal {n} -> {dest}: no door leads back")
+                if dest:            # empty: back to the previous world
+                    self.assertIn(dest, world_files(), f"{w} portal {n}")
+        for src, dest, _ in world_links.OTHER_LINKS:
+            self.assertIn(src, world_files())
+            self.assertIn(self.entry if dest == "ENTRYPOINT" else dest, world_files())
+
+    def test_every_world_is_reached_from_the_title_and_leads_back_to_the_town(self):
+        reached = world_links.reachable(self.edges, "intro.worldmap")
+        self.assertEqual(set(world_files()) - reached, world_links.UNLINKED)
+        for w in reached & set(playing_worlds()):
+            # No dead end: a world the player can enter but never leave would end the game there.
+            self.assertIn(self.entry, world_links.reachable(self.edges, w), w)
 
     def test_doors_block_and_nothing_blocking_covers_them(self):
         # The first object a move runs into decides; a blocker over a door would keep it shut.
@@ -528,6 +530,62 @@ class PortalTest(unittest.TestCase):
                 for other in world(w)[1]:
                     if other is not r and blocks(other["source"]):
                         self.assertFalse(overlaps(box(r), box(other)), (w, n, other["source"]))
+
+
+# Keys of a definition that name further definitions, created from it while a world runs.
+NAMED_DEFINITIONS = ["object_alternative_gfx_ai"] + [f"object_alternative_random_gfx_ai{k}" for k in range(4)] + [
+    f"object_child{k}_gfx_ai42" for k in range(5)] + ["object_weapon_create_paths_ai42"]
+
+
+def named_definitions(def_name):
+    v = values(def_name)
+    return [v[k].strip() for k in NAMED_DEFINITIONS if v.get(k, "").strip()]
+
+
+def internal_names_in(world_name):
+    """Internal names of every object a world can hold: placed, or created from what is placed."""
+    todo = list({r["source"] for r in world(world_name)[1]})
+    seen = set(todo)
+    while todo:
+        for nxt in named_definitions(todo.pop()):
+            if nxt not in seen and os.path.isfile(os.path.join(GFX, nxt)):
+                seen.add(nxt)
+                todo.append(nxt)
+    return {values(d).get("object_internal_name", "") for d in seen}
+
+
+class RuleTableTest(unittest.TestCase):
+    def test_definitions_named_by_definitions_exist_beside_them(self):
+        # They are opened next to the definition that names them; a missing one is silently not created.
+        for name in definition_files():
+            for nxt in named_definitions(name):
+                self.assertEqual(os.path.basename(nxt), nxt, name)
+                self.assertTrue(os.path.isfile(os.path.join(GFX, nxt)), f"{name}: {nxt}")
+
+    def test_every_world_of_the_rule_table_shows_its_rules(self):
+        with open(os.path.join(DATA, "README.md"), encoding="utf-8") as f:
+            text = f.read()
+        table = text[text.index("## Which world shows which rule"):]
+        rows = re.findall(r"^\| (`#.*?) \|.*\| (`.*?) \|$", table, re.M)
+        self.assertGreater(len(rows), 15)
+        for names, worlds in rows:
+            # Each world shows the row's rule, and each name of the row is at work in one of them.
+            names = set(re.findall(r"`(#[A-Z0-9_]+)`", names))
+            held = {w: internal_names_in(w) & names for w in re.findall(r"`([^`]+)`", worlds)}
+            for w, found in held.items():
+                self.assertTrue(found, f"{w} holds none of {sorted(names)}")
+            self.assertEqual(set().union(*held.values()), names, worlds)
+
+    def test_every_ai_kind_moves_something_in_the_worlds(self):
+        placed = set()
+        for w in world_files():
+            todo = [r["source"] for r in world(w)[1]]
+            while todo:
+                d = todo.pop()
+                if d not in placed:
+                    placed.add(d)
+                    todo += [n for n in named_definitions(d) if os.path.isfile(os.path.join(GFX, n))]
+        self.assertEqual({values(d).get("object_use_ai") for d in placed} & AI_KINDS, AI_KINDS)
 
 
 class PlayingWorldTest(unittest.TestCase):
@@ -671,9 +729,9 @@ class ProceduralTest(unittest.TestCase):
 
 
 class EngineViewTest(unittest.TestCase):
-    def test_new_worlds_load_their_first_view_and_quest(self):
+    def test_every_world_loads_its_first_view_and_quest(self):
         """Every picture of the first view loads (no magenta placeholder) and the quest counters are set."""
-        for name in ("in_town_town.worldmap", "0.worldmap", "def_house.worldmap", "attack_up_house.worldmap"):
+        for name in world_files():
             with self.subTest(world=name), tempfile.TemporaryDirectory() as home:
                 shot, dump = os.path.join(home, "v.png"), os.path.join(home, "v.json")
                 env = dict(os.environ, HOME=home, XDG_DATA_HOME=home)
@@ -717,6 +775,10 @@ class WalkToTheDoorTest(unittest.TestCase):
         ("attack_up_house.worldmap", "DOWN", 60, 0),
         ("def_house.worldmap", "DOWN", 60, 0),
         ("def_house.worldmap", "UP", 90, 1),
+        ("swamp_house.worldmap", "DOWN", 60, 0),
+        ("swamp_house_fight_win.worldmap", "DOWN", 60, 0),
+        ("dark_temple.worldmap", "DOWN", 90, 0),
+        ("1.worldmap", "DOWN", 90, 9),
     ]
 
     def test_walks(self):
@@ -798,18 +860,47 @@ class SoundTest(unittest.TestCase):
                 handles.update({k.lower(): state["player_core"][k.lower()] for k in PLAYER_SOUND_KEYS})
                 self.assertEqual([k for k, v in handles.items() if not v], [])
 
+class MechanismTest(unittest.TestCase):
+    """Played from the start, the journey's devices do what the worlds are built for."""
+
+    RUNS = [  # world, input script, passes, {definition: (is_active, collision) of every such object}
+        # DOWN past the wall, RIGHT towards the lever with X: the axe works the lever, the gate opens.
+        ("dungeon_0_2.worldmap", "2 key DOWN down\n82 key DOWN up\n86 key RIGHT down\n156 key X down\n"
+         "160 key X up\n161 key RIGHT up\n", 200,
+         {"iron_gate.def": (0, 1), "lever.def": (0, 0), "lever_pulled.def": (1, 1)}),
+        # UP and RIGHT into the axe chest: it is emptied (the power-up taken) and its key moves the switch.
+        ("dungeon_0_2_01.worldmap", "2 key UP down\n30 key UP up\n32 key RIGHT down\n90 key RIGHT up\n", 130,
+         {"chest_attack_key.def": (1, 0), "loot_switch.def": (1, 0)}),
+        # UP into the hall: the rock comes into view, breaks the cracked wall (rubble) and fills the pit.
+        ("dark_temple.worldmap", "2 key UP down\n110 key UP up\n", 500,
+         {"boulder.def": (0, 0), "hole_filled.def": (1, 0), "rubble.def": (1, 0)}),
+    ]
+
+    def test_devices(self):
+        for name, script, frames, want in self.RUNS:
+            with self.subTest(world=name):
+                state = run_engine(name, frames, script)
+                self.assertEqual(state["current_world"], name)
+                got = {}
+                for o in state["objects"]:
+                    src = os.path.basename(o["source"])
+                    if src in want:
+                        got.setdefault(src, set()).add((o["is_active"], o["collision"]))
+                self.assertEqual(got, {d: {a} for d, a in want.items()})
+
 
 class GeneratedFilesTest(unittest.TestCase):
     """The committed worlds and world pictures are exactly what the generators write now."""
 
     def test_worlds_are_up_to_date(self):
-        for name, make in gen_worlds.WORLDS:
+        for name, make in gen_worlds.WORLDS + worlds_swamp.WORLDS + worlds_dungeon.WORLDS:
             with open(os.path.join(WORLDS, name), "rb") as f:
                 self.assertEqual(f.read(), make(GFX).encode("utf-8"), name)
 
     def test_world_pictures_are_up_to_date(self):
         with tempfile.TemporaryDirectory() as tmp:
-            for rel, make in pictures_world.pictures() + pictures_play.pictures() + pictures_houses.pictures():
+            for rel, make in (pictures_world.pictures() + pictures_play.pictures() + pictures_houses.pictures()
+                              + pictures_dungeon.pictures() + pictures_swamp.pictures()):
                 path = os.path.join(tmp, "p.png")
                 make().save(path)
                 with open(path, "rb") as a, open(os.path.join(DATA, rel), "rb") as b:

@@ -1,0 +1,109 @@
+"""Picture recipes for the swamp village and the screens around the journey: lily pads and toadstools
+of the swamp, the name banners of the worlds past the meadow, the options screen and the end screen.
+
+Same view and light as pictures_world.py. gen_pictures.py lists these recipes in its PICTURES table; the
+banners and screens reuse its panel and lettering, imported when a recipe runs.
+"""
+
+import functools
+import math
+import random
+
+from pictures_play import INK
+from pictures_world import outlined
+from raster import Canvas, RadialGradient, hgradient, mix, vgradient
+
+
+def gate_side():
+    """The town gate turned to sit in a wall that runs up and down (east and west walls)."""
+    import pictures_dungeon
+    import pictures_houses
+    return pictures_dungeon.turned(pictures_houses.town_gate(), 1)
+
+
+def lily_pads():
+    """Two lily pads and a bud, for the swamp's pools (drawn over the water)."""
+    c = Canvas(64, 64)
+    for (x, y, r, a0) in ((22, 26, 15, 0.4), (44, 44, 11, 2.2)):
+        pts = [(x, y)] + [(x + r * math.cos(a0 + 0.35 + k * (2 * math.pi - 0.7) / 16),
+                           y + r * math.sin(a0 + 0.35 + k * (2 * math.pi - 0.7) / 16)) for k in range(17)]
+        c.fill_polygon(pts, RadialGradient((x - r / 3, y - r / 3), r * 1.5, ["#9ad066", "#3e8a2e", "#1e4a18"]))
+    c.fill_circle(46, 20, 5, "#f4c0d8")
+    c.fill_circle(46, 20, 2.4, "#ffe880")
+    return outlined(c, (10, 30, 10, 200))
+
+
+def toadstools():
+    """A ring of red toadstools."""
+    c = Canvas(48, 48)
+    rnd = random.Random(501)
+    for (x, y, r) in ((16, 18, 8), (32, 14, 6), (30, 32, 9), (14, 34, 5)):
+        c.fill_circle(x + 2, y + 2, r, (0, 0, 0, 80))
+        c.fill_circle(x, y, r, RadialGradient((x - r / 3, y - r / 3), r * 1.5, ["#ff7a5a", "#c0241a", "#6a0e0a"]))
+        for _ in range(4):
+            c.fill_circle(x + rnd.uniform(-r / 2, r / 2), y + rnd.uniform(-r / 2, r / 2), r / 6, "#fff4e0")
+    return outlined(c, INK)
+
+
+# ---------------------------------------------------------------------------
+# Banners and screens (gen_pictures' panel and lettering)
+# ---------------------------------------------------------------------------
+
+BANNERS = {
+    # picture: (title, subtitle)
+    "swamp_banner": ("FENWICK", "a village in the reeds"),
+    "swamp_attack_banner": ("FENWICK", "the spiders are coming: beat them!"),
+    "swamp_win_banner": ("FENWICK", "saved: the temple gate stands open"),
+    "dungeon_banner": ("SPIDER CAVE", "eggs, webs and an iron gate"),
+    "vault_banner": ("THE VAULT", "three chests and a stubborn stone"),
+    "temple_banner": ("DARK TEMPLE", "fire, rolling stone and the great roach"),
+    "moor_banner": ("THE HIGH MOOR", "slimes in the heather"),
+}
+
+
+def banner(name):
+    import gen_pictures
+    title, subtitle = BANNERS[name]
+    return gen_pictures.world_banner(title, subtitle)
+
+
+def screen(title, lines, choices):
+    """A whole-screen picture over the moor: a panel with a title, lines of text and the choices."""
+    import gen_pictures as g
+    c = g.moor_scene().copy()
+    w, h = 760, 156 + 44 * len(lines)
+    p = g.panel(w, h)
+    g.big_title(p, title, w // 2, 58, 8, g.GOLD_TEXT, (255, 200, 120, 50))
+    g.divider(p, w // 2, 104, 240, g.GOLD)
+    for k, line in enumerate(lines):
+        g.draw_text(p, line, w // 2, 138 + 44 * k, 3, g.TEXT_LIGHT, outline=(8, 8, 14, 200), outline_px=3)
+    c.blit(p, (c.w - w) // 2, (c.h - h) // 2 - 40)
+    band_y = 628
+    c.fill_rect(0, band_y, c.w, 56, hgradient(0, c.w, [(0.0, (10, 8, 16, 0)), (0.3, (10, 8, 16, 150)),
+                                                       (0.7, (10, 8, 16, 150)), (1.0, (10, 8, 16, 0))]))
+    g.hint(c, choices, c.w // 2, band_y + 28)
+    return c
+
+
+def options_screen():
+    return screen("OPTIONS", ["arrow keys: walk", "X: throw the axe", "M: sound on or off",
+                              "SPACE: pause   CTRL S: save"], "B: back to the title")
+
+
+def end_screen():
+    return screen("THE END", ["the temple is quiet, the swamp is safe", "thank you for playing"],
+                  "B: title   Y: quit")
+
+
+def pictures():
+    """(path below data/, recipe) pairs for gen_pictures.py."""
+    out = [
+        ("gfx/gate_side.png", gate_side),
+        ("gfx/lily_pads.png", lily_pads),
+        ("gfx/toadstools.png", toadstools),
+        ("gfx/options_screen.png", options_screen),
+        ("gfx/end_screen.png", end_screen),
+    ]
+    for name in BANNERS:
+        out.append((f"gfx/{name}.png", functools.partial(banner, name)))
+    return out

@@ -1,0 +1,49 @@
+"""Every way from one world of the demo game to another: the portals (the engine's link table, read by
+datafiles.portal_links from its source) and the few changes of world that no portal makes. The data
+checks walk this graph to find worlds the player can never reach, and worlds the player cannot leave.
+"""
+
+import datafiles
+
+# Changes of world that are not portals: (from, to, what makes it). "ENTRYPOINT" stands for the world
+# named by that setting of ini.ini (the new-game action of the title).
+OTHER_LINKS = [
+    ("intro.worldmap", "ENTRYPOINT", "SPACE on the title: a new game"),
+    ("intro.worldmap", "options.worldmap", "O on the title"),
+    ("options.worldmap", "intro.worldmap", "B on the options screen"),
+    ("swamptown_attack.worldmap", "swamptown_win.worldmap", "the world's quest completed"),
+    ("0.worldmap", "swamptown_win.worldmap", "portal 0 once the quest-done list names swamptown_win"),
+    ("endofworld.worldmap", "intro.worldmap", "B on the end screen"),
+]
+
+# Worlds that no link of the engine leads to: loading the end world shows the end screen, but neither
+# the link table nor any other change of world names it (only --world reaches it).
+UNLINKED = {"endofworld.worldmap"}
+
+
+def graph(doors, entrypoint, rows=None):
+    """{world: {destination: how}} from doors ({world: [portal numbers placed in it]}) and OTHER_LINKS.
+
+    A portal whose row sends the player back to the previous world adds no edge (it returns along the
+    edge that was taken); a portal without a row adds none either (the checks report it)."""
+    rows = datafiles.portal_links() if rows is None else rows
+    out = {w: {} for w in doors}
+    for w, numbers in doors.items():
+        for n in numbers:
+            row = datafiles.find_portal_link(rows, n, w)
+            if row and row[2]:
+                out[w].setdefault(row[2], f"portal {n}")
+    for src, dest, how in OTHER_LINKS:
+        out.setdefault(src, {}).setdefault(entrypoint if dest == "ENTRYPOINT" else dest, how)
+    return out
+
+
+def reachable(edges, start):
+    """Worlds reached from start (start included) along the edges."""
+    seen, todo = {start}, [start]
+    while todo:
+        for dest in edges.get(todo.pop(), {}):
+            if dest not in seen:
+                seen.add(dest)
+                todo.append(dest)
+    return seen

@@ -1,0 +1,198 @@
+"""Writes the underground worlds of the demo game: the spider cave under the meadow (dungeon_0_2), the vault
+below it (dungeon_0_2_01) and the dark temple behind the swamp village (dark_temple). Also the builder of
+indoor worlds (walls, floor, rock beyond) that the swamp village's houses share.
+
+Each world is a character map; build_indoor() turns it into a world file. gen_worlds.py writes them with
+the rest (its main() adds WORLDS of this module).
+"""
+
+import gen_worlds as gw
+from gen_worlds import DECORATION, DOORS, GROUND, OBJECTS, PLAYER, T, World
+
+# What a character of an indoor map places: a list of (definition, layer, how), where how is "cell" (at the
+# cell's top-left corner) or "centre" (centred in the cell). Walls, floor, the player and blank cells
+# are built in.
+COMMON = {
+    "$": [("coin.def", OBJECTS, "centre")],
+    "+": [("save_point.def", OBJECTS, "cell")],
+    "B": [("barrel.def", OBJECTS, "centre")],
+    "R": [("rug.def", DECORATION, "cell")],
+    "p": [("heal_potion.def", OBJECTS, "centre")],
+    "h": [("heal_herb.def", OBJECTS, "centre")],
+    "X": [("doorway_0.def", DOORS, "cell")],
+    "A": [("crate_attack.def", OBJECTS, "cell")],
+    "H": [("crate_health.def", OBJECTS, "cell")],
+    "S": [("crate_shield.def", OBJECTS, "cell")],
+    "s": [("spider.def", OBJECTS, "centre")],
+    "e": [("spider_evil.def", OBJECTS, "centre")],
+    "o": [("spider_egg.def", OBJECTS, "centre")],
+    "O": [("spider_egg_evil.def", OBJECTS, "centre")],
+    "E": [("evil_crate.def", OBJECTS, "cell")],
+    "U": [("stairs_up_0.def", DOORS, "cell")],
+    "D": [("stairs_down_1.def", DOORS, "cell")],
+    "c": [("cobweb.def", OBJECTS, "cell")],
+    "*": [("crystal.def", DECORATION, "centre")],
+}
+
+# Cells that are floor under what stands on them (everything but walls, doors and the rock beyond).
+NO_FLOOR = "#X"
+
+CAVE_WALLS = ("dungeon_wall.def", "dungeon_wall_block.def")
+HOUSE_WALLS = ("stone_wall.def", "wall.def")
+
+
+def place_banner(w, def_name, player_at, screen):
+    """The world's name in the first view, centred near its top: a picture that fades away where it stands
+    (the world's offsets put the player at screen, so the banner's map position follows from them)."""
+    bw, _ = w.size(def_name)
+    w.add(def_name, (gw.VIEW_W - bw) // 2 - (screen[0] - player_at[0]), 56 - (screen[1] - player_at[1]), gw.SCREEN)
+
+
+def build_indoor(gfx_dir, title, about, text, legend, floor, walls=CAVE_WALLS, beyond="bedrock.def", banner_def=None,
+                 screen=gw.PLAYER_SCREEN, quest=0):
+    """An indoor world from a character map: floor under every open cell, walls of stones plus a hidden
+    #WALL blocker, and (beyond not None) solid rock around the walls as far as the view can reach."""
+    rows = gw.grid(text)
+    w = World(gfx_dir)
+    cols, nrows = len(rows[0]), len(rows)
+    left = top = right = bottom = 0
+    if beyond:
+        left, top, right, bottom = gw.margins(cols, nrows)
+        for cy in range(-top, nrows + bottom):
+            for cx in range(-left, cols + right):
+                if not (0 <= cx < cols and 0 <= cy < nrows):
+                    w.add(beyond, (cx + left) * T, (cy + top) * T, GROUND)
+    ox, oy = left * T, top * T
+    player_at = None
+    for cy, row in enumerate(rows):
+        for cx, ch in enumerate(row):
+            x, y = ox + cx * T, oy + cy * T
+            if ch == "#":
+                w.add(walls[0], x, y, OBJECTS)
+                w.add(walls[1], x, y, OBJECTS)
+                continue
+            if ch not in NO_FLOOR:
+                w.add(floor, x, y, GROUND)
+            if ch == "@":
+                player_at = (x + (T - 48) // 2, y)
+            elif ch in legend or ch in COMMON:
+                for def_name, layer, how in legend.get(ch, COMMON.get(ch)):
+                    dx = dy = 0
+                    if how == "centre":
+                        pw, ph = w.size(def_name)
+                        dx, dy = (T - pw) // 2, (T - ph) // 2
+                    w.add(def_name, x + dx, y + dy, layer)
+            elif ch != ".":
+                raise ValueError(f"{title}: unknown map character {ch!r}")
+    if player_at is None:
+        raise ValueError(f"{title}: the map has no player (@)")
+    w.add("player.def", player_at[0], player_at[1], PLAYER)
+    if banner_def:
+        place_banner(w, banner_def, player_at, screen)
+    return w.text(gw.banner(title, about), gw.play_settings(player_at, quest, screen=screen))
+
+
+# The spider cave under the meadow (dungeon_0_2.worldmap). U: stairs up to the meadow (portal 0);
+# c: a web across the way; o/O: spider eggs (an evil one hatches an evil spider); M: a spider mother;
+# E: an evil crate, which hatches the eggs it bumps into; L: the lever, thrown at with the axe, works
+# the iron gate g; behind it D: stairs down into the vault (portal 1).
+CAVE = """
+######################
+#........#..o.....O..#
+#.U......#...........#
+#........c.....s..M..#
+#...@....#..o........#
+#........#......E....#
+####.#####....O......#
+#*.......######g######
+#............#.......#
+#.........L..#...D...#
+#..$.....$...#.......#
+#.....$......#.*...$.#
+######################
+"""
+CAVE_LEGEND = {
+    "M": [("spider_mother.def", OBJECTS, "cell")],
+    "L": [("lever.def", OBJECTS, "cell")],
+    "g": [("iron_gate.def", OBJECTS, "cell")],
+}
+
+# The vault below the cave (dungeon_0_2_01.worldmap). U: stairs back up (portal 0). 1, 2, 3: open
+# chests (axe, shield, health); emptying the axe chest lets the loot switch Q step aside, which guards
+# the gold. Rune roads: ^ up, < left, v down, each ending at a stop slab |.
+VAULT = """
+######################
+#....................#
+#.U...1...2...3......#
+#....................#
+#..@.............|...#
+#................^...#
+#.|<<<<<.........^...#
+#................^...#
+#........####Q####...#
+#..E.....#.$.$.$.#...#
+#....v...#..$.$..#...#
+#....v...#.......#...#
+#....|...#.......#.*.#
+######################
+"""
+VAULT_LEGEND = {
+    "1": [("chest_attack_key.def", OBJECTS, "cell")],
+    "2": [("chest_shield.def", OBJECTS, "cell")],
+    "3": [("chest_health.def", OBJECTS, "cell")],
+    "Q": [("loot_switch.def", DOORS, "cell")],
+    "^": [("transporter_up.def", DECORATION, "cell")],
+    "<": [("transporter_left.def", DECORATION, "cell")],
+    "v": [("transporter_down.def", DECORATION, "cell")],
+    "|": [("stop.def", DECORATION, "cell")],
+}
+
+# The dark temple behind the swamp village (dark_temple.worldmap). X: the way out (portal 0). Along the
+# top, behind a wall the player cannot cross, a rolling rock r breaks the cracked wall k and drops into
+# the pit o (it stops touching the pit's left edge, where its alternative draws the filled pit). F: braziers spitting flames down the hall, over evil eggs O; C: the big cockroach;
+# M: a red spider mother; G: the gem in its sealed chamber; m: mist that fades.
+TEMPLE = """
+########################
+#.......r...k....o.....#
+########################
+#*.....F........F.....*#
+#......................#
+#..O.......O......O....#
+#.........m............#
+#..####.........####...#
+#..#G.#....C....#$$#...#
+#..####.........####...#
+#.....M.....@..........#
+#......................#
+#.$....$..........$..$.#
+############X###########
+"""
+TEMPLE_LEGEND = {
+    "r": [("boulder.def", OBJECTS, "cell")],
+    "k": [("cracked_wall.def", OBJECTS, "cell"), ("wall_breakable.def", OBJECTS, "cell")],
+    "o": [("hole.def", DECORATION, "cell")],
+    "F": [("brazier.def", OBJECTS, "cell")],
+    "O": [("spider_egg_evil.def", OBJECTS, "centre")],
+    "C": [("cockroach.def", OBJECTS, "cell")],
+    "M": [("spider_mother_red.def", OBJECTS, "cell")],
+    "G": [("gem.def", OBJECTS, "centre")],
+    "m": [("mist.def", DECORATION, "cell")],
+}
+
+
+def cave(gfx_dir):
+    return build_indoor(gfx_dir, "DUNGEON 0 2", "The spider cave under the meadow: eggs, a web, a lever and an iron gate.",
+                        CAVE, CAVE_LEGEND, "dungeon_floor.def", banner_def="dungeon_banner.def")
+
+
+def vault(gfx_dir):
+    return build_indoor(gfx_dir, "DUNGEON 0 2 01", "The vault below the spider cave: three chests and the loot switch.",
+                        VAULT, VAULT_LEGEND, "dungeon_floor.def", banner_def="vault_banner.def")
+
+
+def temple(gfx_dir):
+    return build_indoor(gfx_dir, "DARK TEMPLE", "Behind the swamp village: flames, a rolling rock, the great cockroach.",
+                        TEMPLE, TEMPLE_LEGEND, "temple_floor.def", banner_def="temple_banner.def")
+
+
+WORLDS = [("dungeon_0_2.worldmap", cave), ("dungeon_0_2_01.worldmap", vault), ("dark_temple.worldmap", temple)]
