@@ -479,15 +479,20 @@ def with_song(make, song):
 WORLDS = [(name, with_song(make, SONGS[name])) for name, make in WORLDS]
 
 
+def all_worlds():
+    """Every world of the demo, (file name, builder): the town's here, the journey beyond the meadow in the
+    modules built on this one's helpers, each with its song."""
+    import worlds_dungeon
+    import worlds_swamp
+    return WORLDS + [(name, with_song(make, SONGS[name])) for name, make in worlds_swamp.WORLDS + worlds_dungeon.WORLDS]
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     data = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(here), "data")
     gfx, worlds = os.path.join(data, "gfx"), os.path.join(data, "worlds")
     os.makedirs(worlds, exist_ok=True)
-    import worlds_dungeon   # the journey past the meadow, built on this module's helpers
-    import worlds_swamp
-    for name, make in WORLDS + [(name, with_song(make, SONGS[name]))
-                                for name, make in worlds_swamp.WORLDS + worlds_dungeon.WORLDS]:
+    for name, make in all_worlds():
         path = os.path.join(worlds, name)
         with open(path, "wb") as f:
             f.write(make(gfx).encode("utf-8"))

@@ -16,9 +16,8 @@ OTHER_LINKS = [
     ("endofworld.worldmap", "intro.worldmap", "B on the end screen"),
 ]
 
-# Worlds that no link of the engine leads to: loading the end world shows the end screen, but neither
-# the link table nor any other change of world names it (only --world reaches it).
-UNLINKED = {"endofworld.worldmap"}
+# Worlds that no link of the engine leads to (reached only with --world).
+UNLINKED = set()
 
 
 def graph(doors, entrypoint, rows=None):

@@ -72,6 +72,8 @@ const portal_link links[] = {
     {4, in_town, "power_up_house.worldmap", k::full, false},
     {4, swamptowns, "0.worldmap", k::full, false},
     {5, swamptown_win, "dark_temple.worldmap", k::full, false},
+    // The end of the game: without this row no door leads to the end world and its end screen.
+    {1, dark_temple, "endofworld.worldmap", k::full, false},
     {8, hub, "1.worldmap", k::no_previous, false},
     {8, any_other, "intro.worldmap", k::plain, false},
     {9, town, "0.worldmap", k::no_previous, false},

@@ -20,6 +20,7 @@ TEST(Transitions, PortalRowsByWorldWithTheFallbackForAnyOther) {
         {1, "0.worldmap", "town.worldmap", link_kind::no_previous, false},
         {1, "def_house.worldmap", "", link_kind::plain, false},  // back to the previous world
         {4, "swamptown_win.worldmap", "0.worldmap", link_kind::full, false},
+        {1, "dark_temple.worldmap", "endofworld.worldmap", link_kind::full, false},
         {8, "0.worldmap", "1.worldmap", link_kind::no_previous, false},
         {8, "town.worldmap", "intro.worldmap", link_kind::plain, false},
         {9, "1.worldmap", "0.worldmap", link_kind::no_previous, false},
