@@ -451,18 +451,19 @@ WORLDS = [("intro.worldmap", intro), ("town.worldmap", town), ("in_town_town.wor
     (name, functools.partial(room, title=title, text=text)) for name, (title, text) in ROOMS.items()]
 
 # The song each world plays (files in data/sound/, written by tools/make_sounds.sh): the engine takes
-# the file part of WORLD_GLOBAL_SOUND below SOUNDPATH. The inner quarter shares its houses' song.
+# the file part of WORLD_GLOBAL_SOUND below SOUNDPATH. The inner quarter shares its houses' song, the
+# swamp houses their village's, and the options screen the title's.
 SONGS = {"intro.worldmap": "title.ogg", "town.worldmap": "town.ogg", "in_town_town.worldmap": "houses.ogg",
          "0.worldmap": "meadow.ogg", "attack_up_house.worldmap": "houses.ogg", "def_house.worldmap": "houses.ogg",
          "power_up_house.worldmap": "houses.ogg", "shield_up_house.worldmap": "houses.ogg",
-         "options.worldmap": "title.ogg", "endofworld.worldmap": "title.ogg", "1.worldmap": "meadow.ogg",
-         "swamptown.worldmap": "town.ogg", "swamptown_attack.worldmap": "town.ogg",
-         "swamptown_win.worldmap": "town.ogg", "swamp_house.worldmap": "houses.ogg",
-         "swamp_house_fight_win.worldmap": "houses.ogg", "swamp_attack_up_house.worldmap": "houses.ogg",
-         "swamp_shield_up_house.worldmap": "houses.ogg", "swamp_power_up_house.worldmap": "houses.ogg",
-         "swamp_attack_up_house_win.worldmap": "houses.ogg", "swamp_shield_up_house_win.worldmap": "houses.ogg",
-         "swamp_power_up_house_win.worldmap": "houses.ogg", "dungeon_0_2.worldmap": "pause.ogg",
-         "dungeon_0_2_01.worldmap": "pause.ogg", "dark_temple.worldmap": "pause.ogg"}
+         "options.worldmap": "title.ogg", "endofworld.worldmap": "end.ogg", "1.worldmap": "moor.ogg",
+         "swamptown.worldmap": "swamp.ogg", "swamptown_attack.worldmap": "swamp_attack.ogg",
+         "swamptown_win.worldmap": "swamp.ogg", "swamp_house.worldmap": "swamp.ogg",
+         "swamp_house_fight_win.worldmap": "swamp.ogg", "swamp_attack_up_house.worldmap": "swamp.ogg",
+         "swamp_shield_up_house.worldmap": "swamp.ogg", "swamp_power_up_house.worldmap": "swamp.ogg",
+         "swamp_attack_up_house_win.worldmap": "swamp.ogg", "swamp_shield_up_house_win.worldmap": "swamp.ogg",
+         "swamp_power_up_house_win.worldmap": "swamp.ogg", "dungeon_0_2.worldmap": "dungeon.ogg",
+         "dungeon_0_2_01.worldmap": "dungeon.ogg", "dark_temple.worldmap": "temple.ogg"}
 
 
 def with_song(make, song):
@@ -479,20 +480,23 @@ def with_song(make, song):
 WORLDS = [(name, with_song(make, SONGS[name])) for name, make in WORLDS]
 
 
+def all_worlds():
+    """(name, builder) of every world with its song: this module's and the journey's."""
+    import worlds_dungeon   # the journey past the meadow, built on this module's helpers
+    import worlds_swamp
+    return WORLDS + [(name, with_song(make, SONGS[name])) for name, make in worlds_swamp.WORLDS + worlds_dungeon.WORLDS]
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     data = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(here), "data")
     gfx, worlds = os.path.join(data, "gfx"), os.path.join(data, "worlds")
     os.makedirs(worlds, exist_ok=True)
-    import worlds_dungeon   # the journey past the meadow, built on this module's helpers
-    import worlds_swamp
-    for name, make in WORLDS + [(name, with_song(make, SONGS[name]))
-                                for name, make in worlds_swamp.WORLDS + worlds_dungeon.WORLDS]:
+    for name, make in all_worlds():
         path = os.path.join(worlds, name)
         with open(path, "wb") as f:
             f.write(make(gfx).encode("utf-8"))
         print(f"{path} {os.path.getsize(path)} bytes")
-
 
 if __name__ == "__main__":
     main(sys.argv)
