@@ -434,12 +434,12 @@ buffer slime_sound() {
 
 buffer cockroach_step_sound() {
     // Quick, dry patter, heavier than a spider's; the pause after it sets the pace of the darting.
-    buffer b(0.3);
+    buffer b(0.36);
     noise rnd(1111);
     for (int i = 0; i < 5; ++i)
         b.mix(noise_burst(0.02, 600, 5000, 0.0005, 0.004, 0.5 + 0.3 * rnd.uniform(), rnd.next()), 0.035 * i);
     b = done(b, 0.35);
-    b.s.resize(static_cast<size_t>(0.3 * rate), 0.0f);
+    b.s.resize(static_cast<size_t>(0.36 * rate), 0.0f);
     return b;
 }
 
@@ -469,14 +469,15 @@ buffer gem_sound() {
 }
 
 buffer crate_step_sound() {
-    // The evil crate hops along: two wooden knocks and a creak, then the pause before the next hop.
-    buffer b(0.9);
+    // The evil crate hops along: two wooden knocks, then a long pause before the next hop (it walks
+    // all the time, and the vault has nothing else to hear).
+    buffer b(1.5);
     for (int i = 0; i < 2; ++i) {
         b.mix(noise_burst(0.08, 150, 1200, 0.001, 0.015, 0.7, 1141u + static_cast<uint32_t>(i)), 0.12 * i);
         b.mix(sweep(190 - 30 * i, 120, 0.08, 0.02, 0.6), 0.12 * i);
     }
     b = done(b, 0.45);
-    b.s.resize(static_cast<size_t>(0.9 * rate), 0.0f);
+    b.s.resize(static_cast<size_t>(1.5 * rate), 0.0f);
     return b;
 }
 
