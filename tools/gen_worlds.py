@@ -451,18 +451,19 @@ WORLDS = [("intro.worldmap", intro), ("town.worldmap", town), ("in_town_town.wor
     (name, functools.partial(room, title=title, text=text)) for name, (title, text) in ROOMS.items()]
 
 # The song each world plays (files in data/sound/, written by tools/make_sounds.sh): the engine takes
-# the file part of WORLD_GLOBAL_SOUND below SOUNDPATH. The inner quarter shares its houses' song.
+# the file part of WORLD_GLOBAL_SOUND below SOUNDPATH. The inner quarter shares its houses' song, the
+# swamp houses their village's, and the options screen the title's.
 SONGS = {"intro.worldmap": "title.ogg", "town.worldmap": "town.ogg", "in_town_town.worldmap": "houses.ogg",
          "0.worldmap": "meadow.ogg", "attack_up_house.worldmap": "houses.ogg", "def_house.worldmap": "houses.ogg",
          "power_up_house.worldmap": "houses.ogg", "shield_up_house.worldmap": "houses.ogg",
-         "options.worldmap": "title.ogg", "endofworld.worldmap": "title.ogg", "1.worldmap": "meadow.ogg",
-         "swamptown.worldmap": "town.ogg", "swamptown_attack.worldmap": "town.ogg",
-         "swamptown_win.worldmap": "town.ogg", "swamp_house.worldmap": "houses.ogg",
-         "swamp_house_fight_win.worldmap": "houses.ogg", "swamp_attack_up_house.worldmap": "houses.ogg",
-         "swamp_shield_up_house.worldmap": "houses.ogg", "swamp_power_up_house.worldmap": "houses.ogg",
-         "swamp_attack_up_house_win.worldmap": "houses.ogg", "swamp_shield_up_house_win.worldmap": "houses.ogg",
-         "swamp_power_up_house_win.worldmap": "houses.ogg", "dungeon_0_2.worldmap": "pause.ogg",
-         "dungeon_0_2_01.worldmap": "pause.ogg", "dark_temple.worldmap": "pause.ogg"}
+         "options.worldmap": "title.ogg", "endofworld.worldmap": "end.ogg", "1.worldmap": "moor.ogg",
+         "swamptown.worldmap": "swamp.ogg", "swamptown_attack.worldmap": "swamp_attack.ogg",
+         "swamptown_win.worldmap": "swamp.ogg", "swamp_house.worldmap": "swamp.ogg",
+         "swamp_house_fight_win.worldmap": "swamp.ogg", "swamp_attack_up_house.worldmap": "swamp.ogg",
+         "swamp_shield_up_house.worldmap": "swamp.ogg", "swamp_power_up_house.worldmap": "swamp.ogg",
+         "swamp_attack_up_house_win.worldmap": "swamp.ogg", "swamp_shield_up_house_win.worldmap": "swamp.ogg",
+         "swamp_power_up_house_win.worldmap": "swamp.ogg", "dungeon_0_2.worldmap": "dungeon.ogg",
+         "dungeon_0_2_01.worldmap": "dungeon.ogg", "dark_temple.worldmap": "temple.ogg"}
 
 
 def with_song(make, song):
@@ -480,9 +481,8 @@ WORLDS = [(name, with_song(make, SONGS[name])) for name, make in WORLDS]
 
 
 def all_worlds():
-    """Every world of the demo, (file name, builder): the town's here, the journey beyond the meadow in the
-    modules built on this one's helpers, each with its song."""
-    import worlds_dungeon
+    """(name, builder) of every world with its song: this module's and the journey's."""
+    import worlds_dungeon   # the journey past the meadow, built on this module's helpers
     import worlds_swamp
     return WORLDS + [(name, with_song(make, SONGS[name])) for name, make in worlds_swamp.WORLDS + worlds_dungeon.WORLDS]
 
@@ -497,7 +497,6 @@ def main(argv):
         with open(path, "wb") as f:
             f.write(make(gfx).encode("utf-8"))
         print(f"{path} {os.path.getsize(path)} bytes")
-
 
 if __name__ == "__main__":
     main(sys.argv)

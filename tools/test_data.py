@@ -893,7 +893,7 @@ class GeneratedFilesTest(unittest.TestCase):
     """The committed worlds and world pictures are exactly what the generators write now."""
 
     def test_worlds_are_up_to_date(self):
-        for name, make in gen_worlds.all_worlds():
+        for name, make in gen_worlds.all_worlds():  # with the songs the generator writes in
             with open(os.path.join(WORLDS, name), "rb") as f:
                 self.assertEqual(f.read(), make(GFX).encode("utf-8"), name)
 

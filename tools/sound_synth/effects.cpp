@@ -264,4 +264,221 @@ buffer gate_sound() {
     return done(b, 0.8, 0.2);
 }
 
+// The journey's objects. Sounds an object repeats (movement, random) are quiet and short; the ones
+// that mark an event (a wall breaks, a gate opens) may be loud, since they play once.
+
+namespace {
+
+// Band-limited noise with a slowly wandering loudness: gravel, rumble, fire.
+buffer rumble(double seconds, double low_hz, double high_hz, double wobble_hz, double vel, uint32_t seed) {
+    buffer b = noise_burst(seconds, low_hz, high_hz, 0.001, 1e9, 1.0, seed);
+    noise rnd(seed + 1);
+    double level = 0.5, target = 0.5;
+    const size_t every = static_cast<size_t>(rate / wobble_hz);
+    for (size_t i = 0; i < b.size(); ++i) {
+        if (i % every == 0) target = 0.3 + 0.7 * rnd.uniform();
+        level += (target - level) * 0.002;
+        b.s[i] *= static_cast<float>(vel * level);
+    }
+    return b;
+}
+
+// A struck piece of metal: a few inharmonic partials ringing out.
+buffer clank(double hz, double vel, double decay) {
+    buffer b(decay * 5);
+    const double partial[] = {1.0, 2.32, 3.17, 4.86};
+    const double weight[] = {1.0, 0.6, 0.45, 0.3};
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        double v = 0;
+        for (int k = 0; k < 4; ++k) v += weight[k] * std::sin(2 * pi * hz * partial[k] * t) * std::exp(-t * (1 + k) / decay);
+        b.s[i] = static_cast<float>(vel * 0.4 * v * std::min(1.0, t / 0.001));
+    }
+    return b;
+}
+
+// A low wet blob: a sine that drops in pitch, with a little muffled noise.
+buffer blop(double hz, double vel, uint32_t seed) {
+    buffer b = sweep(hz, hz * 0.55, 0.16, 0.05, vel);
+    b.mix(noise_burst(0.08, 100, 700, 0.002, 0.02, vel * 0.3, seed), 0);
+    return b;
+}
+
+}  // namespace
+
+buffer egg_hatch_sound() {
+    // The shell gives in three small cracks, then the wet inside.
+    buffer b;
+    noise rnd(1001);
+    const double at[] = {0.0, 0.05, 0.085};
+    for (int i = 0; i < 3; ++i) {
+        b.mix(noise_burst(0.04, 1200, 6000, 0.0005, 0.006, 0.8 - 0.15 * i, rnd.next()), at[i]);
+        b.mix(sweep(1800 - 300 * i, 1400 - 200 * i, 0.03, 0.005, 0.3), at[i]);
+    }
+    b.mix(noise_burst(0.18, 150, 1200, 0.01, 0.05, 0.5, rnd.next()), 0.1);
+    b.mix(sweep(260, 140, 0.18, 0.06, 0.35), 0.1);
+    return done(b, 0.7);
+}
+
+buffer brood_sound() {
+    // A spider mother lets out a young one: a soft squelch and a quick skitter.
+    buffer b = blop(220, 0.7, 1011);
+    noise rnd(1012);
+    for (int i = 0; i < 4; ++i) b.mix(click(0.35, 3000 + 700 * rnd.uniform(), rnd.next()), 0.12 + 0.045 * i);
+    return done(b, 0.6);
+}
+
+buffer spider_mother_sound() {
+    // A low rasp under slow, heavy clicks: larger than the spiders' chatter, never shrill.
+    buffer b = rumble(0.7, 250, 1400, 30, 0.6, 1021);
+    fade_ends(b, 0.15, 0.25);
+    noise rnd(1022);
+    for (double t = 0.05; t < 0.6; t += 0.08 + 0.06 * rnd.uniform())
+        b.mix(click(0.5, 1500 + 500 * rnd.uniform(), rnd.next()), t);
+    return done(b, 0.55);
+}
+
+buffer spider_mother_squish_sound() {
+    buffer b = noise_burst(0.5, 50, 700, 0.003, 0.12, 0.9, 1031);
+    b.mix(sweep(220, 50, 0.5, 0.14, 0.9), 0);
+    b.mix(blop(160, 0.5, 1032), 0.12);
+    return done(b, 0.9, 0.15);
+}
+
+buffer boulder_roll_sound() {
+    // Started again whenever it ends while the rock rolls: soft ends, so the restarts do not knock.
+    buffer b = rumble(1.2, 30, 260, 12, 1.0, 1041);
+    b.mix(rumble(1.2, 400, 2000, 40, 0.12, 1043), 0);  // grit under the stone
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        b.s[i] += static_cast<float>(0.25 * std::sin(2 * pi * 48 * t) * (0.6 + 0.4 * std::sin(2 * pi * 2.5 * t)));
+    }
+    fade_ends(b, 0.08, 0.08);
+    finish(b, 0.7);
+    return b;
+}
+
+buffer rock_drop_sound() {
+    // The rock drops into the pit: one heavy thud, a little gravel after it.
+    buffer b = sweep(90, 38, 0.6, 0.16, 1.0);
+    b.mix(noise_burst(0.3, 40, 500, 0.001, 0.06, 0.8, 1051), 0);
+    noise rnd(1052);
+    for (int i = 0; i < 6; ++i)
+        b.mix(noise_burst(0.05, 800, 4000, 0.0005, 0.01, 0.25 * rnd.uniform() + 0.1, rnd.next()),
+              0.12 + 0.25 * rnd.uniform());
+    return done(b, 0.8, 0.25);
+}
+
+buffer wall_break_sound() {
+    // The cracked wall gives: a crash, then stones tumbling and settling.
+    buffer b = noise_burst(0.8, 40, 1500, 0.002, 0.18, 1.0, 1061);
+    b.mix(sweep(110, 40, 0.5, 0.12, 0.9), 0);
+    noise rnd(1062);
+    double t = 0.08;
+    for (int i = 0; i < 16; ++i) {
+        const double v = 0.55 * std::exp(-t / 0.5) + 0.05;
+        b.mix(noise_burst(0.08, 300, 3000, 0.0005, 0.015, v, rnd.next()), t);
+        b.mix(sweep(200 + 300 * rnd.uniform(), 90, 0.08, 0.02, v * 0.7), t);
+        t += 0.03 + 0.09 * rnd.uniform();
+    }
+    return done(b, 0.9, 0.3);
+}
+
+buffer flame_sound() {
+    // A brazier spits a flame: a short breath of fire with a crackle or two; heard often, so soft.
+    buffer b = rumble(0.45, 300, 2500, 25, 1.0, 1071);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        b.s[i] *= static_cast<float>(std::min(1.0, t / 0.06) * std::exp(-t / 0.14));
+    }
+    noise rnd(1072);
+    for (int i = 0; i < 3; ++i)
+        b.mix(noise_burst(0.02, 2000, 8000, 0.0003, 0.003, 0.3 + 0.2 * rnd.uniform(), rnd.next()),
+              0.03 + 0.25 * rnd.uniform());
+    return done(b, 0.55);
+}
+
+buffer lever_sound() {
+    // The lever swings over: a ratchet, then its iron clunk.
+    buffer b;
+    noise rnd(1081);
+    for (int i = 0; i < 5; ++i) b.mix(click(0.5, 2000 + 150 * i, rnd.next()), 0.03 * i);
+    b.mix(clank(310, 0.9, 0.09), 0.16);
+    b.mix(noise_burst(0.1, 200, 2000, 0.0005, 0.015, 0.6, rnd.next()), 0.16);
+    b.mix(kick(0.4), 0.16);
+    return done(b, 0.75, 0.15);
+}
+
+buffer iron_gate_sound() {
+    // The iron gate draws up: a chain rattles over a grinding drone, then it locks with a clank.
+    buffer b;
+    noise rnd(1091);
+    for (double t = 0; t < 0.9; t += 0.035 + 0.02 * rnd.uniform())
+        b.mix(clank(900 + 600 * rnd.uniform(), 0.18 + 0.08 * rnd.uniform(), 0.02), t);
+    buffer grind = rumble(1.0, 120, 900, 20, 0.5, 1092);
+    fade_ends(grind, 0.1, 0.15);
+    b.mix(grind, 0);
+    b.mix(clank(180, 1.0, 0.15), 0.95);
+    b.mix(kick(0.6), 0.95);
+    return done(b, 0.85, 0.3);
+}
+
+buffer slime_sound() {
+    // Two or three lazy bubbles: the slime digesting.
+    buffer b;
+    b.mix(blop(300, 0.7, 1101), 0);
+    b.mix(blop(240, 0.5, 1102), 0.13);
+    b.mix(blop(360, 0.35, 1103), 0.3);
+    return done(b, 0.55);
+}
+
+buffer cockroach_step_sound() {
+    // Quick, dry patter, heavier than a spider's; the pause after it sets the pace of the darting.
+    buffer b(0.36);
+    noise rnd(1111);
+    for (int i = 0; i < 5; ++i)
+        b.mix(noise_burst(0.02, 600, 5000, 0.0005, 0.004, 0.5 + 0.3 * rnd.uniform(), rnd.next()), 0.035 * i);
+    b = done(b, 0.35);
+    b.s.resize(static_cast<size_t>(0.36 * rate), 0.0f);
+    return b;
+}
+
+buffer cockroach_hiss_sound() {
+    // A big roach hisses by pushing air: a breathy, falling noise, lower than the spiders' hiss.
+    buffer b = noise_burst(0.6, 800, 4500, 0.05, 0.22, 0.8, 1121);
+    b.mix(noise_burst(0.6, 2500, 6000, 0.08, 0.15, 0.3, 1122), 0);
+    return done(b, 0.55);
+}
+
+buffer cockroach_crunch_sound() {
+    buffer b = noise_burst(0.3, 400, 5000, 0.0005, 0.03, 0.9, 1131);
+    noise rnd(1132);
+    for (int i = 0; i < 4; ++i)
+        b.mix(noise_burst(0.04, 1000, 7000, 0.0003, 0.006, 0.6, rnd.next()), 0.02 + 0.04 * i + 0.02 * rnd.uniform());
+    b.mix(sweep(180, 70, 0.3, 0.08, 0.6), 0);
+    return done(b, 0.85);
+}
+
+buffer gem_sound() {
+    // A glassy shimmer: high bells in a quick, falling run.
+    buffer b;
+    const char* notes[] = {"E7", "B6", "G#6", "E6"};
+    for (int i = 0; i < 4; ++i) b.mix(bell(midi_hz(note_number(notes[i])), 0.15, 0.3, 2.0, 0.6), 0.045 * i);
+    b.s.resize(static_cast<size_t>(0.7 * rate));
+    return done(b, 0.5, 0.25);
+}
+
+buffer crate_step_sound() {
+    // The evil crate hops along: two wooden knocks, then a long pause before the next hop (it walks
+    // all the time, and the vault has nothing else to hear).
+    buffer b(1.5);
+    for (int i = 0; i < 2; ++i) {
+        b.mix(noise_burst(0.08, 150, 1200, 0.001, 0.015, 0.7, 1141u + static_cast<uint32_t>(i)), 0.12 * i);
+        b.mix(sweep(190 - 30 * i, 120, 0.08, 0.02, 0.6), 0.12 * i);
+    }
+    b = done(b, 0.45);
+    b.s.resize(static_cast<size_t>(1.5 * rate), 0.0f);
+    return b;
+}
+
 }  // namespace synth

@@ -12,6 +12,12 @@ buffer houses_song();   // the inner quarter and its houses: an F major music-bo
 buffer meadow_song();   // the wild meadow: A dorian flute over a soft pad
 buffer fight_song();    // fights: E minor, driving bass and drums
 buffer pause_song();    // the pause and game-over dialogs: a quiet pad
+buffer swamp_song();    // the swamp village and its houses: E minor flute over mud, a little eerie
+buffer swamp_attack_song();  // the spiders' attack on the village: C minor, toms and a plucked ostinato
+buffer dungeon_song();  // caves and vault: A minor, sparse bell notes, drips and echoes
+buffer temple_song();   // the dark temple: D minor, slow, a tolling bell
+buffer moor_song();     // the high moor: lydian D, flute and wide pads
+buffer end_song();      // the end world: D major, the warm close of the journey
 
 // Player sounds.
 buffer death_sound();
@@ -36,5 +42,23 @@ buffer spider_squish_sound();
 buffer rune_road_sound();
 buffer save_point_sound();
 buffer gate_sound();
+
+// The journey's objects (the swamp, the caves, the temple, the moor).
+buffer egg_hatch_sound();
+buffer brood_sound();
+buffer spider_mother_sound();
+buffer spider_mother_squish_sound();
+buffer boulder_roll_sound();
+buffer rock_drop_sound();
+buffer wall_break_sound();
+buffer flame_sound();
+buffer lever_sound();
+buffer iron_gate_sound();
+buffer slime_sound();
+buffer cockroach_step_sound();
+buffer cockroach_hiss_sound();
+buffer cockroach_crunch_sound();
+buffer gem_sound();
+buffer crate_step_sound();
 
 }  // namespace synth
