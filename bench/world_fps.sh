@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Frames per second of demo worlds under xvfb-run at 1280x720 with VSYNC 0, counted from outside the
 # program by the present-clock shim, over several runs per world; then where the time goes in the
-# biggest world measured, by shared object and by function, from one run under perf record.
+# biggest world measured (and the slowest, when it misses the target), by shared object, thread
+# and function, from one run under perf record.
 #   usage: bench/world_fps.sh [VELMOOR_BINARY] [FRAMES] [WORLD...]
 #   VELMOOR_BINARY  default: build/release/velmoor, else build/test/velmoor
 #   FRAMES          frames timed per run (default 600), after 30 frames of warm-up
@@ -114,29 +115,36 @@ for line in open(summary):
         worst = (world, m)
 if worst:
     print(f"slowest: {worst[0]}, median {worst[1]:.1f} fps")
+    if worst[1] < target:
+        open(summary + ".slowest", "w").write(worst[0])
 PY
 
-# Where the time goes in the biggest world measured (by file size): one run under perf record,
-# samples grouped by shared object, then the functions that take the most.
+# Where the time goes in the biggest world measured (by file size), and in the slowest one when
+# it misses the target: one run each under perf record, samples grouped by shared object, by
+# thread and by our functions.
 [ "${BREAKDOWN:-1}" = 0 ] && exit 0
-biggest="$(for w in "${worlds[@]}"; do [ -f "$root/data/worlds/$w" ] && echo "$(stat -c %s "$root/data/worlds/$w") $w"; done \
-    | sort -n | tail -1 | cut -d' ' -f2)"
-[ -n "$biggest" ] || biggest="${worlds[0]}"
-echo
-echo "breakdown of $biggest:"
 if ! command -v perf >/dev/null; then
     echo "breakdown: perf is not installed (apt-get install linux-perf); no breakdown"
     exit 0
 fi
-rm -rf "$scratch/profile"
-set_args "$biggest"
+biggest="$(for w in "${worlds[@]}"; do [ -f "$root/data/worlds/$w" ] && echo "$(stat -c %s "$root/data/worlds/$w") $w"; done \
+    | sort -n | tail -1 | cut -d' ' -f2)"
+[ -n "$biggest" ] || biggest="${worlds[0]}"
+examined=("$biggest")
+slowest="$(cat "$summary.slowest" 2>/dev/null || true)"
+[ -n "$slowest" ] && [ "$slowest" != "$biggest" ] && examined+=("$slowest")
+for world in "${examined[@]}"; do
+echo
+echo "breakdown of $world:"
+rm -rf "$scratch/profile" "$scratch/perf.data"
+set_args "$world"
 if ! xvfb-run -a -s "$screen" perf record -q -F 999 -o "$scratch/perf.data" -- "$bin" "${velmoor_args[@]}" \
         >"$scratch/perf.out" 2>&1 || [ ! -s "$scratch/perf.data" ]; then
     echo "breakdown: perf record does not work here (see below); trying perf stat"
     tail -3 "$scratch/perf.out"
     xvfb-run -a -s "$screen" perf stat -- "$bin" "${velmoor_args[@]}" 2>&1 | grep -E "task-clock|elapsed|context" \
         || echo "breakdown: perf stat does not work either; no breakdown"
-    exit 0
+    continue
 fi
 perf report -i "$scratch/perf.data" --sort dso --stdio 2>/dev/null | python3 -c "
 import re, sys
@@ -165,3 +173,4 @@ echo "CPU samples by thread (llvmpipe draws in worker threads of its own):"
 perf report -i "$scratch/perf.data" --sort comm --stdio 2>/dev/null | grep -E '^\s+[0-9.]+%' | head -6
 echo "functions of our binary with the most samples (share of all samples):"
 perf report -i "$scratch/perf.data" --sort dso,sym --stdio 2>/dev/null | grep -E '^\s+[0-9.]+%\s+velmoor\s' | head -8
+done
