@@ -146,13 +146,14 @@ if ! xvfb-run -a -s "$screen" perf record -q -F 999 -o "$scratch/perf.data" -- "
         || echo "breakdown: perf stat does not work either; no breakdown"
     continue
 fi
-perf report -i "$scratch/perf.data" --sort dso --stdio 2>/dev/null | python3 -c "
+perf report -i "$scratch/perf.data" --sort dso --stdio 2>/dev/null | BINARY_NAME="$(basename "$bin")" python3 -c "
+import os
 import re, sys
 groups = {}
 members = {}
 def group(dso):
     d = dso.lower()
-    if d == 'velmoor': return 'velmoor (our binary)'
+    if dso == os.environ['BINARY_NAME']: return 'velmoor (our binary)'
     if any(k in d for k in ('gallium', 'swrast', 'dri', 'llvm', 'libgl', 'glapi', 'mesa')): return 'Mesa (llvmpipe/swrast, GL)'
     if 'libsdl2' in d: return 'libSDL2'
     if 'kernel' in d: return 'kernel'
@@ -170,7 +171,8 @@ for g, p in sorted(groups.items(), key=lambda kv: -kv[1]):
     print(f'  {p:5.1f}%  {g}' + (f'  ({largest})' if largest else ''))
 "
 echo "CPU samples by thread (llvmpipe draws in worker threads of its own):"
-perf report -i "$scratch/perf.data" --sort comm --stdio 2>/dev/null | grep -E '^\s+[0-9.]+%' | head -6
+perf report -i "$scratch/perf.data" --sort comm --stdio 2>/dev/null | grep -E '^\s+[0-9.]+%' | head -6 || true
 echo "functions of our binary with the most samples (share of all samples):"
-perf report -i "$scratch/perf.data" --sort dso,sym --stdio 2>/dev/null | grep -E '^\s+[0-9.]+%\s+velmoor\s' | head -8
+perf report -i "$scratch/perf.data" --sort dso,sym --stdio 2>/dev/null \
+    | grep -F " $(basename "$bin")" | grep -E '^\s+[0-9.]+%' | head -8 || true
 done
