@@ -3,9 +3,11 @@
 // to the first frame of the new world flipped, headless, read from the world map file and from a
 // saved snapshot. Target: under 16 ms each.
 //
-// Each change starts from a small home world, as a change through the title does, so the time
-// includes unloading what was there. The first change to a world in the process is also shown on
-// its own: it reads the files from the page cache for the first time.
+// Each change starts from the title world (the change to the title from another world), so the
+// time includes unloading what was there. "file" is a first entry, with no snapshot yet: in a world
+// that the procedural extension grows it takes two passes (extend and save, then read the snapshot
+// back and draw). The first change to a world in the run is also shown on its own: its files and
+// its song are read for the first time then.
 //   usage: world_change_bench [--benchmark_filter=...]    (WORLD_CHANGE_REPS=n, default 15)
 #include <benchmark/benchmark.h>
 
@@ -61,7 +63,8 @@ bool enter_scratch_tree() {
     const fs::path tree = bench_support::folder().path / "tree";
     fs::create_directories(tree / "data" / "LOG");
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VELMOOR_SOURCE_DIR) / "data"))
-        if (entry.path().filename() != "LOG") fs::create_directory_symlink(entry.path(), tree / "data" / entry.path().filename());
+        if (entry.path().filename() != "LOG")
+            fs::create_symlink(entry.path(), tree / "data" / entry.path().filename());
     setenv("XDG_DATA_HOME", (bench_support::folder().path / "profile").c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     return chdir(tree.c_str()) == 0;
