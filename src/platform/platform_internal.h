@@ -55,9 +55,23 @@ struct sprite_slot {
     float angle = 0;                    // clockwise degrees
 };
 
+// Decoded samples of one sound file, shared by every handle loaded from it.
+using decoded_sound = std::shared_ptr<Mix_Chunk>;
+
+// A sound file as it was decoded: a changed file is decoded afresh.
+struct decoded_file {
+    std::weak_ptr<Mix_Chunk> chunk;     // the samples while a handle or the kept list holds them
+    int64_t size = -1;                  // the file's size and modification time when decoded
+    int64_t modified_ns = -1;
+};
+
+// Bytes of decoded samples kept after their last handle was freed (about three minutes of
+// 44.1 kHz stereo): enough for the songs and sounds of the worlds just left.
+constexpr size_t kept_sound_limit = size_t{32} << 20;
+
 struct sound_slot {
     bool used = false;                  // the handle is taken
-    Mix_Chunk* chunk = nullptr;         // decoded samples; null without any audio device
+    decoded_sound chunk;                // decoded samples, shared per file; null without any audio device
     int volume = 100;                   // 0..100, of the latest play/loop/set
     uint32_t length_ms = 0;             // length of one play
     int64_t virtual_end = 0;            // headless: virtual time the last instance ends
@@ -206,6 +220,9 @@ struct platform_state {
     std::list<text_entry> text_cache;   // most recently drawn first
     audio_mode audio = audio_mode::none;
     std::vector<sound_slot> sounds;     // handle h is sounds[h - 1]
+    std::unordered_map<std::string, decoded_file> decoded_sounds;  // decoded samples by file
+    std::deque<decoded_sound> kept_sounds;  // samples whose last handle was freed, newest first
+    size_t kept_sound_bytes = 0;        // bytes of samples in kept_sounds (at most kept_sound_limit)
     sound channel_owner[mixer_channels] = {};  // handle that last started on each channel
     std::deque<sound_log_entry> sound_log;  // headless: the newest plays, loops and stops
     uint64_t sound_log_total = 0;       // headless: entries logged since init, dropped ones too

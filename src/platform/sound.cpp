@@ -3,6 +3,7 @@
 // same way); the headless backend plays on its virtual clock so runs stay deterministic, and
 // logs what it would have played.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,34 @@ uint32_t chunk_length_ms(const Mix_Chunk* chunk) {
     return static_cast<uint32_t>(chunk->alen / frame_bytes * 1000 / static_cast<uint64_t>(frequency));
 }
 
+// Every handle of a file shares its decoded samples, as pictures are shared. Decoding a song
+// (and converting it to the device's rate) is most of a world change, so the samples of the
+// latest sounds freed stay decoded too, up to kept_sound_limit bytes: the next world finds the
+// songs and sounds it shares with the last ones ready. Null when the file cannot be decoded.
+decoded_sound decode_shared(const std::string& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return nullptr;
+    const int64_t modified_ns = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    decoded_file& known = platform.decoded_sounds[file];
+    if (known.size == info.st_size && known.modified_ns == modified_ns)
+        if (decoded_sound shared = known.chunk.lock()) return shared;
+    decoded_sound fresh(Mix_LoadWAV(file.c_str()), Mix_FreeChunk);
+    if (!fresh) return nullptr;
+    known = {fresh, static_cast<int64_t>(info.st_size), modified_ns};
+    return fresh;
+}
+
+// Called as a handle lets go of its samples: the last one hands them to the kept list.
+void keep_decoded(decoded_sound& chunk) {
+    if (!chunk || chunk.use_count() != 1 || chunk->alen > kept_sound_limit) return;
+    platform.kept_sound_bytes += chunk->alen;
+    platform.kept_sounds.push_front(std::move(chunk));
+    while (platform.kept_sound_bytes > kept_sound_limit) {
+        platform.kept_sound_bytes -= platform.kept_sounds.back()->alen;
+        platform.kept_sounds.pop_back();
+    }
+}
+
 // Without any mixer the file is only checked to start like Ogg or WAV.
 bool looks_like_sound_file(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -74,7 +103,7 @@ void start_instance(sound s, sound_slot& slot, int loops) {
     for (int ch = 0; ch < mixer_channels; ++ch) {
         if (Mix_Playing(ch)) continue;
         Mix_Volume(ch, mixer_volume(slot.volume));
-        if (Mix_PlayChannel(ch, slot.chunk, loops) < 0) {
+        if (Mix_PlayChannel(ch, slot.chunk.get(), loops) < 0) {
             warn_once("play", std::string("a sound cannot be played: ") + Mix_GetError());
             return;
         }
@@ -166,9 +195,10 @@ void start_audio() {
 // drain two more (about 65 ms at 1024 samples), which only matters when the process goes on.
 void silence_audio() {
     if (platform.audio != audio_mode::none) Mix_HaltChannel(-1);
-    for (sound_slot& slot : platform.sounds)
-        if (slot.chunk) Mix_FreeChunk(slot.chunk);
     platform.sounds.clear();
+    platform.kept_sounds.clear();
+    platform.kept_sound_bytes = 0;
+    platform.decoded_sounds.clear();
     if (platform.audio != audio_mode::none) Mix_Pause(-1);
     platform.audio = audio_mode::none;
 }
@@ -199,12 +229,12 @@ sound load_sound(const std::string& path, bool /*streamed*/) {
     slot.used = true;
     slot.path = path;
     if (platform.audio != audio_mode::none) {
-        slot.chunk = Mix_LoadWAV(file.c_str());
+        slot.chunk = decode_shared(file);
         if (!slot.chunk) {
             fail("sound " + path + " cannot be read: " + Mix_GetError());
             return 0;
         }
-        slot.length_ms = chunk_length_ms(slot.chunk);
+        slot.length_ms = chunk_length_ms(slot.chunk.get());
     } else if (!looks_like_sound_file(file)) {
         fail("sound " + path + " is neither Ogg nor WAV");
         return 0;
@@ -221,7 +251,7 @@ void free_sound(sound s) {
     sound_slot* slot = slot_of(s);
     if (!slot) return;
     stop_sound(s);
-    if (slot->chunk) Mix_FreeChunk(slot->chunk);
+    keep_decoded(slot->chunk);
     *slot = sound_slot{};
 }
 

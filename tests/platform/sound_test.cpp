@@ -88,6 +88,38 @@ TEST_F(PlatformSound, SoundWorksAgainAfterTheExitRelease) {
     plat::shutdown();
 }
 
+// Handles of one file share its decoded samples, which outlive the handle freed first and stay
+// decoded after the last one for the next load; a file changed on disk is decoded again.
+TEST_F(PlatformSound, HandlesOfOneFileShareTheirSamples) {
+    // Whole 100 ms passes from the start of a play until the sound has stopped.
+    auto passes_playing = [](plat::sound s) {
+        plat::play_sound(s, 80);
+        int passes = 0;
+        while (plat::sound_state(s) == plat::sound_status::playing && passes < 20) {
+            plat::begin_pass();
+            ++passes;
+        }
+        return passes;
+    };
+    const plat::sound first = plat::load_sound(dir.file("beep.wav"), false);
+    const plat::sound second = plat::load_sound(dir.file("beep.wav"), true);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    plat::play_sound(first, 80);
+    plat::free_sound(first);
+    EXPECT_EQ(passes_playing(second), 3);  // 250 ms
+    plat::free_sound(second);
+    const plat::sound again = plat::load_sound(dir.file("beep.wav"), false);
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(passes_playing(again), 3);
+    plat::free_sound(again);
+
+    dir.write("beep.wav", wav_bytes(550));
+    const plat::sound changed = plat::load_sound(dir.file("beep.wav"), false);
+    ASSERT_GT(changed, 0);
+    EXPECT_EQ(passes_playing(changed), 6);
+}
+
 TEST_F(PlatformSound, InvalidHandlesAreHarmless) {
     for (plat::sound s : {0, -3, 42}) {
         EXPECT_FALSE(plat::sound_valid(s));
