@@ -7,7 +7,11 @@ The script is built step by step against the real binary: run it headless with t
 next door or enemy, append its key lines, and repeat. Headless runs use a virtual clock, and the
 world change seeds the random generator from that clock, so the same script always gives the same run.
 
-    VELMOOR_BINARY=/tmp/velmoor_bin/velmoor python3 tools/record_playthrough.py [--data DIR] [--out FILE]
+    VELMOOR_BINARY=build/test/velmoor python3 tools/record_playthrough.py [--data DIR] [--out FILE] [--resume]
+
+Each look runs the script from the title, so a whole recording takes a while; --resume goes on from
+the script written so far (it notes each world as "# in WORLD at pass N"), e.g. after a change to a
+later world: cut the script back to the last line of the leg before the change, then resume.
 
 It writes tests/e2e/demo_playthrough.txt and prints the worlds passed in order, each with the pass at
 which it was entered (the test runs the script up to those passes and checks the world there).
@@ -29,15 +33,16 @@ MARGIN = 0          # clearance kept from blockers (a gate in a side wall is exa
 # The journey: per world, what to do there. ("door", n): walk into #DUNGEON_PORTALn;
 # ("quest",): beat the quest enemies; ("title",): new game with SPACE.
 LEGS = [
-    ("intro.worldmap", ("title",)),
-    ("town.worldmap", ("door", 9)),
-    ("0.worldmap", ("door", 0)),
-    ("swamptown.worldmap", ("door", 0)),
-    ("swamp_house.worldmap", ("door", 0)),
-    ("swamptown_attack.worldmap", ("quest",)),
-    ("swamptown_win.worldmap", ("door", 5)),
-    ("dark_temple.worldmap", ("door", 1)),
-    ("endofworld.worldmap", ("end",)),
+    ("intro.worldmap", [("title",)]),
+    ("town.worldmap", [("door", 9)]),
+    # the potion by the pond and the herb in the old house heal the player through the attack
+    ("0.worldmap", [("take", "heal_potion.def"), ("door", 0)]),
+    ("swamptown.worldmap", [("door", 0)]),
+    ("swamp_house.worldmap", [("take", "heal_herb.def"), ("door", 0)]),
+    ("swamptown_attack.worldmap", [("quest",)]),
+    ("swamptown_win.worldmap", [("door", 5)]),
+    ("dark_temple.worldmap", [("door", 1)]),
+    ("endofworld.worldmap", [("end",)]),
 ]
 
 # Things the player may walk into on the way; everything else that collides is walked around.
@@ -94,7 +99,7 @@ def definition(data, source):
         for i, line in enumerate(lines[:-1]):
             key = line if "#" in line else line.split(".")[0]
             if key in ("object_internal_name", "object_collision", "object_touch_collision", "object_is_enemy",
-                       "object_NPC_show_text_on_collision"):
+                       "object_NPC_show_text_on_collision", "object_add_to_quest", "object_hp"):
                 keys.setdefault(key, lines[i + 1])
         _DEFS[source] = keys
     return _DEFS[source]
@@ -111,7 +116,9 @@ def boxes(state, data):
                      collision=int(d.get("object_collision", "0") or 0),
                      touch_collision=int(d.get("object_touch_collision", "0") or 0),
                      is_enemy=int(d.get("object_is_enemy", "0") or 0),
-                     npc_show_text_on_collision=int(d.get("object_NPC_show_text_on_collision", "0") or 0))
+                     npc_show_text_on_collision=int(d.get("object_NPC_show_text_on_collision", "0") or 0),
+                     add_to_quest=int(d.get("object_add_to_quest", "0") or 0),
+                     hp=float(d.get("object_hp", "0") or 0))
         out.append(o)
     return out
 
@@ -130,7 +137,7 @@ def blocked_grid(state, data, player, target, avoid_enemies=True):
     rows = (int(max(ys)) - y0) // GRID + 1
     grid = [bytearray(cols) for _ in range(rows)]
     for o in objs:
-        if o["is_player"] or o is target or not o["collision"] or o["touch_collision"]:
+        if o["is_player"] or (target is not None and o["x"] == target["x"] and o["y"] == target["y"]) or not o["collision"] or o["touch_collision"]:
             continue
         name = o["internal_name"]
         if name in PASSABLE or name.startswith("#DUNGEON_PORTAL"):
@@ -152,10 +159,10 @@ def blocked_grid(state, data, player, target, avoid_enemies=True):
     return grid, x0, y0
 
 
-def plan(state, data, goal_test, avoid_enemies=True):
+def plan(state, data, goal_test, avoid_enemies=True, target=None):
     """Shortest walk (as (direction, steps) segments) to a place where goal_test(x, y) holds."""
     p = player_of(state)
-    grid, x0, y0 = blocked_grid(state, data, p, None, avoid_enemies)
+    grid, x0, y0 = blocked_grid(state, data, p, target, avoid_enemies)
     rows, cols = len(grid), len(grid[0])
     start = ((p["x"] - x0) // GRID, (p["y"] - y0) // GRID)
     prev = {start: None}
@@ -235,7 +242,7 @@ class Recorder:
         st = run(self.data, self.lines, self.pass_no - 1)[0]
         p = player_of(st)
         print(f"  pass {self.pass_no - 1}: {st['current_world']} state {st['game_state']} "
-              f"at {p and (p['x'], p['y'])} hp {st['player']['hp']}", file=sys.stderr, flush=True)
+              f"at {p and (p['x'], p['y'])} hp {st['player']['hp']} quest left {st['quests']['quests_remaining']}", file=sys.stderr, flush=True)
         if st["display"]["npc_window_open"]:
             self.press("B", 1)
             return self.state()
@@ -245,6 +252,7 @@ class Recorder:
         w = st["current_world"]
         if not self.worlds or self.worlds[-1][0] != w:
             self.worlds.append((w, self.pass_no - 1))
+            self.lines.append(f"# in {w} at pass {self.pass_no - 1}")
             print(f"pass {self.pass_no - 1}: {w}", flush=True)
 
     def walk_to_door(self, number, world):
@@ -267,19 +275,46 @@ class Recorder:
                 continue
             if not segs:
                 raise RuntimeError(f"no way to {name} in {world} from {p['x']},{p['y']}")
-            # the whole way at once (each look costs a run from the title); a wandering enemy in the
-            # way only means another look
+            # the whole way at once (each look costs a run from the title), but only a short way
+            # while enemies roam close by
+            near = any(o["is_enemy"] and o["hp"] > 0 and abs(o["x"] - p["x"]) + abs(o["y"] - p["y"]) < 500
+                       for o in boxes(st, self.data) if o["internal_name"] != "#AXE")
+            budget = 48 if near else 10 ** 6
             for d, n in segs:
-                self.press(KEYS[d], n)
+                if budget <= 0:
+                    break
+                self.press(KEYS[d], min(n, budget))
+                budget -= n
         raise RuntimeError(f"gave up walking to {name} in {world}")
 
+    def take(self, source, world):
+        """Walks onto the thing placed from data/gfx/<source> (a potion, a herb) to pick it up."""
+        for _ in range(100):
+            st = self.state()
+            self.note_world(st)
+            p = player_of(st)
+            things = [o for o in boxes(st, self.data) if o["source"].endswith("/" + source)]
+            if not things:
+                return
+            thing = things[0]
+            pw, ph = p["w"], p["h"]
+            segs = plan(st, self.data, lambda x, y: overlaps(x, y, pw, ph, thing), target=thing)
+            if not segs:
+                raise RuntimeError(f"no way to {source} in {world} from {p['x']},{p['y']}")
+            for d, n in segs:
+                self.press(KEYS[d], n)
+        raise RuntimeError(f"gave up taking {source} in {world}")
+
     def fight_quest(self, world):
+        """Beats the quest enemies: the evil spiders hunt the player, so mostly line up and throw."""
         for _ in range(400):
             st = self.state()
             self.note_world(st)
             if st["current_world"] != world:
                 return st
             p = player_of(st)
+            if st["game_state"] == 12:
+                raise RuntimeError(f"the player died in {world}")
             if p is None or st["game_state"] != 3:
                 self.wait(10)
                 continue
@@ -289,48 +324,80 @@ class Recorder:
                 continue
             cx, cy = p["x"] + p["w"] / 2, p["y"] + p["h"] / 2
             e = min(enemies, key=lambda o: abs(o["x"] + o["w"] / 2 - cx) + abs(o["y"] + o["h"] / 2 - cy))
-            ex, ey = e["x"] + e["w"] / 2, e["y"] + e["h"] / 2
-            # in line with the enemy (the axe flies the facing way) and not too far: turn and throw
-            if abs(ex - cx) < 20 and abs(ey - cy) < 300:
-                self.press("DOWN" if ey > cy else "UP", 1)
-                self.press("X", 12)
+            dx, dy = e["x"] + e["w"] / 2 - cx, e["y"] + e["h"] / 2 - cy
+            # lined up and within the axe's flight (some 120 pixels): turn and throw once
+            if abs(dx) < 20 and abs(dy) < 110:
+                self.press("DOWN" if dy > 0 else "UP", 1)
+                self.press("X", 10)
                 continue
-            if abs(ey - cy) < 20 and abs(ex - cx) < 300:
-                self.press("RIGHT" if ex > cx else "LEFT", 1)
-                self.press("X", 12)
+            if abs(dy) < 20 and abs(dx) < 110:
+                self.press("RIGHT" if dx > 0 else "LEFT", 1)
+                self.press("X", 10)
+                continue
+            if abs(dx) + abs(dy) < 160:
+                # close but not lined up: a short step sideways onto its line
+                if abs(dx) < abs(dy):
+                    self.press("RIGHT" if dx > 0 else "LEFT", max(1, min(6, int(abs(dx)) // STEP)))
+                else:
+                    self.press("DOWN" if dy > 0 else "UP", max(1, min(6, int(abs(dy)) // STEP)))
                 continue
             pw, ph = p["w"], p["h"]
+            ex, ey = cx + dx, cy + dy
 
             def lined_up(x, y):
                 mx, my = x + pw / 2, y + ph / 2
-                return ((abs(mx - ex) < 12 and 60 < abs(my - ey) < 250) or
-                        (abs(my - ey) < 12 and 60 < abs(mx - ex) < 250))
+                return ((abs(mx - ex) < 12 and 60 < abs(my - ey) < 100) or
+                        (abs(my - ey) < 12 and 60 < abs(mx - ex) < 100))
             segs = plan(st, self.data, lined_up, avoid_enemies=False)
             if not segs:
                 self.wait(10)
                 continue
             d, n = segs[0]
-            self.press(KEYS[d], min(n, 16))
+            self.press(KEYS[d], min(n, 24))
         raise RuntimeError(f"gave up fighting in {world}")
 
+    def resume(self):
+        """Goes on from the script already written (after a change to a later leg of the journey)."""
+        with open(self.out) as f:
+            lines = [l.rstrip("\n") for l in f]
+        self.lines = [l for l in lines if not l.startswith(("# worlds:", "# end:"))]
+        for l in self.lines:
+            words = l.split()
+            if words and words[0].isdigit():
+                self.pass_no = max(self.pass_no, int(words[0]) + 1)
+            elif l.startswith("# in "):
+                self.worlds.append((words[2], int(words[-1])))
+
     def record(self):
-        for world, (what, *arg) in LEGS:
-            if what == "title":
-                self.wait(5)
-                st = self.state()
-                self.note_world(st)
-                self.press("SPACE", 1)
-                self.wait(60)
-            elif what == "door":
-                self.walk_to_door(arg[0], world)
-            elif what == "quest":
-                self.fight_quest(world)
-            elif what == "end":
-                self.wait(60)
-                st = self.state()
-                self.note_world(st)
-                if st["game_state"] != 16:
-                    raise RuntimeError(f"not the end screen: game_state {st['game_state']}")
+        done = {w for w, _ in self.worlds[:-1]}
+        for world, actions in LEGS:
+            if world in done:
+                continue
+            for what, *arg in actions:
+                self.act(world, what, arg)
+        self.finish()
+
+    def act(self, world, what, arg):
+        if what == "title":
+            self.wait(5)
+            self.note_world(self.state())
+            self.press("SPACE", 1)
+            self.wait(60)
+        elif what == "door":
+            self.walk_to_door(arg[0], world)
+        elif what == "take":
+            self.take(arg[0], world)
+        elif what == "quest":
+            self.fight_quest(world)
+        elif what == "end":
+            self.wait(60)
+            st = self.state()
+            self.note_world(st)
+            if st["game_state"] != 16:
+                raise RuntimeError(f"not the end screen: game_state {st['game_state']}")
+
+    def finish(self):
+        st = self.state()
         self.lines.append(f"# worlds: " + ", ".join(f"{w}@{p}" for w, p in self.worlds))
         self.lines.append(f"# end: pass {self.pass_no - 1} gold {st['player']['gold']} level {int(st['player']['level'])}")
 
@@ -339,8 +406,11 @@ def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--data", default=ROOT)
     ap.add_argument("--out", default=os.path.join(ROOT, "tests", "e2e", "demo_playthrough.txt"))
+    ap.add_argument("--resume", action="store_true", help="go on from the script in --out")
     args = ap.parse_args(argv)
     rec = Recorder(args.data, args.out)
+    if args.resume:
+        rec.resume()
     try:
         rec.record()
     finally:
