@@ -334,7 +334,7 @@ class Recorder:
                 self.press("RIGHT" if dx > 0 else "LEFT", 1)
                 self.press("X", 10)
                 continue
-            if abs(dx) + abs(dy) < 160:
+            if abs(dx) + abs(dy) < 160 and abs(dx) >= 20 and abs(dy) >= 20:
                 # close but not lined up: a short step sideways onto its line
                 if abs(dx) < abs(dy):
                     self.press("RIGHT" if dx > 0 else "LEFT", max(1, min(6, int(abs(dx)) // STEP)))
@@ -353,7 +353,8 @@ class Recorder:
                 self.wait(10)
                 continue
             d, n = segs[0]
-            self.press(KEYS[d], min(n, 24))
+            # it comes towards the player meanwhile: short steps when it is near
+            self.press(KEYS[d], min(n, 24 if abs(dx) + abs(dy) > 250 else 8))
         raise RuntimeError(f"gave up fighting in {world}")
 
     def resume(self):
