@@ -40,7 +40,8 @@ LEGS = [
     ("swamptown.worldmap", [("door", 0)]),
     ("swamp_house.worldmap", [("take", "heal_herb.def"), ("door", 0)]),
     ("swamptown_attack.worldmap", [("quest",)]),
-    ("swamptown_win.worldmap", [("door", 5)]),
+    # the attack leaves the player weak: rest at the rune stone before the temple
+    ("swamptown_win.worldmap", [("rest", "save_point.def"), ("door", 5)]),
     ("dark_temple.worldmap", [("door", 1)]),
     ("endofworld.worldmap", [("end",)]),
 ]
@@ -140,7 +141,7 @@ def blocked_grid(state, data, player, target, avoid_enemies=True):
         if o["is_player"] or (target is not None and o["x"] == target["x"] and o["y"] == target["y"]) or not o["collision"] or o["touch_collision"]:
             continue
         name = o["internal_name"]
-        if name in PASSABLE or name.startswith("#DUNGEON_PORTAL"):
+        if name in PASSABLE:
             continue
         if o["is_enemy"] and not avoid_enemies:
             continue
@@ -287,6 +288,26 @@ class Recorder:
                 budget -= n
         raise RuntimeError(f"gave up walking to {name} in {world}")
 
+    def rest(self, source, world):
+        """Walks into the rune stone placed from data/gfx/<source> until the hit points are full."""
+        for _ in range(50):
+            st = self.state()
+            p = player_of(st)
+            if st["player"]["hp"] >= st["player"]["hp_max"]:
+                return
+            stone = [o for o in boxes(st, self.data) if o["source"].endswith("/" + source)][0]
+            pw, ph = p["w"], p["h"]
+            segs = plan(st, self.data, lambda x, y: door_side(x, y, pw, ph, stone) is not None)
+            if segs == []:
+                self.press(KEYS[door_side(p["x"], p["y"], pw, ph, stone)], 4)
+                self.wait(20)
+                continue
+            if not segs:
+                raise RuntimeError(f"no way to {source} in {world} from {p['x']},{p['y']}")
+            for d, n in segs:
+                self.press(KEYS[d], n)
+        raise RuntimeError(f"could not rest in {world}")
+
     def take(self, source, world):
         """Walks onto the thing placed from data/gfx/<source> (a potion, a herb) to pick it up."""
         for _ in range(100):
@@ -386,6 +407,8 @@ class Recorder:
             self.wait(60)
         elif what == "door":
             self.walk_to_door(arg[0], world)
+        elif what == "rest":
+            self.rest(arg[0], world)
         elif what == "take":
             self.take(arg[0], world)
         elif what == "quest":
