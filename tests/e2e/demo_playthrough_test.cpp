@@ -63,6 +63,14 @@ recording read_recording() {
     return r;
 }
 
+// How many colours a grid of every 8th pixel shows: a blank or single-picture frame shows few.
+size_t colours(const test_support::rgba_picture& shot) {
+    std::set<int> seen;
+    for (int y = 0; y < shot.h; y += 8)
+        for (int x = 0; x < shot.w; x += 8) seen.insert((shot.at(x, y, 0) << 16) | (shot.at(x, y, 1) << 8) | shot.at(x, y, 2));
+    return seen.size();
+}
+
 struct run_out {
     test_support::run_result result;
     json dump;
@@ -101,6 +109,7 @@ TEST(DemoPlaythrough, TheScriptPlaysFromTheTitleToTheEndScreen) {
     EXPECT_EQ(end.dump["player"]["level"], rec.level);
     EXPECT_EQ(end.result.output.find("does not exist"), std::string::npos) << end.result.output;
     EXPECT_EQ(end.result.output.find("placeholder"), std::string::npos) << end.result.output;
+    EXPECT_GT(colours(read_picture(dir / "shot.png")), 20u);  // the end screen's picture
 
     // The attack's quest is done: its completion world is in the profile's finished-quests list.
     const std::string done =
@@ -117,11 +126,7 @@ TEST(DemoPlaythrough, TheScriptPlaysFromTheTitleToTheEndScreen) {
         EXPECT_EQ(leg.dump["current_world"], world);
         const test_support::rgba_picture shot = read_picture(leg_dir / "shot.png");
         ASSERT_GT(shot.w, 0);
-        std::set<int> colours;
-        for (int y = 0; y < shot.h; y += 8)
-            for (int x = 0; x < shot.w; x += 8)
-                colours.insert((shot.at(x, y, 0) << 16) | (shot.at(x, y, 1) << 8) | shot.at(x, y, 2));
-        EXPECT_GT(colours.size(), 20u);
+        EXPECT_GT(colours(shot), 20u);
         const json& core = leg.dump["player_core"];
         const test_support::rgba_picture bar = read_picture(core["player_health_bar"].get<std::string>());
         ASSERT_GT(bar.w, 4);
