@@ -1,0 +1,146 @@
+// The demo played from the title to the end screen on the real data with the recorded script
+// tests/e2e/demo_playthrough.txt (tools/record_playthrough.py records it anew after a change of
+// the demo's worlds). A run to the end checks the end screen, the finished quest in the profile,
+// the numbers at the end and a clean stderr; a run to a few passes after each recorded world
+// entry checks the world there and that it shows, with the HUD's health bar where the player core
+// puts it. The engine prints no line on a world change, so the order is checked leg by leg.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <filesystem>
+#include <vector>
+
+#include "support/pictures.h"
+#include "support/test_support.h"
+
+using json = nlohmann::json;
+using test_support::read_file;
+using test_support::read_picture;
+using test_support::run_velmoor;
+using test_support::temp_dir;
+
+namespace {
+
+const std::string source_dir = VELMOOR_SOURCE_DIR;
+const std::string script_path = source_dir + "/tests/e2e/demo_playthrough.txt";
+
+// What the recorder wrote at the end of the script: the worlds passed, the last pass and the
+// player's gold and level there.
+struct recording {
+    std::vector<std::pair<std::string, int>> worlds;  // world, pass at which it was seen first
+    int end_pass = 0;
+    int gold = -1;
+    int level = -1;
+};
+
+recording read_recording() {
+    recording r;
+    std::istringstream in(read_file(script_path));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string hash, tag;
+        words >> hash >> tag;
+        if (hash != "#") continue;
+        if (tag == "worlds:") {
+            std::string w;
+            while (words >> w) {
+                if (w.back() == ',') w.pop_back();
+                const size_t at = w.find('@');
+                if (at != std::string::npos) r.worlds.emplace_back(w.substr(0, at), std::stoi(w.substr(at + 1)));
+            }
+        } else if (tag == "end:") {
+            std::string key;
+            words >> key >> r.end_pass >> key >> r.gold >> key >> r.level;
+        }
+    }
+    return r;
+}
+
+// How many colours a grid of every 8th pixel shows: a blank or single-picture frame shows few.
+size_t colours(const test_support::rgba_picture& shot) {
+    std::set<int> seen;
+    for (int y = 0; y < shot.h; y += 8)
+        for (int x = 0; x < shot.w; x += 8) seen.insert((shot.at(x, y, 0) << 16) | (shot.at(x, y, 1) << 8) | shot.at(x, y, 2));
+    return seen.size();
+}
+
+struct run_out {
+    test_support::run_result result;
+    json dump;
+};
+
+// Plays the script up to `frames` passes in a fresh profile, with a dump and a screenshot.
+run_out play(const temp_dir& dir, int frames) {
+    std::filesystem::create_directories(dir.path() / "profile");
+    run_out out;
+    out.result = run_velmoor("--headless --data '" + source_dir + "' --frames " + std::to_string(frames) +
+                                 " --input '" + script_path + "' --dump '" + (dir / "dump.json") +
+                                 "' --screenshot '" + (dir / "shot.png") + "'",
+                             dir.path().string(), dir / "profile");
+    EXPECT_EQ(out.result.exit_code, 0) << out.result.output;
+    out.dump = json::parse(read_file(dir / "dump.json"), nullptr, false);
+    return out;
+}
+
+TEST(DemoPlaythrough, TheScriptPlaysFromTheTitleToTheEndScreen) {
+    const recording rec = read_recording();
+    ASSERT_GT(rec.end_pass, 0) << "no end line in " << script_path;
+    const std::vector<std::string> journey = {
+        "intro.worldmap",        "town.worldmap",     "0.worldmap",
+        "swamptown.worldmap",    "swamp_house.worldmap", "swamptown_attack.worldmap",
+        "swamptown_win.worldmap", "dark_temple.worldmap", "endofworld.worldmap"};
+    std::vector<std::string> passed;
+    for (const auto& w : rec.worlds) passed.push_back(w.first);
+    ASSERT_EQ(passed, journey);
+
+    temp_dir dir;
+    const run_out end = play(dir, rec.end_pass);
+    ASSERT_FALSE(end.dump.is_discarded());
+    EXPECT_EQ(end.dump["current_world"], "endofworld.worldmap");
+    EXPECT_EQ(end.dump["game_state"], 16);
+    EXPECT_EQ(end.dump["player"]["gold"], rec.gold);
+    EXPECT_EQ(end.dump["player"]["level"], rec.level);
+    EXPECT_EQ(end.result.output.find("does not exist"), std::string::npos) << end.result.output;
+    EXPECT_EQ(end.result.output.find("placeholder"), std::string::npos) << end.result.output;
+    EXPECT_GT(colours(read_picture(dir / "shot.png")), 20u);  // the end screen's picture
+
+    // The attack's quest is done: its completion world is in the profile's finished-quests list.
+    const std::string done =
+        read_file(dir / ("profile/velmoor/" + end.dump["settings"]["questdonelist"].get<std::string>()));
+    EXPECT_NE(done.find("swamptown_win.worldmap"), std::string::npos) << done;
+
+    // A few passes into each playing world: that world, a picture that is not blank, the health bar.
+    for (const auto& [world, entered] : rec.worlds) {
+        if (world == "intro.worldmap" || world == "endofworld.worldmap") continue;  // no HUD there
+        SCOPED_TRACE(world);
+        temp_dir leg_dir;
+        const run_out leg = play(leg_dir, entered + 20);
+        ASSERT_FALSE(leg.dump.is_discarded());
+        EXPECT_EQ(leg.dump["current_world"], world);
+        const test_support::rgba_picture shot = read_picture(leg_dir / "shot.png");
+        ASSERT_GT(shot.w, 0);
+        EXPECT_GT(colours(shot), 20u);
+        const json& core = leg.dump["player_core"];
+        const test_support::rgba_picture bar = read_picture(core["player_health_bar"].get<std::string>());
+        ASSERT_GT(bar.w, 4);
+        // The bar is drawn as wide as the hit points fill it, with the HP text over its left end:
+        // sample past the text where the bar reaches that far.
+        const int sample_x = 120;
+        if (leg.dump["player"]["hp_ratio"].get<double>() * bar.w > sample_x + 4) {
+            const int x = core["player_health_bar_position_x"].get<int>() + sample_x;
+            const int y = core["player_health_bar_position_y"].get<int>() + bar.h / 2;
+            EXPECT_TRUE(test_support::pixel_is(
+                shot, x, y, {bar.at(sample_x, bar.h / 2, 0), bar.at(sample_x, bar.h / 2, 1), bar.at(sample_x, bar.h / 2, 2)},
+                8));
+        }
+    }
+}
+
+}  // namespace

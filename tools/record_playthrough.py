@@ -1,0 +1,449 @@
+#!/usr/bin/env python3
+"""Records the demo playthrough: an input script that plays from the title to the end screen.
+
+The script is built step by step against the real binary: run it headless with the script so far and
+--dump, read the player's world, position and hit points from the dump, plan the next straight walk
+(a breadth-first search over the player's box against the blocking objects of the dump) towards the
+next door or enemy, append its key lines, and repeat. Headless runs use a virtual clock, and the
+world change seeds the random generator from that clock, so the same script always gives the same run.
+
+    VELMOOR_BINARY=build/test/velmoor python3 tools/record_playthrough.py [--data DIR] [--out FILE] [--resume]
+
+Each look runs the script from the title, so a whole recording takes a while; --resume goes on from
+the script written so far (it notes each world as "# in WORLD at pass N"), e.g. after a change to a
+later world: cut the script back to the last line of the leg before the change, then resume.
+
+It writes tests/e2e/demo_playthrough.txt and prints the worlds passed in order, each with the pass at
+which it was entered (the test runs the script up to those passes and checks the world there).
+"""
+
+import argparse
+import collections
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+STEP = 4            # player speed in map pixels per pass
+GRID = 4            # search grid: one step
+MARGIN = 0          # clearance kept from blockers (a gate in a side wall is exactly as high as the player)
+
+# The journey: per world, what to do there. ("door", n): walk into #DUNGEON_PORTALn;
+# ("quest",): beat the quest enemies; ("title",): new game with SPACE.
+LEGS = [
+    ("intro.worldmap", [("title",)]),
+    ("town.worldmap", [("door", 9)]),
+    # the potion by the pond and the herb in the old house heal the player through the attack
+    ("0.worldmap", [("take", "heal_potion.def"), ("door", 0)]),
+    ("swamptown.worldmap", [("door", 0)]),
+    ("swamp_house.worldmap", [("take", "heal_herb.def"), ("door", 0)]),
+    ("swamptown_attack.worldmap", [("quest",)]),
+    # the attack leaves the player weak: rest at the rune stone before the temple
+    ("swamptown_win.worldmap", [("rest", "save_point.def"), ("door", 5)]),
+    ("dark_temple.worldmap", [("door", 1)]),
+    ("endofworld.worldmap", [("end",)]),
+]
+
+# Things the player may walk into on the way; everything else that collides is walked around.
+PASSABLE = {"#COIN", "#COIN_ATTACK_UP", "#COIN_LIVE_UP", "#COIN_SHIELD_UP", "#REMOVE_OBJECT", "#AXE"}
+KEYS = {(1, 0): "RIGHT", (-1, 0): "LEFT", (0, 1): "DOWN", (0, -1): "UP"}
+
+
+def binary():
+    return os.environ.get("VELMOOR_BINARY") or os.path.join(ROOT, "build", "test", "velmoor")
+
+
+def run(data, lines, frames, dump=True, screenshot=None):
+    """Runs the binary with a fresh profile; returns the dump (or None) and stderr."""
+    with tempfile.TemporaryDirectory() as tmp:
+        script = os.path.join(tmp, "script.txt")
+        with open(script, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        out = os.path.join(tmp, "dump.json")
+        args = [binary(), "--headless", "--data", data, "--frames", str(frames), "--input", script]
+        if dump:
+            args += ["--dump", out]
+        if screenshot:
+            args += ["--screenshot", screenshot]
+        env = dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "profile"), HOME=tmp)
+        proc = subprocess.run(args, env=env, capture_output=True, text=True, timeout=600)
+        if proc.returncode != 0:
+            raise RuntimeError(f"velmoor exited {proc.returncode}: {proc.stderr[-2000:]}")
+        state = None
+        if dump:
+            with open(out) as f:
+                state = json.load(f)
+        return state, proc.stderr
+
+
+def player_of(state):
+    for o in state["objects"]:
+        if o["is_player"] and not o["remove"]:
+            return o
+    return None
+
+
+_DEFS = {}
+
+
+def definition(data, source):
+    """The keys the planner needs from a definition file, for objects whose definition is not read yet."""
+    if source not in _DEFS:
+        keys = {}
+        try:
+            with open(os.path.join(data, source), encoding="latin-1") as f:
+                lines = [l.strip() for l in f]
+        except OSError:
+            lines = []
+        for i, line in enumerate(lines[:-1]):
+            key = line if "#" in line else line.split(".")[0]
+            if key in ("object_internal_name", "object_collision", "object_touch_collision", "object_is_enemy",
+                       "object_NPC_show_text_on_collision", "object_add_to_quest", "object_hp"):
+                keys.setdefault(key, lines[i + 1])
+        _DEFS[source] = keys
+    return _DEFS[source]
+
+
+def boxes(state, data):
+    out = []
+    for o in state["objects"]:
+        if o["remove"] or not o["is_active"]:
+            continue
+        if not o["details"] and o["source"]:
+            d = definition(data, o["source"])
+            o = dict(o, internal_name=d.get("object_internal_name", ""),
+                     collision=int(d.get("object_collision", "0") or 0),
+                     touch_collision=int(d.get("object_touch_collision", "0") or 0),
+                     is_enemy=int(d.get("object_is_enemy", "0") or 0),
+                     npc_show_text_on_collision=int(d.get("object_NPC_show_text_on_collision", "0") or 0),
+                     add_to_quest=int(d.get("object_add_to_quest", "0") or 0),
+                     hp=float(d.get("object_hp", "0") or 0))
+        out.append(o)
+    return out
+
+
+def blocked_grid(state, data, player, target, avoid_enemies=True):
+    """Bitmap over the search grid (origin: the player's position) of places the player may not stand."""
+    px, py, pw, ph = player["x"], player["y"], int(player["w"]), int(player["h"])
+    objs = boxes(state, data)
+    xs = [o["x"] for o in objs] + [o["x"] + o["w"] for o in objs]
+    ys = [o["y"] for o in objs] + [o["y"] + o["h"] for o in objs]
+    x0 = int(min(xs)) - pw
+    y0 = int(min(ys)) - ph
+    x0 -= (x0 - px) % GRID
+    y0 -= (y0 - py) % GRID
+    cols = (int(max(xs)) - x0) // GRID + 1
+    rows = (int(max(ys)) - y0) // GRID + 1
+    grid = [bytearray(cols) for _ in range(rows)]
+    for o in objs:
+        if o["is_player"] or (target is not None and o["x"] == target["x"] and o["y"] == target["y"]) or not o["collision"] or o["touch_collision"]:
+            continue
+        name = o["internal_name"]
+        if name in PASSABLE:
+            continue
+        if o["is_enemy"] and not avoid_enemies:
+            continue
+        # enemies wander and bite, villagers open a text: keep away from both
+        m = MARGIN + (24 if o["is_enemy"] else 12 if o["npc_show_text_on_collision"] else 0)
+        # top-left corners whose player box overlaps the object's box grown by the margin
+        gx0 = max(0, (int(o["x"]) - m - pw - x0) // GRID + 1)
+        gx1 = min(cols - 1, (int(o["x"] + o["w"]) + m - x0 - 1) // GRID)
+        gy0 = max(0, (int(o["y"]) - m - ph - y0) // GRID + 1)
+        gy1 = min(rows - 1, (int(o["y"] + o["h"]) + m - y0 - 1) // GRID)
+        if gx1 < gx0:
+            continue
+        ones = b"\x01" * (gx1 - gx0 + 1)
+        for gy in range(gy0, gy1 + 1):
+            grid[gy][gx0:gx1 + 1] = ones
+    return grid, x0, y0
+
+
+def plan(state, data, goal_test, avoid_enemies=True, target=None):
+    """Shortest walk (as (direction, steps) segments) to a place where goal_test(x, y) holds."""
+    p = player_of(state)
+    grid, x0, y0 = blocked_grid(state, data, p, target, avoid_enemies)
+    rows, cols = len(grid), len(grid[0])
+    start = ((p["x"] - x0) // GRID, (p["y"] - y0) // GRID)
+    prev = {start: None}
+    queue = collections.deque([start])
+    end = None
+    while queue:
+        c = queue.popleft()
+        if goal_test(x0 + c[0] * GRID, y0 + c[1] * GRID):
+            end = c
+            break
+        for d in KEYS:
+            n = (c[0] + d[0], c[1] + d[1])
+            if n in prev or not (0 <= n[0] < cols and 0 <= n[1] < rows):
+                continue
+            if grid[n[1]][n[0]] and c != start:
+                continue
+            if grid[n[1]][n[0]] and grid[start[1]][start[0]] == 0:
+                continue
+            prev[n] = c
+            queue.append(n)
+    if end is None:
+        return None
+    path = []
+    while prev[end] is not None:
+        path.append((end[0] - prev[end][0], end[1] - prev[end][1]))
+        end = prev[end]
+    path.reverse()
+    segs = []
+    for d in path:
+        if segs and segs[-1][0] == d:
+            segs[-1][1] += GRID // STEP
+        else:
+            segs.append([d, GRID // STEP])
+    return segs
+
+
+def door_side(x, y, w, h, door):
+    """The way into the door from a player box that stands right before it, lined up; else None."""
+    dx, dy, dw, dh = door["x"], door["y"], door["w"], door["h"]
+    if dx <= x and x + w <= dx + dw:
+        if dy - STEP <= y + h <= dy:
+            return (0, 1)
+        if dy + dh <= y <= dy + dh + STEP:
+            return (0, -1)
+    if dy <= y and y + h <= dy + dh:
+        if dx - STEP <= x + w <= dx:
+            return (1, 0)
+        if dx + dw <= x <= dx + dw + STEP:
+            return (-1, 0)
+    return None
+
+
+def overlaps(x, y, w, h, o, grow=0):
+    return (x < o["x"] + o["w"] + grow and o["x"] - grow < x + w and
+            y < o["y"] + o["h"] + grow and o["y"] - grow < y + h)
+
+
+class Recorder:
+    def __init__(self, data, out):
+        self.data = data
+        self.out = out
+        self.lines = ["# The demo from the title to the end screen, recorded by tools/record_playthrough.py."]
+        self.pass_no = 1      # next free pass
+        self.worlds = []      # (world, pass at which it was current first)
+
+    def press(self, key, passes):
+        self.lines.append(f"{self.pass_no} key {key} down")
+        self.lines.append(f"{self.pass_no + passes} key {key} up")
+        self.pass_no += passes + 1
+
+    def wait(self, passes):
+        self.pass_no += passes
+
+    def state(self):
+        with open(self.out, "w") as f:
+            f.write("\n".join(self.lines) + "\n")
+        st = run(self.data, self.lines, self.pass_no - 1)[0]
+        p = player_of(st)
+        print(f"  pass {self.pass_no - 1}: {st['current_world']} state {st['game_state']} "
+              f"at {p and (p['x'], p['y'])} hp {st['player']['hp']} quest left {st['quests']['quests_remaining']}", file=sys.stderr, flush=True)
+        if st["display"]["npc_window_open"]:
+            self.press("B", 1)
+            return self.state()
+        return st
+
+    def note_world(self, st):
+        w = st["current_world"]
+        if not self.worlds or self.worlds[-1][0] != w:
+            self.worlds.append((w, self.pass_no - 1))
+            self.lines.append(f"# in {w} at pass {self.pass_no - 1}")
+            print(f"pass {self.pass_no - 1}: {w}", flush=True)
+
+    def walk_to_door(self, number, world):
+        name = f"#DUNGEON_PORTAL{number}"
+        for _ in range(200):
+            st = self.state()
+            self.note_world(st)
+            if st["current_world"] != world:
+                return st
+            p = player_of(st)
+            if p is None or st["game_state"] != 3:
+                self.wait(10)
+                continue
+            door = [o for o in boxes(st, self.data) if o["internal_name"] == name][0]
+            pw, ph = p["w"], p["h"]
+            segs = plan(st, self.data, lambda x, y: door_side(x, y, pw, ph, door) is not None)
+            if segs == []:
+                # before the door: step into it
+                self.press(KEYS[door_side(p["x"], p["y"], pw, ph, door)], 8)
+                continue
+            if not segs:
+                raise RuntimeError(f"no way to {name} in {world} from {p['x']},{p['y']}")
+            # the whole way at once (each look costs a run from the title), but only a short way
+            # while enemies roam close by
+            near = any(o["is_enemy"] and o["hp"] > 0 and abs(o["x"] - p["x"]) + abs(o["y"] - p["y"]) < 500
+                       for o in boxes(st, self.data) if o["internal_name"] != "#AXE")
+            budget = 48 if near else 10 ** 6
+            for d, n in segs:
+                if budget <= 0:
+                    break
+                self.press(KEYS[d], min(n, budget))
+                budget -= n
+        raise RuntimeError(f"gave up walking to {name} in {world}")
+
+    def rest(self, source, world):
+        """Walks into the rune stone placed from data/gfx/<source> until the hit points are full."""
+        for _ in range(50):
+            st = self.state()
+            p = player_of(st)
+            if st["player"]["hp"] >= st["player"]["hp_max"]:
+                return
+            stone = [o for o in boxes(st, self.data) if o["source"].endswith("/" + source)][0]
+            pw, ph = p["w"], p["h"]
+            segs = plan(st, self.data, lambda x, y: door_side(x, y, pw, ph, stone) is not None)
+            if segs == []:
+                self.press(KEYS[door_side(p["x"], p["y"], pw, ph, stone)], 4)
+                self.wait(20)
+                continue
+            if not segs:
+                raise RuntimeError(f"no way to {source} in {world} from {p['x']},{p['y']}")
+            for d, n in segs:
+                self.press(KEYS[d], n)
+        raise RuntimeError(f"could not rest in {world}")
+
+    def take(self, source, world):
+        """Walks onto the thing placed from data/gfx/<source> (a potion, a herb) to pick it up."""
+        for _ in range(100):
+            st = self.state()
+            self.note_world(st)
+            p = player_of(st)
+            things = [o for o in boxes(st, self.data) if o["source"].endswith("/" + source)]
+            if not things:
+                return
+            thing = things[0]
+            pw, ph = p["w"], p["h"]
+            segs = plan(st, self.data, lambda x, y: overlaps(x, y, pw, ph, thing), target=thing)
+            if not segs:
+                raise RuntimeError(f"no way to {source} in {world} from {p['x']},{p['y']}")
+            for d, n in segs:
+                self.press(KEYS[d], n)
+        raise RuntimeError(f"gave up taking {source} in {world}")
+
+    def fight_quest(self, world):
+        """Beats the quest enemies: the evil spiders hunt the player, so mostly line up and throw."""
+        for _ in range(400):
+            st = self.state()
+            self.note_world(st)
+            if st["current_world"] != world:
+                return st
+            p = player_of(st)
+            if st["game_state"] == 12:
+                raise RuntimeError(f"the player died in {world}")
+            if p is None or st["game_state"] != 3:
+                self.wait(10)
+                continue
+            enemies = [o for o in boxes(st, self.data) if o["add_to_quest"] and o["hp"] > 0]
+            if not enemies:
+                self.wait(20)
+                continue
+            cx, cy = p["x"] + p["w"] / 2, p["y"] + p["h"] / 2
+            e = min(enemies, key=lambda o: abs(o["x"] + o["w"] / 2 - cx) + abs(o["y"] + o["h"] / 2 - cy))
+            dx, dy = e["x"] + e["w"] / 2 - cx, e["y"] + e["h"] / 2 - cy
+            # lined up and within the axe's flight (some 120 pixels): turn and throw once
+            if abs(dx) < 20 and abs(dy) < 110:
+                self.press("DOWN" if dy > 0 else "UP", 1)
+                self.press("X", 10)
+                continue
+            if abs(dy) < 20 and abs(dx) < 110:
+                self.press("RIGHT" if dx > 0 else "LEFT", 1)
+                self.press("X", 10)
+                continue
+            if abs(dx) + abs(dy) < 160 and abs(dx) >= 20 and abs(dy) >= 20:
+                # close but not lined up: a short step sideways onto its line
+                if abs(dx) < abs(dy):
+                    self.press("RIGHT" if dx > 0 else "LEFT", max(1, min(6, int(abs(dx)) // STEP)))
+                else:
+                    self.press("DOWN" if dy > 0 else "UP", max(1, min(6, int(abs(dy)) // STEP)))
+                continue
+            pw, ph = p["w"], p["h"]
+            ex, ey = cx + dx, cy + dy
+
+            def lined_up(x, y):
+                mx, my = x + pw / 2, y + ph / 2
+                return ((abs(mx - ex) < 12 and 60 < abs(my - ey) < 100) or
+                        (abs(my - ey) < 12 and 60 < abs(mx - ex) < 100))
+            segs = plan(st, self.data, lined_up, avoid_enemies=False)
+            if not segs:
+                self.wait(10)
+                continue
+            d, n = segs[0]
+            # it comes towards the player meanwhile: short steps when it is near
+            self.press(KEYS[d], min(n, 24 if abs(dx) + abs(dy) > 250 else 8))
+        raise RuntimeError(f"gave up fighting in {world}")
+
+    def resume(self):
+        """Goes on from the script already written (after a change to a later leg of the journey)."""
+        with open(self.out) as f:
+            lines = [l.rstrip("\n") for l in f]
+        self.lines = [l for l in lines if not l.startswith(("# worlds:", "# end:"))]
+        for l in self.lines:
+            words = l.split()
+            if words and words[0].isdigit():
+                self.pass_no = max(self.pass_no, int(words[0]) + 1)
+            elif l.startswith("# in "):
+                self.worlds.append((words[2], int(words[-1])))
+
+    def record(self):
+        done = {w for w, _ in self.worlds[:-1]}
+        for world, actions in LEGS:
+            if world in done:
+                continue
+            for what, *arg in actions:
+                self.act(world, what, arg)
+        self.finish()
+
+    def act(self, world, what, arg):
+        if what == "title":
+            self.wait(5)
+            self.note_world(self.state())
+            self.press("SPACE", 1)
+            self.wait(60)
+        elif what == "door":
+            self.walk_to_door(arg[0], world)
+        elif what == "rest":
+            self.rest(arg[0], world)
+        elif what == "take":
+            self.take(arg[0], world)
+        elif what == "quest":
+            self.fight_quest(world)
+        elif what == "end":
+            self.wait(60)
+            st = self.state()
+            self.note_world(st)
+            if st["game_state"] != 16:
+                raise RuntimeError(f"not the end screen: game_state {st['game_state']}")
+
+    def finish(self):
+        st = self.state()
+        self.lines.append(f"# worlds: " + ", ".join(f"{w}@{p}" for w, p in self.worlds))
+        self.lines.append(f"# end: pass {self.pass_no - 1} gold {st['player']['gold']} level {int(st['player']['level'])}")
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--data", default=ROOT)
+    ap.add_argument("--out", default=os.path.join(ROOT, "tests", "e2e", "demo_playthrough.txt"))
+    ap.add_argument("--resume", action="store_true", help="go on from the script in --out")
+    args = ap.parse_args(argv)
+    rec = Recorder(args.data, args.out)
+    if args.resume:
+        rec.resume()
+    try:
+        rec.record()
+    finally:
+        with open(args.out, "w") as f:
+            f.write("\n".join(rec.lines) + "\n")
+    for w, p in rec.worlds:
+        print(w)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
