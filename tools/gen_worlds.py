@@ -255,6 +255,18 @@ def house_blocks(rows):
     return found
 
 
+def add_house(w, picture, door, x, y):
+    """A 3 x 3-cell house at (x, y): the picture does not collide, so hidden #WALL blockers make it
+    solid around its door in the middle of the bottom row."""
+    w.add(picture, x, y, OBJECTS)
+    for j in range(3):
+        for i in range(3):
+            if (i, j) == (1, 2):
+                w.add(door, x + T, y + 2 * T, DOORS)
+            else:
+                w.add("wall.def", x + i * T, y + j * T, OBJECTS)
+
+
 def walled(gfx_dir, rows, seed, extra, with_houses=False):
     """A walled outdoor world drawn from a character map, with forest around it; extra maps further
     characters to (definition, dx, dy) placed on the objects' layer; with_houses reads the letters of
@@ -287,15 +299,7 @@ def walled(gfx_dir, rows, seed, extra, with_houses=False):
     houses = house_blocks(rows) if with_houses else {}
     for (cx, cy), ch in houses.items():
         picture, door = HOUSES[ch]
-        x, y = cell(cx, cy)
-        w.add(picture, x, y, OBJECTS)
-        # The picture does not collide; hidden #WALL blockers make the house solid around its door.
-        for j in range(3):
-            for i in range(3):
-                if (i, j) == (1, 2):
-                    w.add(door, x + T, y + 2 * T, DOORS)
-                else:
-                    w.add("wall.def", x + i * T, y + j * T, OBJECTS)
+        add_house(w, picture, door, *cell(cx, cy))
 
     player_at = None
     for cy, row in enumerate(rows):

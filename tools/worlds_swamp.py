@@ -86,14 +86,7 @@ def village(gfx_dir, state):
     for (cx, cy), ch in sorted(houses.items()):
         picture, door_calm, door_win = HOUSES[ch]
         door = {"calm": door_calm, "attack": "door_shut.def", "win": door_win}[state]
-        x, y = ox + cx * T, oy + cy * T
-        w.add(picture, x, y, OBJECTS)
-        for j in range(3):
-            for i in range(3):
-                if (i, j) == (1, 2):
-                    w.add(door, x + T, y + 2 * T, DOORS)
-                else:
-                    w.add("wall.def", x + i * T, y + j * T, OBJECTS)
+        gw.add_house(w, picture, door, ox + cx * T, oy + cy * T)
     for cx, cy in lilies:
         w.add("lily_pads.def", ox + cx * T, oy + cy * T, DECORATION)
     about = {"calm": "Fenwick, the swamp village east of the meadow.",

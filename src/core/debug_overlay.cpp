@@ -16,7 +16,7 @@ namespace {
 // in a slot that start-up leaves free.
 constexpr int overlay_font = 1;
 constexpr int overlay_font_size = 12;
-constexpr uint32_t overlay_colour = 200 + 200 * 256 + 200 * 65536;
+constexpr uint32_t overlay_colour = plat::rgb(200, 200, 200);
 constexpr int column_from_right = 96;
 
 // Hit points as the HUD shows them: rounded half away from zero, without decimals (%.0f keeps

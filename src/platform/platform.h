@@ -97,7 +97,9 @@ int32_t clock_ms();
 // Sizes below 1 are raised to 1. Returns false when no surface could be created.
 bool open_screen(int internal_w, int internal_h, int x, int y, bool vsync, const std::string& title);
 bool screen_open();
-// Fills the drawing surface with a packed colour (red + green*256 + blue*65536).
+// Packs a colour as the drawing calls take it: red + green*256 + blue*65536.
+constexpr uint32_t rgb(uint32_t red, uint32_t green, uint32_t blue) { return red + green * 256 + blue * 65536; }
+// Fills the drawing surface with a packed colour.
 void clear(uint32_t colour);
 // Fills w x h pixels with their top-left corner at (x, y) with a packed colour at intensity
 // 0 (invisible) .. 255 (opaque), blended over what is drawn there. Clipped to the surface; nothing

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -54,6 +55,10 @@ struct sprite_slot {
     float w = 0, h = 0;                 // drawn size (zoom)
     float angle = 0;                    // clockwise degrees
 };
+
+// The file's size and change time in ns, or -1 and -1 when it cannot be read: a picture or
+// sound whose file changed is read afresh.
+std::pair<int64_t, int64_t> file_stamp(const std::string& native);
 
 // Decoded samples of one sound file, shared by every handle loaded from it.
 using decoded_sound = std::shared_ptr<Mix_Chunk>;

@@ -3,7 +3,6 @@
 // same way); the headless backend plays on its virtual clock so runs stay deterministic, and
 // logs what it would have played.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,15 +57,14 @@ uint32_t chunk_length_ms(const Mix_Chunk* chunk) {
 // latest sounds freed stay decoded too, up to kept_sound_limit bytes: the next world finds the
 // songs and sounds it shares with the last ones ready. Null when the file cannot be decoded.
 decoded_sound decode_shared(const std::string& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) return nullptr;
-    const int64_t modified_ns = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    const auto [size, modified_ns] = file_stamp(file);
+    if (size < 0) return nullptr;
     decoded_file& known = platform.decoded_sounds[file];
-    if (known.size == info.st_size && known.modified_ns == modified_ns)
+    if (known.size == size && known.modified_ns == modified_ns)
         if (decoded_sound shared = known.chunk.lock()) return shared;
     decoded_sound fresh(Mix_LoadWAV(file.c_str()), Mix_FreeChunk);
     if (!fresh) return nullptr;
-    known = {fresh, static_cast<int64_t>(info.st_size), modified_ns};
+    known = {fresh, size, modified_ns};
     return fresh;
 }
 

@@ -84,19 +84,20 @@ SDL_Texture* texture_of(picture& pic, bool smooth) {
 }
 
 }  // namespace
-}  // namespace detail
 
-using namespace detail;
-
-namespace {
-
-// The file's size and change time, or -1 and -1 when it cannot be read.
 std::pair<int64_t, int64_t> file_stamp(const std::string& native) {
     struct stat st {};
     if (stat(native.c_str(), &st) != 0) return {-1, -1};
     return {static_cast<int64_t>(st.st_size),
             static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec)};
 }
+
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
+
 
 std::shared_ptr<picture> decode_picture(const std::string& path, const std::string& native, bool with_alpha) {
     SDL_Surface* loaded = IMG_Load(native.c_str());

@@ -19,8 +19,8 @@ constexpr int gui_font = 3;
 constexpr int multiplier_font = 4;
 constexpr int player_info_font = 5;
 constexpr uint32_t white = 0xFFFFFF;
-constexpr uint32_t shadow_colour = rgb(50, 25, 0);
-constexpr uint32_t label_colour = rgb(255, 255, 0);
+constexpr uint32_t shadow_colour = plat::rgb(50, 25, 0);
+constexpr uint32_t label_colour = plat::rgb(255, 255, 0);
 
 // Screen coordinates are rounded to the nearest pixel, ties to even as everything is drawn; a
 // value that is no number or infinite draws at 0.

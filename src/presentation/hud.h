@@ -6,9 +6,6 @@
 
 namespace velmoor {
 
-// Packs a colour as the platform takes it: red + green * 256 + blue * 65536.
-constexpr uint32_t rgb(uint32_t red, uint32_t green, uint32_t blue) { return red + green * 256 + blue * 65536; }
-
 // Recharges the shield, then (outside the intro) draws the inventory strip, the bars, the texts,
 // the multiplier label and the player message.
 void draw_hud();

@@ -17,13 +17,11 @@ namespace velmoor {
 
 namespace {
 
-constexpr uint32_t rgb(uint32_t r, uint32_t gr, uint32_t b) { return r + gr * 256 + b * 65536; }
-
 constexpr int npc_font_slot = 0;
 constexpr int line_spacing = 24;
-constexpr uint32_t window_colour = rgb(0, 50, 100);  // the window when no banner picture loaded
-constexpr uint32_t shadow_colour = rgb(50, 25, 0);
-constexpr uint32_t line_colour = rgb(255, 255, 0);
+constexpr uint32_t window_colour = plat::rgb(0, 50, 100);  // the window when no banner picture loaded
+constexpr uint32_t shadow_colour = plat::rgb(50, 25, 0);
+constexpr uint32_t line_colour = plat::rgb(255, 255, 0);
 constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
