@@ -144,6 +144,13 @@ void main_loop_pass() {
     end_when_asked();
 }
 
+// A screenshot of the frame last shown, or the state dump; a failure is named on stderr and the
+// run goes on.
+static void write_output(bool dump, const std::string& path) {
+    if (dump ? write_state_dump(path) : plat::save_screenshot(path)) return;
+    std::fprintf(stderr, "velmoor: cannot write the %s %s\n", dump ? "dump" : "screenshot", path.c_str());
+}
+
 // A hardware fault abandons the step that raised it and goes to the error handler, which logs it
 // and asks whether to restart.
 static void report_fault(int32_t code, const char* file, int line) {
@@ -163,6 +170,7 @@ void run_engine() {
     if (g.options.frames > 0) plat::set_pass_limit(static_cast<uint64_t>(g.options.frames), [] { end_program(); });
     // Ctrl+C and kill end the game between passes, never in the middle of a step or a save.
     plat::set_termination_handler([](int signal) { end_program(128 + signal); });
+    plat::set_script_output_handler(write_output);
     for (;;)
         if (!plat::run_guarded(main_loop_pass, code)) report_fault(code, "engine.cpp", running_line);
 }
@@ -215,10 +223,8 @@ void seed_random() {
 }
 
 void end_program(int status) {
-    if (!g.options.screenshot_path.empty() && !plat::save_screenshot(g.options.screenshot_path))
-        std::fprintf(stderr, "velmoor: cannot write the screenshot %s\n", g.options.screenshot_path.c_str());
-    if (!g.options.dump_path.empty() && !write_state_dump(g.options.dump_path))
-        std::fprintf(stderr, "velmoor: cannot write the dump %s\n", g.options.dump_path.c_str());
+    if (!g.options.screenshot_path.empty()) write_output(false, g.options.screenshot_path);
+    if (!g.options.dump_path.empty()) write_output(true, g.options.dump_path);
     // The platform releases every sprite, sound and device; walking the world here would only risk
     // a second fault after a caught one. The audio device is left to the exit, which does not wait
     // for its thread.

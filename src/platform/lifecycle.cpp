@@ -74,6 +74,9 @@ void apply_event(const script::event& e) {
     case script::event_kind::answer:
         platform.answers.push_back({e.pass, e.answer});
         break;
+    case script::event_kind::screenshot:
+    case script::event_kind::dump:
+        break;  // written after their pass, by write_script_outputs
     }
 }
 
@@ -101,7 +104,31 @@ bool load_script(const std::string& path) {
     for (const script::event& e : platform.script)
         if (e.kind == script::event_kind::button || e.kind == script::event_kind::axis)
             platform.script_controller = scripted_link::connected;
+    // Output lines are written after their pass, not applied at its start; their relative paths
+    // name files beside the script, wherever the program was started.
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    std::vector<script::event> inputs;
+    for (script::event& e : platform.script) {
+        const bool output = e.kind == script::event_kind::screenshot || e.kind == script::event_kind::dump;
+        if (!output) {
+            inputs.push_back(std::move(e));
+            continue;
+        }
+        if (e.path[0] != '/') e.path = folder + e.path;
+        if (e.kind == script::event_kind::screenshot) platform.keep_frames = true;
+        platform.script_outputs.push_back(std::move(e));
+    }
+    platform.script = std::move(inputs);
     return true;
+}
+
+// Writes the output lines of every pass up to and including this one.
+void write_script_outputs(uint64_t pass) {
+    while (platform.outputs_next < platform.script_outputs.size() &&
+           platform.script_outputs[platform.outputs_next].pass <= pass) {
+        const script::event& e = platform.script_outputs[platform.outputs_next++];
+        if (platform.on_script_output) platform.on_script_output(e.kind == script::event_kind::dump, e.path);
+    }
 }
 
 // Gives every field its start value, keeping the text of the last failure for the caller.
@@ -228,6 +255,7 @@ namespace {
 
 // What makes a pass, in the main loop and in modal waits alike.
 void start_pass() {
+    write_script_outputs(platform.pass);  // the pass before this one is finished and shown
     if (termination_signal != 0 && platform.on_termination) platform.on_termination(termination_signal);
     if (platform.on_pass_limit && platform.pass >= platform.last_pass) platform.on_pass_limit();
     ++platform.pass;
@@ -253,6 +281,10 @@ void modal_turn(bool redraw) {
 void set_pass_limit(uint64_t last_pass, void (*on_reached)()) {
     platform.last_pass = last_pass;
     platform.on_pass_limit = on_reached;
+}
+
+void set_script_output_handler(void (*write)(bool dump, const std::string& path)) {
+    platform.on_script_output = write;
 }
 
 void set_termination_handler(void (*on_termination)(int signal)) {

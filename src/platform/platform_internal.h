@@ -178,6 +178,9 @@ struct platform_state {
     // -- scripted input --
     std::vector<script::event> script;  // every scripted event, sorted by pass
     size_t script_next = 0;             // first event not applied yet
+    std::vector<script::event> script_outputs;  // screenshot and dump lines, by pass
+    size_t outputs_next = 0;            // first output line not written yet
+    void (*on_script_output)(bool dump, const std::string& path) = nullptr;  // writes one
     scripted_link script_controller = scripted_link::none;
     std::deque<scripted_answer> answers;  // message-box answers not used yet
     std::vector<std::string> opened_documents;  // headless: open_document requests

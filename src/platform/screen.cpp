@@ -158,7 +158,9 @@ void flip() {
 }
 
 void keep_presented_frames(bool on) {
-    platform.keep_frames = on;
+    const bool script_shots = std::any_of(platform.script_outputs.begin(), platform.script_outputs.end(),
+                                          [](const script::event& e) { return e.kind == script::event_kind::screenshot; });
+    platform.keep_frames = on || script_shots;
 }
 
 bool save_screenshot(const std::string& png_path) {

@@ -12,6 +12,8 @@
 //   <pass> window dblclick|close          queues a window event
 //   <pass> window minimise|restore        minimises the window or restores it
 //   <pass> answer yes|no|ok               answers the next message box shown at or after this pass
+//   <pass> screenshot FILE                writes the frame shown by this pass as PNG
+//   <pass> dump FILE                      writes the state dump as it stands after this pass
 //
 // <pass> is the pass that applies the event (main-loop passes and modal turns alike), counted from
 // 1; pass 0 applies at start-up, before the first pass. A key is a name or a code: names are UP DOWN LEFT RIGHT SPACE LCTRL
@@ -184,7 +186,14 @@ std::string parse_event(const std::vector<std::string>& w, event& e) {
         e.answer = static_cast<box_answer>(answer);
         return reason;
     }
-    return "unknown device '" + w[1] + "' (expected key, button, axis, controller, window or answer)";
+    if (device == "SCREENSHOT" || device == "DUMP") {
+        e.kind = device == "DUMP" ? event_kind::dump : event_kind::screenshot;
+        if (w.size() < 3) return "expected: <pass> " + lower(w[1]) + " FILE";
+        if (w.size() > 3) return "unexpected '" + w[3] + "' after the file name";
+        e.path = w[2];
+        return "";
+    }
+    return "unknown device '" + w[1] + "' (expected key, button, axis, controller, window, answer, screenshot or dump)";
 }
 
 }  // namespace

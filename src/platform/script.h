@@ -10,7 +10,7 @@
 
 namespace plat::script {
 
-enum class event_kind { key, button, axis, controller, window, window_state, answer };
+enum class event_kind { key, button, axis, controller, window, window_state, answer, screenshot, dump };
 
 // One line of the script. Only the fields of its kind are meaningful.
 struct event {
@@ -24,6 +24,7 @@ struct event {
     window_event window = window_event::none;     // dblclick or close
     bool minimised = false;                       // window_state line: minimise, else restore
     box_answer answer = box_answer::ok;           // message-box answer
+    std::string path;                             // screenshot or dump file, as written
     int line = 0;                                 // line number in the file, for messages
 };
 

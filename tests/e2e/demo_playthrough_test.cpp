@@ -1,9 +1,9 @@
 // The demo played from the title to the end screen on the real data with the recorded script
 // tests/e2e/demo_playthrough.txt (tools/record_playthrough.py records it anew after a change of
-// the demo's worlds). A run to the end checks the end screen, the finished quest in the profile,
-// the numbers at the end and a clean stderr; a run to a few passes after each recorded world
-// entry checks the world there and that it shows, with the HUD's health bar where the player core
-// puts it. The engine prints no line on a world change, so the order is checked leg by leg.
+// the demo's worlds). One run to the end checks the end screen, the finished quest in the profile,
+// the numbers at the end and a clean stderr; a dump and a screenshot a few passes after each
+// recorded world entry (output lines added to a copy of the script) check the world there and that
+// it shows, with the HUD's health bar where the player core puts it.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -76,12 +76,14 @@ struct run_out {
     json dump;
 };
 
-// Plays the script up to `frames` passes in a fresh profile, with a dump and a screenshot.
-run_out play(const temp_dir& dir, int frames) {
+// Plays a copy of the script, with `extra` lines added, up to `frames` passes in a fresh profile,
+// with a dump and a screenshot at the end.
+run_out play(const temp_dir& dir, int frames, const std::string& extra) {
     std::filesystem::create_directories(dir.path() / "profile");
+    dir.write("script.txt", read_file(script_path) + extra);
     run_out out;
     out.result = run_velmoor("--headless --data '" + source_dir + "' --frames " + std::to_string(frames) +
-                                 " --input '" + script_path + "' --dump '" + (dir / "dump.json") +
+                                 " --input '" + dir.file("script.txt") + "' --dump '" + (dir / "dump.json") +
                                  "' --screenshot '" + (dir / "shot.png") + "'",
                              dir.path().string(), dir / "profile");
     EXPECT_EQ(out.result.exit_code, 0) << out.result.output;
@@ -100,8 +102,13 @@ TEST(DemoPlaythrough, TheScriptPlaysFromTheTitleToTheEndScreen) {
     for (const auto& w : rec.worlds) passed.push_back(w.first);
     ASSERT_EQ(passed, journey);
 
+    // A few passes into each playing world: its dump and its picture.
+    std::string legs;
+    for (const auto& [world, entered] : rec.worlds)
+        legs += std::to_string(entered + 20) + " dump " + world + ".json\n" + std::to_string(entered + 20) +
+                " screenshot " + world + ".png\n";
     temp_dir dir;
-    const run_out end = play(dir, rec.end_pass);
+    const run_out end = play(dir, rec.end_pass, legs);
     ASSERT_FALSE(end.dump.is_discarded());
     EXPECT_EQ(end.dump["current_world"], "endofworld.worldmap");
     EXPECT_EQ(end.dump["game_state"], 16);
@@ -116,24 +123,23 @@ TEST(DemoPlaythrough, TheScriptPlaysFromTheTitleToTheEndScreen) {
         read_file(dir / ("profile/velmoor/" + end.dump["settings"]["questdonelist"].get<std::string>()));
     EXPECT_NE(done.find("swamptown_win.worldmap"), std::string::npos) << done;
 
-    // A few passes into each playing world: that world, a picture that is not blank, the health bar.
+    // Each playing world: that world, a picture that is not blank, the health bar.
     for (const auto& [world, entered] : rec.worlds) {
         if (world == "intro.worldmap" || world == "endofworld.worldmap") continue;  // no HUD there
         SCOPED_TRACE(world);
-        temp_dir leg_dir;
-        const run_out leg = play(leg_dir, entered + 20);
-        ASSERT_FALSE(leg.dump.is_discarded());
-        EXPECT_EQ(leg.dump["current_world"], world);
-        const test_support::rgba_picture shot = read_picture(leg_dir / "shot.png");
+        const json leg = json::parse(read_file(dir / (world + ".json")), nullptr, false);
+        ASSERT_FALSE(leg.is_discarded());
+        EXPECT_EQ(leg["current_world"], world);
+        const test_support::rgba_picture shot = read_picture(dir / (world + ".png"));
         ASSERT_GT(shot.w, 0);
         EXPECT_GT(colours(shot), 20u);
-        const json& core = leg.dump["player_core"];
+        const json& core = leg["player_core"];
         const test_support::rgba_picture bar = read_picture(core["player_health_bar"].get<std::string>());
         ASSERT_GT(bar.w, 4);
         // The bar is drawn as wide as the hit points fill it, with the HP text over its left end:
         // sample past the text where the bar reaches that far.
         const int sample_x = 120;
-        if (leg.dump["player"]["hp_ratio"].get<double>() * bar.w > sample_x + 4) {
+        if (leg["player"]["hp_ratio"].get<double>() * bar.w > sample_x + 4) {
             const int x = core["player_health_bar_position_x"].get<int>() + sample_x;
             const int y = core["player_health_bar_position_y"].get<int>() + bar.h / 2;
             EXPECT_TRUE(test_support::pixel_is(

@@ -131,3 +131,23 @@ TEST(InputE2e, EndKeysEndTheRunAtOnceAndQuittingShowsTheDonationPage) {
         << o.run.output;
     EXPECT_EQ(o.dump["current_world"], "intro.worldmap");
 }
+
+TEST(InputE2e, ScriptOutputLinesWriteBesideTheScriptAfterTheirPass) {
+    temp_dir tree;
+    write_fixture(tree);
+    // The last pass has its outputs too, the same as the run's own; a line past the end writes nothing.
+    tree.write("input.txt", "2 dump out/two.json\n6 screenshot six.png\n6 dump six.json\n9 dump nine.json\n");
+    const test_support::run_result run = test_support::run_velmoor(
+        "--headless --frames 6 --world town.worldmap --input '" + tree.file("input.txt") + "' --dump '" +
+            (tree / "end.json") + "' --screenshot '" + (tree / "end.png") + "'",
+        tree.dir(), tree / "profile");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("cannot write the dump"), std::string::npos) << "out/ does not exist";
+    EXPECT_EQ(read_file(tree / "six.json"), read_file(tree / "end.json"));
+    EXPECT_EQ(read_file(tree / "six.png"), read_file(tree / "end.png"));
+    EXPECT_FALSE(std::filesystem::exists(tree / "nine.json"));
+
+    std::filesystem::create_directories(tree / "out");
+    run_script(tree, "town.worldmap", "2 dump out/two.json\n", 6);
+    EXPECT_EQ(json::parse(read_file(tree / "out/two.json"))["frame"]["next_step_at"], 2 * 17 + 16);
+}

@@ -82,6 +82,10 @@ TEST(InputScript, ParsesEveryKindOfLine) {
     EXPECT_EQ(parse_one("2 answer yes").answer, plat::box_answer::yes);
     EXPECT_EQ(parse_one("2 answer no").answer, plat::box_answer::no);
     EXPECT_EQ(parse_one("2 answer ok").answer, plat::box_answer::ok);
+    const event shot = parse_one("40 screenshot shots/town.png");
+    EXPECT_EQ(shot.kind, event_kind::screenshot);
+    EXPECT_EQ(shot.path, "shots/town.png");
+    EXPECT_EQ(parse_one("40 DUMP /tmp/a.json").kind, event_kind::dump);
 }
 
 TEST(InputScript, IgnoresCommentsAndBlankLinesAndSortsByPass) {
@@ -117,7 +121,9 @@ TEST(InputScript, ReportsTheLineAndReasonOfEachError) {
         {"x key A down", "expected a pass number, found 'x'"},
         {"-1 key A down", "expected a pass number, found '-1'"},
         {"3", "expected a device after the pass number"},
-        {"3 mouse 1 down", "unknown device 'mouse' (expected key, button, axis, controller, window or answer)"},
+        {"3 mouse 1 down", "unknown device 'mouse' (expected key, button, axis, controller, window, answer, screenshot or dump)"},
+        {"3 screenshot", "expected: <pass> screenshot FILE"},
+        {"3 dump a.json b.json", "unexpected 'b.json' after the file name"},
         {"3 key", "expected: <pass> key <code|NAME> down|up"},
         {"3 key A", "expected: <pass> key <code|NAME> down|up"},
         {"3 key 0x10 down", "unknown key name '0x10'"},
