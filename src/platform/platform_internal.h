@@ -70,6 +70,10 @@ struct decoded_file {
     int64_t modified_ns = -1;
 };
 
+// Pixel bytes of pictures kept decoded, with their textures, after their last handle was freed:
+// the whole demo's pictures fit, so a world entered again draws its first frame without decoding.
+constexpr size_t kept_picture_limit = size_t{48} << 20;
+
 // Bytes of decoded samples kept after their last handle was freed (about three minutes of
 // 44.1 kHz stereo): enough for the songs and sounds of the worlds just left.
 constexpr size_t kept_sound_limit = size_t{32} << 20;
@@ -222,6 +226,8 @@ struct platform_state {
     // -- sprites, text, sound --
     std::vector<sprite_slot> sprites;   // handle h is sprites[h - 1]
     std::unordered_map<std::string, std::weak_ptr<picture>> pictures;  // decoded pictures by file and alpha
+    std::deque<std::shared_ptr<picture>> kept_pictures;  // pictures whose last handle was freed, newest first
+    size_t kept_picture_bytes = 0;      // pixel bytes in kept_pictures (at most kept_picture_limit)
     TTF_Font* fonts[font_slots] = {};   // opened fonts
     font_request font_requests[font_slots];  // fonts asked for, opened when first used
     bool ttf_started = false;           // TTF_Init ran

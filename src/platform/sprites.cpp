@@ -33,15 +33,19 @@ picture::~picture() {
 
 void release_sprites() {
     platform.sprites.clear();
+    platform.kept_pictures.clear();
+    platform.kept_picture_bytes = 0;
     platform.pictures.clear();
 }
 
 void release_sprite_textures() {
+    auto release = [](picture& pic) {
+        destroy_texture(pic.texture);
+        destroy_texture(pic.smooth_texture);
+    };
     for (sprite_slot& slot : platform.sprites)
-        if (slot.pic) {
-            destroy_texture(slot.pic->texture);
-            destroy_texture(slot.pic->smooth_texture);
-        }
+        if (slot.pic) release(*slot.pic);
+    for (const std::shared_ptr<picture>& pic : platform.kept_pictures) release(*pic);
 }
 
 namespace {
@@ -140,6 +144,21 @@ std::shared_ptr<picture> decode_picture(const std::string& path, const std::stri
     return pic;
 }
 
+// Called as a handle lets go of its picture: the last one hands it to the kept list, so that a
+// world left and entered again (a house and its town) neither decodes nor uploads it anew.
+void keep_picture(std::shared_ptr<picture>& pic) {
+    if (!pic || pic.use_count() != 1) return;
+    const size_t bytes = static_cast<size_t>(pic->surface->pitch) * static_cast<size_t>(pic->surface->h);
+    if (bytes > kept_picture_limit) return;
+    platform.kept_picture_bytes += bytes;
+    platform.kept_pictures.push_front(std::move(pic));
+    while (platform.kept_picture_bytes > kept_picture_limit) {
+        const SDL_Surface* oldest = platform.kept_pictures.back()->surface;
+        platform.kept_picture_bytes -= static_cast<size_t>(oldest->pitch) * static_cast<size_t>(oldest->h);
+        platform.kept_pictures.pop_back();
+    }
+}
+
 }  // namespace
 
 sprite load_sprite(const std::string& path, bool with_alpha) {
@@ -174,7 +193,10 @@ sprite copy_sprite(sprite s) {
 }
 
 void free_sprite(sprite s) {
-    if (sprite_slot* slot = slot_of(s)) *slot = sprite_slot{};
+    sprite_slot* slot = slot_of(s);
+    if (!slot) return;
+    keep_picture(slot->pic);
+    *slot = sprite_slot{};
 }
 
 bool sprite_valid(sprite s) {

@@ -12,7 +12,9 @@ bool headless_start() {
 }
 
 bool headless_open_screen(int w, int h, int, int, bool, const std::string&) {
-    platform.offscreen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    // The pictures' own format: SDL blends a copy between equal formats on its fast path, about
+    // twice as fast as one that converts every pixel.
+    platform.offscreen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!platform.offscreen) {
         fail(std::string("the off-screen frame cannot be made: ") + SDL_GetError());
         return false;
