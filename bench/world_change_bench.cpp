@@ -204,6 +204,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "world_change_bench: %s\n", plat::last_error().c_str());
         return 1;
     }
+    plat::keep_presented_frames(false);  // as the game runs without --screenshot: no read-back
     start_up();
     main_loop_pass();  // the title world, as every run starts
     std::vector<std::string> worlds;
