@@ -49,10 +49,11 @@ START = {"calm": (2, 8), "attack": (11, 7), "win": (11, 7)}
 
 # What each state adds to the map: (column, row, character).
 CALM = [(4, 11, "s"), (18, 12, "s"), (23, 9, "$"), (3, 5, "$"), (14, 3, "$"), (24, 14, "$")]
+# The attack is the first real fight of a young hero: two eggs, and a healing potion by the old house.
 ATTACK = [(16, 4, "q"), (4, 9, "q"), (19, 13, "q"), (23, 7, "q"), (18, 2, "M"), (17, 1, "o"), (19, 1, "o"),
-          (13, 10, "E"), (8, 1, "o")]
+          (13, 10, "E"), (13, 8, "p")]
 WIN = [(3, 5, "$"), (23, 9, "$"), (14, 3, "u"), (4, 10, "u"), (18, 12, "u"), (8, 8, "f"), (12, 11, "f")]
-EXTRA = {"4": ("swamp_gate_4.def", 0, 0), "q": ("spider_evil_quest.def", 8, 8), "M": ("spider_mother_quest.def", 0, 0),
+EXTRA = {"4": ("swamp_gate_4.def", 0, 0), "p": ("heal_potion.def", 16, 16), "q": ("spider_evil_quest.def", 8, 8), "M": ("spider_mother_quest.def", 0, 0),
          "o": ("spider_egg_evil.def", 12, 12), "E": ("evil_crate.def", 0, 0), "u": ("toadstools.def", 8, 8),
          "5": ("temple_door_5.def", 0, 0), "x": ("swamp_gate_shut.def", 0, 0)}
 
