@@ -67,8 +67,9 @@ def banner(name):
     return gen_pictures.world_banner(title, subtitle)
 
 
-def screen(title, lines, choices):
-    """A whole-screen picture over the moor: a panel with a title, lines of text and the choices."""
+def screen(title, lines, choices, choices_x=None):
+    """A whole-screen picture over the moor: a panel with a title, lines of text and the choices (centred
+    at choices_x, else in the middle)."""
     import gen_pictures as g
     c = g.moor_scene().copy()
     w, h = 760, 156 + 44 * len(lines)
@@ -81,13 +82,15 @@ def screen(title, lines, choices):
     band_y = 628
     c.fill_rect(0, band_y, c.w, 56, hgradient(0, c.w, [(0.0, (10, 8, 16, 0)), (0.3, (10, 8, 16, 150)),
                                                        (0.7, (10, 8, 16, 150)), (1.0, (10, 8, 16, 0))]))
-    g.hint(c, choices, c.w // 2, band_y + 28)
+    g.hint(c, choices, c.w // 2 if choices_x is None else choices_x, band_y + 28)
     return c
 
 
 def options_screen():
     return screen("OPTIONS", ["arrow keys: walk", "X: throw the axe", "M: sound on or off",
-                              "SPACE: pause   CTRL S: save"], "B: back to the title")
+                              "SPACE: pause   CTRL S: save"], "B: back to the title",
+                  # The options world shows the HUD, whose inventory strip fills the bottom left.
+                  choices_x=910)
 
 
 def end_screen():
