@@ -262,7 +262,7 @@ def bootscreen():
 
 
 def title_screen():
-    """Title of the intro world: the boot scene with the game's three choices instead of "loading"."""
+    """Title of the intro world: the boot scene with the game's four choices instead of "loading"."""
     c = moor_scene().copy()
     game_title(c)
     draw_text(c, "a tale of the heather and the stones", c.w // 2, 374, 2, (239, 228, 207, 210),
@@ -273,10 +273,11 @@ def title_screen():
                                                            (0.7, (10, 8, 16, 150)), (1.0, (10, 8, 16, 0))]))
     divider(c, c.w // 2, band_y, 300, GOLD)
     divider(c, c.w // 2, band_y + band_h, 300, GOLD)
-    choices = "SPACE: new game     A: continue     Y: quit"
+    choices = "SPACE: new game    A: continue    O: options    Y: quit"
     fills = {i: BUTTON_COLORS[ch] for i, ch in enumerate(choices)
              if ch in BUTTON_COLORS and choices[i + 1:i + 2] == ":"}
-    fills.update({i: "#f6cf78" for i in range(5)})
+    # Keys without a pad button of that letter are gold.
+    fills.update({i: "#f6cf78" for i in list(range(5)) + [choices.index("O:")]})
     draw_text(c, choices, c.w // 2, band_y + band_h // 2, 3, TEXT_LIGHT, outline=(8, 8, 14, 220), outline_px=3,
               shadow=(0, 0, 0, 120), shadow_offset=(0, 3), char_fills=fills)
     return c

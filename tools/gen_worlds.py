@@ -115,7 +115,7 @@ def intro(gfx_dir):
     w.add("title_screen.def", 0, 0, GROUND, full_screen=True)
     settings = {"WORLD_GLOBAL_SOUND": "", "USE_AUTO_LAYER": 0, "OFFSETX:": 0, "OFFSETY:": 0,
                 "MAP_CAN_PAUSE": "NO", "MAP_USE_RESPAWN": "NO", "MAP_FIGHT": "NO", "MAP_USE_QUEST_SYSTEM": 0}
-    return w.text(banner("INTRO", "Title screen: SPACE starts a new game, A continues, Y quits."), settings)
+    return w.text(banner("INTRO", "Title screen: SPACE starts a new game, A continues, O shows the options, Y quits."), settings)
 
 
 # The inner quarter behind the town's north gate (in_town_town.worldmap): four houses whose doors are
