@@ -90,6 +90,58 @@ bool looks_like_sound_file(const std::string& path) {
     return got == 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
 }
 
+uint32_t little_endian(const std::string& bytes, size_t at, int width) {
+    uint64_t value = 0;
+    for (int k = width - 1; k >= 0; --k) value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(k)]);
+    return static_cast<uint32_t>(value);
+}
+
+// Length in ms of an Ogg Vorbis or WAV file from its headers alone (the rate in the Vorbis
+// identification header and the last page's sample count; the WAV byte rate and data size), or
+// false when the headers do not give it. The headless clock needs only the length, and reading
+// it costs a fraction of decoding a song.
+bool header_length_ms(const std::string& file, uint32_t& length_ms) {
+    std::string bytes;
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+        char buffer[65536];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, got);
+        std::fclose(f);
+    }
+    if (bytes.size() >= 58 && bytes.compare(0, 4, "OggS") == 0) {
+        // First page: 27 bytes, its lacing table, then the identification packet.
+        const size_t packet = 27 + static_cast<unsigned char>(bytes[26]);
+        if (packet + 16 > bytes.size() || bytes.compare(packet, 7, "\x01vorbis") != 0) return false;
+        const uint32_t rate = little_endian(bytes, packet + 12, 4);
+        const uint32_t serial = little_endian(bytes, 14, 4);
+        if (rate == 0) return false;
+        // The last page of the stream holds the number of samples in it.
+        for (size_t at = bytes.rfind("OggS"); at != std::string::npos && at > 0; at = bytes.rfind("OggS", at - 1)) {
+            if (at + 27 > bytes.size() || little_endian(bytes, at + 14, 4) != serial) continue;
+            const uint64_t samples = static_cast<uint64_t>(little_endian(bytes, at + 10, 4)) << 32 |
+                                     little_endian(bytes, at + 6, 4);
+            if (samples == ~uint64_t{0}) continue;  // a page where no packet ends
+            length_ms = static_cast<uint32_t>(std::min<uint64_t>(samples * 1000 / rate, UINT32_MAX));
+            return true;
+        }
+        return false;
+    }
+    if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0) {
+        uint32_t byte_rate = 0;
+        for (size_t at = 12; at + 8 <= bytes.size();) {
+            const uint32_t size = little_endian(bytes, at + 4, 4);
+            if (bytes.compare(at, 4, "fmt ") == 0 && at + 20 <= bytes.size()) byte_rate = little_endian(bytes, at + 16, 4);
+            if (bytes.compare(at, 4, "data") == 0) {
+                if (byte_rate == 0) return false;
+                const uint64_t data = std::min<uint64_t>(size, bytes.size() - at - 8);
+                length_ms = static_cast<uint32_t>(data * 1000 / byte_rate);
+                return true;
+            }
+            at += 8 + static_cast<size_t>(size) + (size & 1);  // chunks are padded to even sizes
+        }
+    }
+    return false;
+}
+
 // Starts one instance on a free channel; loops -1 plays until stopped.
 void start_instance(sound s, sound_slot& slot, int loops) {
     if (platform.audio == audio_mode::virtual_clock) {
@@ -226,7 +278,9 @@ sound load_sound(const std::string& path, bool /*streamed*/) {
     sound_slot slot;
     slot.used = true;
     slot.path = path;
-    if (platform.audio != audio_mode::none) {
+    if (platform.audio == audio_mode::virtual_clock && header_length_ms(file, slot.length_ms)) {
+        // Nothing is heard headless: the length is all the clock needs.
+    } else if (platform.audio != audio_mode::none) {
         slot.chunk = decode_shared(file);
         if (!slot.chunk) {
             fail("sound " + path + " cannot be read: " + Mix_GetError());

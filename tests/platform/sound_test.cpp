@@ -61,6 +61,44 @@ TEST_F(PlatformSound, HeadlessPlaysOnTheVirtualClock) {
     EXPECT_EQ(plat::sound_state(s), plat::sound_status::stopped);
 }
 
+// An Ogg Vorbis stream of the given samples at 44.1 kHz, as far as its headers go: the identification
+// packet, then the last page's sample count, then a page of another stream with more.
+std::string ogg_headers(uint64_t samples) {
+    auto put = [](std::string& out, uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto page = [&](uint64_t granule, uint32_t serial, const std::string& packet) {
+        std::string out = "OggS";
+        out += '\0';
+        out += '\0';
+        put(out, granule, 8);
+        put(out, serial, 4);
+        put(out, 0, 8);  // sequence and checksum
+        out += '\x01';
+        out += static_cast<char>(packet.size());
+        return out + packet;
+    };
+    std::string id = "\x01vorbis";
+    put(id, 0, 4);      // version
+    id += '\x02';       // channels
+    put(id, 44100, 4);  // rate
+    id += std::string(14, '\0');
+    return page(0, 7, id) + page(samples, 7, "x") + page(~uint64_t{0}, 7, "y") + page(samples * 4, 9, "z");
+}
+
+TEST_F(PlatformSound, HeadlessLengthsComeFromTheFileHeaders) {
+    dir.write("half.ogg", ogg_headers(22050));
+    const plat::sound s = plat::load_sound(dir.file("half.ogg"), false);
+    ASSERT_GT(s, 0) << plat::last_error();
+    plat::play_sound(s, 100);
+    for (int t = 100; t <= 400; t += 100) {
+        plat::begin_pass();
+        EXPECT_EQ(plat::sound_state(s), plat::sound_status::playing) << t;
+    }
+    plat::begin_pass();  // 500 ms: half a second of samples has played
+    EXPECT_EQ(plat::sound_state(s), plat::sound_status::stopped);
+}
+
 // The exit release leaves the audio device open; a process that goes on anyway (as the suites
 // do) must find sound working after the next init, and each release stays safe to repeat.
 TEST_F(PlatformSound, SoundWorksAgainAfterTheExitRelease) {
