@@ -35,11 +35,12 @@ MARGIN = 0          # clearance kept from blockers (a gate in a side wall is exa
 LEGS = [
     ("intro.worldmap", [("title",)]),
     ("town.worldmap", [("door", 9)]),
-    # the potion by the pond and the herb in the old house heal the player through the attack
+    # the potions by the pond and by the old house and the herb in the old house heal the player
+    # through the attack
     ("0.worldmap", [("take", "heal_potion.def"), ("door", 0)]),
     ("swamptown.worldmap", [("door", 0)]),
     ("swamp_house.worldmap", [("take", "heal_herb.def"), ("door", 0)]),
-    ("swamptown_attack.worldmap", [("quest",)]),
+    ("swamptown_attack.worldmap", [("take", "heal_potion.def"), ("quest",)]),
     # the attack leaves the player weak: rest at the rune stone before the temple
     ("swamptown_win.worldmap", [("rest", "save_point.def"), ("door", 5)]),
     ("dark_temple.worldmap", [("door", 1)]),
