@@ -289,6 +289,32 @@ TEST_F(HeadlessBackend, LoadsOfOneFileShareItsPictureUntilTheFileChanges) {
     EXPECT_TRUE(pixel_is(shot, 11, 1, {0, 0, 255}));  // handles of the old file keep its pixels
 }
 
+// A picture whose last handle was freed stays decoded for the next load, but never outlives its
+// file's content or the renderer its texture was made for.
+TEST_F(HeadlessBackend, FreedPicturesComeBackAsTheirFileAndScreenNowAre) {
+    start_with_screen();
+    write_picture(dir.file("tile.png"), 4, 4, {0, 0, 255});
+    plat::sprite s = plat::load_sprite(dir.file("tile.png"), false);
+    plat::draw_sprite(s, 0, 0, 255);
+    plat::free_sprite(s);
+    s = plat::load_sprite(dir.file("tile.png"), false);
+    plat::clear(0);
+    plat::draw_sprite(s, 0, 0, 255);
+    EXPECT_TRUE(pixel_is(frame(), 3, 3, {0, 0, 255}));
+
+    plat::free_sprite(s);
+    write_picture(dir.file("tile.png"), 6, 6, {0, 255, 0});
+    s = plat::load_sprite(dir.file("tile.png"), false);
+    EXPECT_EQ(plat::sprite_width(s), 6);
+    plat::free_sprite(s);
+
+    ASSERT_TRUE(plat::open_screen(64, 48, 0, 0, false, "again"));  // a new renderer
+    s = plat::load_sprite(dir.file("tile.png"), false);
+    plat::clear(0);
+    plat::draw_sprite(s, 0, 0, 255);
+    EXPECT_TRUE(pixel_is(frame(), 5, 5, {0, 255, 0}));
+}
+
 TEST_F(HeadlessBackend, InvalidSpritesAreHarmless) {
     start_with_screen();
     EXPECT_EQ(plat::load_sprite(dir.file("missing.png"), true), 0);
