@@ -48,10 +48,10 @@ HOUSES = {
 START = {"calm": (2, 8), "attack": (11, 7), "win": (11, 7)}
 
 # What each state adds to the map: (column, row, character). V: Nessa the fisherwoman by the west pond,
-# ?: a hint sign below the path by the meadow gate; both stand off the ways between the doors, and no
+# ?: a hint sign above the path in from the meadow gate; both stand off the ways between the doors, and no
 # one talks during the attack.
 CALM = [(4, 11, "s"), (18, 12, "s"), (23, 9, "$"), (3, 5, "$"), (14, 3, "$"), (24, 14, "$"), (8, 2, "V"),
-        (4, 9, "?")]
+        (4, 6, "?")]
 # The attack is the first real fight of a young hero: two eggs, and a healing potion by the old house.
 ATTACK = [(16, 4, "q"), (4, 9, "q"), (19, 13, "q"), (23, 7, "q"), (18, 2, "M"), (17, 1, "o"), (19, 1, "o"),
           (13, 10, "E"), (13, 8, "p")]
@@ -203,9 +203,9 @@ MOOR = """
 #...m.......r......G...#
 #.T....b.......$.......#
 #.....f...s.....G...T..#
-#..G.......u.........e.#
+#..G.V.....u.........e.#
 #......$......+.....m..#
-#.r.V..@.D.............#
+#.r....@.D.............#
 #...u........G.....b...#
 #....f................u#
 #######9################
