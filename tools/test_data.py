@@ -18,6 +18,7 @@ import datafiles  # noqa: E402
 import gen_worlds  # noqa: E402
 import pictures_dungeon  # noqa: E402
 import pictures_houses  # noqa: E402
+import pictures_npcs  # noqa: E402
 import pictures_play  # noqa: E402
 import pictures_swamp  # noqa: E402
 import pictures_world  # noqa: E402
@@ -969,7 +970,7 @@ class GeneratedFilesTest(unittest.TestCase):
     def test_world_pictures_are_up_to_date(self):
         with tempfile.TemporaryDirectory() as tmp:
             for rel, make in (pictures_world.pictures() + pictures_play.pictures() + pictures_houses.pictures()
-                              + pictures_dungeon.pictures() + pictures_swamp.pictures()):
+                              + pictures_dungeon.pictures() + pictures_swamp.pictures() + pictures_npcs.pictures()):
                 path = os.path.join(tmp, "p.png")
                 make().save(path)
                 with open(path, "rb") as a, open(os.path.join(DATA, rel), "rb") as b:
