@@ -147,7 +147,7 @@ HOUSES = {"a": ("house_attack.def", "house_door_1.def"), "s": ("house_shield.def
 # grass (g) may hide a thing each, chosen when the meadow is first entered (procedural keys of
 # tall_grass.def); four quest spiders (q) hold the meadow's quest, and a healing potion (p) lies by the pond.
 # W: the gate east to the swamp village (portal 0), 2: stairs down to the spider cave (portal 2),
-# 8: the waystone out to the high moor (portal 8). Q: a hint sign by the path below the start.
+# 8: the waystone out to the high moor (portal 8). Q: a hint sign beside the path, below the start.
 MEADOW = """
 #####O##################
 #....=....f.....T...b..#
