@@ -147,14 +147,14 @@ HOUSES = {"a": ("house_attack.def", "house_door_1.def"), "s": ("house_shield.def
 # grass (g) may hide a thing each, chosen when the meadow is first entered (procedural keys of
 # tall_grass.def); four quest spiders (q) hold the meadow's quest, and a healing potion (p) lies by the pond.
 # W: the gate east to the swamp village (portal 0), 2: stairs down to the spider cave (portal 2),
-# 8: the waystone out to the high moor (portal 8).
+# 8: the waystone out to the high moor (portal 8). Q: a hint sign beside the path, below the start.
 MEADOW = """
 #####O##################
 #....=....f.....T...b..#
 #.T..@..g.....g.....q..#
 #....=.......f.........#
 #..g.=...D.......g..T..#
-#....=.....q...........#
+#...Q=.....q...........#
 #.f..======.....~~w....#
 #.8........=...~~~~.p..#
 #.g..r.....=....~~w.g..#
@@ -409,7 +409,7 @@ def in_town(gfx_dir):
 def meadow(gfx_dir):
     extra = {"O": ("town_gate_9.def", 0, 0), "g": ("tall_grass.def", 0, 0), "q": ("spider_quest.def", 8, 8),
              "p": ("heal_potion.def", 16, 16), "W": ("swamp_gate_0.def", 0, 0), "2": ("stairs_down_2.def", 0, 0),
-             "8": ("waystone_8.def", 0, 0)}
+             "8": ("waystone_8.def", 0, 0), "Q": ("npc_sign.def", 8, 8)}
     rows = grid(MEADOW)
     w, player_at = walled(gfx_dir, rows, 2026, extra)
     add_banner(w, "meadow_banner.def")

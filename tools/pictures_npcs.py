@@ -28,7 +28,12 @@ VILLAGERS = {
     "martha": (("#f0a0a8", "#c85a68", "#6e2430"), "#8a4a20", True),     # the baker, in her red apron
     "bram": (("#a8c890", "#5e8a48", "#2a4a20"), "#d8d8d0", False),      # the old shepherd, grey-haired
     "wenna": (("#b0b8f0", "#5a68c0", "#262e6a"), "#2a1a10", False),     # the gatekeeper's daughter
+    "nessa": (("#a8d8d0", "#3e8a84", "#17403e"), "#b85a28", False),     # Fenwick's fisherwoman, in oilskin
+    "alder": (("#d8c8a8", "#9a8262", "#4a3a26"), "#5a3a1c", False),     # the moor's shepherd, in undyed wool
 }
+# What a villager carries, drawn before the body so the hand holds it: a fishing rod over the shoulder
+# (its line hangs from the tip) or a shepherd's crook planted beside the left hand.
+CARRIED = {"nessa": "rod", "alder": "crook"}
 
 
 @functools.lru_cache(maxsize=None)
@@ -37,6 +42,16 @@ def villager(name):
     (light, mid, dark), hair, scarf = VILLAGERS[name]
     c = Canvas(S, S)
     cx, cy = 24, 25
+    carried = CARRIED.get(name)
+    if carried == "rod":
+        c.line(cx + 17, cy + 12, 45, 2, 3.2, INK)
+        c.line(cx + 17, cy + 12, 45, 2, 1.6, vgradient(2, cy + 12, [WOOD_LIGHT, WOOD]))
+        c.polyline([(45, 2), (46.5, 9), (45, 15), (46, 20)], 0.8, (230, 230, 220, 170))
+    elif carried == "crook":
+        c.line(cx - 17, 46, cx - 17, 9, 3.6, INK)
+        c.polyline([(cx - 17, 9), (cx - 16, 4), (cx - 12, 2), (cx - 8, 4), (cx - 8, 8)], 3.6, INK)
+        c.line(cx - 17, 46, cx - 17, 9, 2, vgradient(4, 46, [WOOD_LIGHT, WOOD, WOOD_DARK]))
+        c.polyline([(cx - 17, 9), (cx - 16, 4), (cx - 12, 2), (cx - 8, 4), (cx - 8, 8)], 2, WOOD_LIGHT)
     # Shoulders and body: a wide ellipse, lit from the top left.
     c.fill_ellipse(cx, cy + 2, 19, 13, INK)
     c.fill_ellipse(cx, cy + 2, 17.5, 11.5, RadialGradient((cx - 6, cy - 4), 26, [light, mid, dark]))

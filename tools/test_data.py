@@ -18,6 +18,7 @@ import datafiles  # noqa: E402
 import gen_worlds  # noqa: E402
 import pictures_dungeon  # noqa: E402
 import pictures_houses  # noqa: E402
+import pictures_npcs  # noqa: E402
 import pictures_play  # noqa: E402
 import pictures_swamp  # noqa: E402
 import pictures_world  # noqa: E402
@@ -889,6 +890,75 @@ class MechanismTest(unittest.TestCase):
                 self.assertEqual(got, {d: {a} for d, a in want.items()})
 
 
+NPC = os.path.join(DATA, "npc")
+
+
+def talkers(world_name):
+    """(record, NPC name, text path) of every object of a world that opens a text when touched."""
+    out = []
+    for r in world(world_name)[1]:
+        v = values(r["source"])
+        if v.get("object_NPC_show_text_on_collision") == "1":
+            out.append((r, v.get("object_NPC_internal_name", ""), v.get("object_NPC_text_path", "")))
+    return out
+
+
+def cells(x0, y0, x1, y1):
+    """The 64-pixel cells a box covers (the generators align every world's grid to the map's origin)."""
+    T = gen_worlds.T
+    return {(cx, cy) for cx in range(x0 // T, (x1 - 1) // T + 1) for cy in range(y0 // T, (y1 - 1) // T + 1)}
+
+
+class NpcTest(unittest.TestCase):
+    """Villagers and hint signs: each speaks every variant in English and German within the window's
+    limits, every text file belongs to one of them, and none stands where the ways between doors run."""
+
+    def test_every_talker_has_all_its_texts_and_every_text_its_talker(self):
+        alternatives = int(dict(ini_pairs())["NPC_TEXT_MAXIMUM_ALTERNATIVE"])
+        wanted = set()
+        for w in world_files():
+            for r, name, path in talkers(w):
+                self.assertTrue(name and path, (w, r["source"]))
+                for k in range(alternatives + 1):
+                    english = f"{w}.{name}.{path}{k}"
+                    wanted |= {english, english + ".de"}
+                    texts = {}
+                    for file in (english, english + ".de"):
+                        self.assertTrue(os.path.isfile(os.path.join(NPC, file)), f"{r['source']}: {file} is missing")
+                        with open(os.path.join(NPC, file), "rb") as f:
+                            raw = f.read()
+                        text = raw.decode("utf-8")              # invalid UTF-8 would show as replacement marks
+                        lines = [line for line in text.split("\r\n") if line]   # the engine drops empty lines
+                        self.assertTrue(lines, file)
+                        self.assertLessEqual(len(lines), 29, file)  # the window's lines, besides the closing [B]
+                        for line in lines:
+                            self.assertLessEqual(len(line.encode("utf-8")), 256, file)
+                            self.assertFalse(any(ord(c) < 32 for c in line), f"{file}: control character or lone LF")
+                        texts[file] = lines
+                    self.assertNotEqual(texts[english], texts[english + ".de"], f"{english}: not translated")
+        # A file no one reads is a misspelt world or NPC name: the engine would fall back without a word.
+        self.assertEqual(set(os.listdir(NPC)) - wanted, set(), "texts no villager or sign reads")
+
+    def test_talkers_stand_off_the_start_and_the_doors(self):
+        # The player's first steps and the ways into and out of doors stay free, so walking (or the
+        # playthrough recorder) never bumps into a text window there.
+        for w in playing_worlds():
+            records = world(w)[1]
+            p = [r for r in records if r["source"] == "player.def"][0]
+            sx, sy = p["x"] // gen_worlds.T, p["y"] // gen_worlds.T       # the start cell: the player's top
+            near_start = {(sx + i, sy + j) for i in (-1, 0, 1) for j in (-1, 0, 1)}
+            near_doors = set()
+            for r in records:
+                if is_portal(r["source"]):
+                    for cx, cy in cells(*box(r)[:4]):
+                        near_doors |= {(cx, cy), (cx - 1, cy), (cx + 1, cy), (cx, cy - 1), (cx, cy + 1)}
+            for r, name, _ in talkers(w):
+                here = cells(*box(r)[:4])
+                self.assertEqual(len(here), 1, f"{w} {name}: stands across cells")
+                self.assertFalse(here & near_start, f"{w} {name} at {sorted(here)}: by the start")
+                self.assertFalse(here & near_doors, f"{w} {name} at {sorted(here)}: in or before a door")
+
+
 class GeneratedFilesTest(unittest.TestCase):
     """The committed worlds and world pictures are exactly what the generators write now."""
 
@@ -900,7 +970,7 @@ class GeneratedFilesTest(unittest.TestCase):
     def test_world_pictures_are_up_to_date(self):
         with tempfile.TemporaryDirectory() as tmp:
             for rel, make in (pictures_world.pictures() + pictures_play.pictures() + pictures_houses.pictures()
-                              + pictures_dungeon.pictures() + pictures_swamp.pictures()):
+                              + pictures_dungeon.pictures() + pictures_swamp.pictures() + pictures_npcs.pictures()):
                 path = os.path.join(tmp, "p.png")
                 make().save(path)
                 with open(path, "rb") as a, open(os.path.join(DATA, rel), "rb") as b:

@@ -151,7 +151,7 @@ VAULT_LEGEND = {
 # stairs down between the braziers, the end of the journey (portal 1, to the end world). Along the
 # top, behind a wall the player cannot cross, a rolling rock r breaks the cracked wall k and drops into
 # the pit o (it stops touching the pit's left edge, where its alternative draws the filled pit). F: braziers spitting flames down the hall, over evil eggs O; C: the big cockroach;
-# M: a red spider mother; G: the gem in its sealed chamber; m: mist that fades.
+# M: a red spider mother; G: the gem in its sealed chamber; m: mist that fades; Q: a hint sign by the way in.
 TEMPLE = """
 ########################
 #.......r...k....o.....#
@@ -165,7 +165,7 @@ TEMPLE = """
 #..####.........####...#
 #.....M.....@..........#
 #......................#
-#.$....$..........$..$.#
+#.$....$......Q...$..$.#
 ############X###########
 """
 TEMPLE_LEGEND = {
@@ -178,6 +178,7 @@ TEMPLE_LEGEND = {
     "M": [("spider_mother_red.def", OBJECTS, "cell")],
     "G": [("gem.def", OBJECTS, "centre")],
     "m": [("mist.def", DECORATION, "cell")],
+    "Q": [("npc_sign.def", OBJECTS, "centre")],
 }
 
 

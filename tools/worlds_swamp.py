@@ -47,15 +47,19 @@ HOUSES = {
 # village, before the old house's door when the attack begins or the village is saved.
 START = {"calm": (2, 8), "attack": (11, 7), "win": (11, 7)}
 
-# What each state adds to the map: (column, row, character).
-CALM = [(4, 11, "s"), (18, 12, "s"), (23, 9, "$"), (3, 5, "$"), (14, 3, "$"), (24, 14, "$")]
+# What each state adds to the map: (column, row, character). V: Nessa the fisherwoman by the west pond,
+# ?: a hint sign above the path in from the meadow gate; both stand off the ways between the doors, and no
+# one talks during the attack.
+CALM = [(4, 11, "s"), (18, 12, "s"), (23, 9, "$"), (3, 5, "$"), (14, 3, "$"), (24, 14, "$"), (8, 2, "V"),
+        (4, 6, "?")]
 # The attack is the first real fight of a young hero: two eggs, and a healing potion by the old house.
 ATTACK = [(16, 4, "q"), (4, 9, "q"), (19, 13, "q"), (23, 7, "q"), (18, 2, "M"), (17, 1, "o"), (19, 1, "o"),
           (13, 10, "E"), (13, 8, "p")]
-WIN = [(3, 5, "$"), (23, 9, "$"), (14, 3, "u"), (4, 10, "u"), (18, 12, "u"), (8, 8, "f"), (12, 11, "f")]
+WIN = [(3, 5, "$"), (23, 9, "$"), (14, 3, "u"), (4, 10, "u"), (18, 12, "u"), (8, 8, "f"), (12, 11, "f"), (8, 2, "V")]
 EXTRA = {"4": ("swamp_gate_4.def", 0, 0), "p": ("heal_potion.def", 16, 16), "q": ("spider_evil_quest.def", 8, 8), "M": ("spider_mother_quest.def", 0, 0),
          "o": ("spider_egg_evil.def", 12, 12), "E": ("evil_crate.def", 0, 0), "u": ("toadstools.def", 8, 8),
-         "5": ("temple_door_5.def", 0, 0), "x": ("swamp_gate_shut.def", 0, 0)}
+         "5": ("temple_door_5.def", 0, 0), "x": ("swamp_gate_shut.def", 0, 0), "V": ("npc_nessa.def", 8, 8),
+         "?": ("npc_sign.def", 8, 8)}
 
 
 def village(gfx_dir, state):
@@ -190,7 +194,8 @@ def room(gfx_dir, title, about, text):
 
 
 # The high moor (1.worldmap), reached from the meadow's waystone; its gate 9 leads back. G: green
-# slimes that wobble in place (the axe flies through them); m: mist that fades; u: toadstools.
+# slimes that wobble in place (the axe flies through them); m: mist that fades; u: toadstools;
+# V: Alder the shepherd.
 MOOR = """
 ########################
 #..D.....f....b.....D..#
@@ -198,7 +203,7 @@ MOOR = """
 #...m.......r......G...#
 #.T....b.......$.......#
 #.....f...s.....G...T..#
-#..G.......u.........e.#
+#..G.V.....u.........e.#
 #......$......+.....m..#
 #.r....@.D.............#
 #...u........G.....b...#
@@ -206,7 +211,7 @@ MOOR = """
 #######9################
 """
 MOOR_EXTRA = {"9": ("town_gate_9.def", 0, 0), "G": ("slime.def", 8, 8), "m": ("mist.def", -16, 0),
-              "u": ("toadstools.def", 8, 8)}
+              "u": ("toadstools.def", 8, 8), "V": ("npc_alder.def", 8, 8)}
 
 
 def moor(gfx_dir):
