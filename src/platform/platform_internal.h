@@ -32,6 +32,12 @@ struct picture {
     // bilinearly, so that a renderer never changes a texture's sampling between draws.
     SDL_Texture* texture = nullptr;
     SDL_Texture* smooth_texture = nullptr;
+    // Software renderer: copies with a tint and intensity baked in (shadows, see-through crowns),
+    // latest first; key = intensity << 24 | tint, texture null when unused.
+    struct tinted_copy {
+        uint32_t key = 0;
+        SDL_Texture* texture = nullptr;
+    } tinted[2];
     bool with_alpha = false;            // drawn with its alpha channel
     bool translucent = false;           // some pixel is not fully opaque (with_alpha only)
     int64_t file_size = -1;             // size and change time of the file it was decoded from, so a

@@ -28,6 +28,7 @@ void destroy_texture(SDL_Texture*& texture) {
 picture::~picture() {
     destroy_texture(texture);
     destroy_texture(smooth_texture);
+    for (tinted_copy& copy : tinted) destroy_texture(copy.texture);
     if (surface) SDL_FreeSurface(surface);
 }
 
@@ -42,6 +43,7 @@ void release_sprite_textures() {
     auto release = [](picture& pic) {
         destroy_texture(pic.texture);
         destroy_texture(pic.smooth_texture);
+        for (picture::tinted_copy& copy : pic.tinted) destroy_texture(copy.texture);
     };
     for (sprite_slot& slot : platform.sprites)
         if (slot.pic) release(*slot.pic);
@@ -84,6 +86,38 @@ SDL_Texture* texture_of(picture& pic, bool smooth) {
         }
         SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
+    return texture;
+}
+
+// SDL's software renderer blends a tinted or faded copy through a generic per-pixel routine about
+// twice as slow as its plain blend. Shadows draw the same picture with the same tint every frame,
+// so the picture is copied once with tint and intensity multiplied in, then blended plainly; two
+// copies per picture cover a shadow and a see-through state side by side.
+SDL_Texture* tinted_texture(picture& pic, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    const uint32_t key = static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+    if (pic.tinted[1].texture && pic.tinted[1].key == key) std::swap(pic.tinted[0], pic.tinted[1]);
+    if (pic.tinted[0].texture && pic.tinted[0].key == key) return pic.tinted[0].texture;
+    const SDL_Surface* source = pic.surface;
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, source->w, source->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!copy) return nullptr;
+    auto scale = [](Uint32 value, Uint32 by) { return (value * by + 127) / 255; };
+    for (int y = 0; y < source->h; ++y) {
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) +
+                                                         static_cast<size_t>(y) * source->pitch);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + static_cast<size_t>(y) * copy->pitch);
+        for (int x = 0; x < source->w; ++x) {
+            const Uint32 p = in[x];
+            out[x] = scale(p >> 24, a) << 24 | scale(p >> 16 & 0xFF, r) << 16 | scale(p >> 8 & 0xFF, g) << 8 |
+                     scale(p & 0xFF, b);
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(platform.renderer, copy);
+    SDL_FreeSurface(copy);
+    if (!texture) return nullptr;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    destroy_texture(pic.tinted[1].texture);  // runs the queued commands that may still use it
+    pic.tinted[1] = {key, texture};
+    std::swap(pic.tinted[0], pic.tinted[1]);
     return texture;
 }
 
@@ -252,6 +286,12 @@ void draw_sprite(sprite s, int x, int y, int intensity, uint32_t tint) {
     const bool smooth = platform.bilinear && (!own_size || c.angle != 0.0f || platform.output_scaled);
     c.texture = texture_of(*slot->pic, smooth);
     if (!c.texture) return;
+    const bool modulated = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    if (modulated && !platform.gpu && !smooth)
+        if (SDL_Texture* tinted = tinted_texture(*slot->pic, c.r, c.g, c.b, c.a)) {
+            c.texture = tinted;
+            c.r = c.g = c.b = c.a = 255;
+        }
     c.x = x;
     c.y = y;
     c.w = w;

@@ -114,6 +114,26 @@ TEST_F(HeadlessBackend, DrawsSpritesWithIntensityTintAndAlpha) {
     }
 }
 
+// One picture drawn with more tints in a frame than the software renderer keeps tinted copies of:
+// every draw shows its own tint, also the ones whose copy made way for a later one.
+TEST_F(HeadlessBackend, ManyTintsOfOnePictureInOneFrame) {
+    start_with_screen();
+    write_picture(dir.file("white.png"), 4, 4, {255, 255, 255}, 255);
+    const plat::sprite s = plat::load_sprite(dir.file("white.png"), true);
+    const uint32_t tints[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x0000FF, 0x00FFFF};  // packed 0xBBGGRR
+    const test_support::colour shown[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 0, 0}, {255, 255, 0}};
+    for (int round = 0; round < 2; ++round) {
+        plat::clear(0);
+        for (int k = 0; k < 5; ++k) plat::draw_sprite(s, k * 6, 0, k == 4 ? 128 : 255, tints[k]);
+        const rgba_picture shot = frame();
+        for (int k = 0; k < 5; ++k) {
+            SCOPED_TRACE(k);
+            const test_support::colour want = k == 4 ? test_support::colour{128, 128, 0} : shown[k];
+            EXPECT_TRUE(pixel_is(shot, k * 6 + 1, 1, want, 2));
+        }
+    }
+}
+
 TEST_F(HeadlessBackend, FilledRectanglesBlendAndClipToTheSurface) {
     start_with_screen();  // 64 x 48
     struct probe {
