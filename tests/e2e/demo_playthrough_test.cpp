@@ -77,13 +77,25 @@ struct run_out {
     json dump;
 };
 
+// The demo's data as a tree of its own: links to the repository's folders, but an empty log folder,
+// so that the run's engine log is this run's alone.
+std::string demo_tree(const temp_dir& dir) {
+    namespace fs = std::filesystem;
+    const fs::path root = dir.path() / "demo";
+    fs::create_directories(root / "data" / "LOG");
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(source_dir) / "data"))
+        if (entry.path().filename() != "LOG") fs::create_directory_symlink(entry.path(), root / "data" / entry.path().filename());
+    fs::create_symlink(fs::path(source_dir) / "velmoor.html", root / "velmoor.html");
+    return root.string();
+}
+
 // Plays a copy of the script, with `extra` lines added, up to `frames` passes in a fresh profile,
 // with a dump and a screenshot at the end.
 run_out play(const temp_dir& dir, int frames, const std::string& extra) {
     std::filesystem::create_directories(dir.path() / "profile");
     dir.write("script.txt", read_file(script_path) + extra);
     run_out out;
-    out.result = run_velmoor("--headless --data '" + source_dir + "' --frames " + std::to_string(frames) +
+    out.result = run_velmoor("--headless --data '" + demo_tree(dir) + "' --frames " + std::to_string(frames) +
                                  " --input '" + dir.file("script.txt") + "' --dump '" + (dir / "dump.json") +
                                  "' --screenshot '" + (dir / "shot.png") + "'",
                              dir.path().string(), dir / "profile");
@@ -117,6 +129,9 @@ TEST(DemoPlaythrough, TheScriptPlaysFromTheTitleToTheEndScreen) {
     EXPECT_EQ(end.dump["player"]["level"], rec.level);
     EXPECT_EQ(end.result.output.find("does not exist"), std::string::npos) << end.result.output;
     EXPECT_EQ(end.result.output.find("placeholder"), std::string::npos) << end.result.output;
+    EXPECT_EQ(end.result.output, "") << "a clean run prints nothing: no engine log entry, no platform warning";
+    EXPECT_FALSE(std::filesystem::exists(dir / "demo/data/LOG/engine_log.txt"))
+        << read_file(dir / "demo/data/LOG/engine_log.txt");
     EXPECT_GT(colours(read_picture(dir / "shot.png")), 20u);  // the end screen's picture
 
     // The attack's quest is done: its completion world is in the profile's finished-quests list.
