@@ -101,38 +101,48 @@ uint32_t little_endian(const std::string& bytes, size_t at, int width) {
 // false when the headers do not give it. The headless clock needs only the length, and reading
 // it costs a fraction of decoding a song.
 bool header_length_ms(const std::string& file, uint32_t& length_ms) {
-    std::string bytes;
+    // The headers are at the start; an Ogg stream's last page (at most 64 KiB) is at the end.
+    constexpr long head_bytes = 65536, tail_bytes = 131072;
+    std::string head, tail;
+    long file_size = 0;
     if (FILE* f = std::fopen(file.c_str(), "rb")) {
-        char buffer[65536];
-        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, got);
+        auto read_at = [f](long from, long count, std::string& out) {
+            out.resize(static_cast<size_t>(std::max(0L, count)));
+            if (std::fseek(f, from, SEEK_SET) != 0) out.clear();
+            else out.resize(std::fread(out.data(), 1, out.size(), f));
+        };
+        if (std::fseek(f, 0, SEEK_END) == 0) file_size = std::max(0L, std::ftell(f));
+        read_at(0, std::min(file_size, head_bytes), head);
+        read_at(std::max(0L, file_size - tail_bytes), std::min(file_size, tail_bytes), tail);
         std::fclose(f);
     }
-    if (bytes.size() >= 58 && bytes.compare(0, 4, "OggS") == 0) {
+    if (head.size() >= 58 && head.compare(0, 4, "OggS") == 0) {
         // First page: 27 bytes, its lacing table, then the identification packet.
-        const size_t packet = 27 + static_cast<unsigned char>(bytes[26]);
-        if (packet + 16 > bytes.size() || bytes.compare(packet, 7, "\x01vorbis") != 0) return false;
-        const uint32_t rate = little_endian(bytes, packet + 12, 4);
-        const uint32_t serial = little_endian(bytes, 14, 4);
+        const size_t packet = 27 + static_cast<unsigned char>(head[26]);
+        if (packet + 16 > head.size() || head.compare(packet, 7, "\x01vorbis") != 0) return false;
+        const uint32_t rate = little_endian(head, packet + 12, 4);
+        const uint32_t serial = little_endian(head, 14, 4);
         if (rate == 0) return false;
         // The last page of the stream holds the number of samples in it.
-        for (size_t at = bytes.rfind("OggS"); at != std::string::npos && at > 0; at = bytes.rfind("OggS", at - 1)) {
-            if (at + 27 > bytes.size() || little_endian(bytes, at + 14, 4) != serial) continue;
-            const uint64_t samples = static_cast<uint64_t>(little_endian(bytes, at + 10, 4)) << 32 |
-                                     little_endian(bytes, at + 6, 4);
+        for (size_t at = tail.rfind("OggS"); at != std::string::npos; at = at > 0 ? tail.rfind("OggS", at - 1) : std::string::npos) {
+            if (at + 27 > tail.size() || little_endian(tail, at + 14, 4) != serial) continue;
+            const uint64_t samples = static_cast<uint64_t>(little_endian(tail, at + 10, 4)) << 32 |
+                                     little_endian(tail, at + 6, 4);
             if (samples == ~uint64_t{0}) continue;  // a page where no packet ends
-            length_ms = static_cast<uint32_t>(std::min<uint64_t>(samples * 1000 / rate, UINT32_MAX));
+            const uint64_t ms = samples / rate * 1000 + samples % rate * 1000 / rate;
+            length_ms = static_cast<uint32_t>(std::min<uint64_t>(ms, UINT32_MAX));
             return true;
         }
         return false;
     }
-    if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0) {
+    if (head.size() >= 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WAVE") == 0) {
         uint32_t byte_rate = 0;
-        for (size_t at = 12; at + 8 <= bytes.size();) {
-            const uint32_t size = little_endian(bytes, at + 4, 4);
-            if (bytes.compare(at, 4, "fmt ") == 0 && at + 20 <= bytes.size()) byte_rate = little_endian(bytes, at + 16, 4);
-            if (bytes.compare(at, 4, "data") == 0) {
+        for (size_t at = 12; at + 8 <= head.size();) {
+            const uint32_t size = little_endian(head, at + 4, 4);
+            if (head.compare(at, 4, "fmt ") == 0 && at + 20 <= head.size()) byte_rate = little_endian(head, at + 16, 4);
+            if (head.compare(at, 4, "data") == 0) {
                 if (byte_rate == 0) return false;
-                const uint64_t data = std::min<uint64_t>(size, bytes.size() - at - 8);
+                const uint64_t data = std::min<uint64_t>(size, static_cast<uint64_t>(file_size) - at - 8);
                 length_ms = static_cast<uint32_t>(data * 1000 / byte_rate);
                 return true;
             }
