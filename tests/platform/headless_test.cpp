@@ -326,6 +326,8 @@ TEST_F(HeadlessBackend, FreedPicturesComeBackAsTheirFileAndScreenNowAre) {
     write_picture(dir.file("tile.png"), 6, 6, {0, 255, 0});
     s = plat::load_sprite(dir.file("tile.png"), false);
     EXPECT_EQ(plat::sprite_width(s), 6);
+    plat::draw_sprite(s, 0, 0, 255);  // makes its texture
+    EXPECT_TRUE(pixel_is(frame(), 5, 5, {0, 255, 0}));
     plat::free_sprite(s);
 
     ASSERT_TRUE(plat::open_screen(64, 48, 0, 0, false, "again"));  // a new renderer
