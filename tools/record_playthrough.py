@@ -14,7 +14,7 @@ the script written so far (it notes each world as "# in WORLD at pass N"), e.g. 
 later world: cut the script back to the last line of the leg before the change, then resume.
 
 It writes tests/e2e/demo_playthrough.txt and prints the worlds passed in order, each with the pass at
-which it was entered (the test runs the script up to those passes and checks the world there).
+which it was entered (the test adds dump and screenshot lines a few passes later and checks the world there).
 """
 
 import argparse
