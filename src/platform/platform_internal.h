@@ -84,6 +84,37 @@ constexpr size_t kept_picture_limit = size_t{48} << 20;
 // 44.1 kHz stereo): enough for the songs and sounds of the worlds just left.
 constexpr size_t kept_sound_limit = size_t{32} << 20;
 
+inline size_t picture_bytes(const picture& pic) {
+    return static_cast<size_t>(pic.surface->pitch) * static_cast<size_t>(pic.surface->h);
+}
+inline size_t sound_bytes(const Mix_Chunk& chunk) { return chunk.alen; }
+
+// What the last handles let go of, newest first, kept up to a byte limit: a world left and
+// entered again (a house and its town) finds its pictures and sounds still decoded.
+template <class T, size_t (*bytes_of)(const T&), size_t limit>
+class kept_list {
+public:
+    // Takes item when the caller holds its last reference and it fits; the oldest go beyond the limit.
+    void keep(std::shared_ptr<T>& item) {
+        if (!item || item.use_count() != 1 || bytes_of(*item) > limit) return;
+        bytes_ += bytes_of(*item);
+        items_.push_front(std::move(item));
+        while (bytes_ > limit) {
+            bytes_ -= bytes_of(*items_.back());
+            items_.pop_back();
+        }
+    }
+    void clear() {
+        items_.clear();
+        bytes_ = 0;
+    }
+    const std::deque<std::shared_ptr<T>>& items() const { return items_; }
+
+private:
+    std::deque<std::shared_ptr<T>> items_;
+    size_t bytes_ = 0;  // at most limit
+};
+
 struct sound_slot {
     bool used = false;                  // the handle is taken
     decoded_sound chunk;                // decoded samples, shared per file; null without any audio device
@@ -232,8 +263,7 @@ struct platform_state {
     // -- sprites, text, sound --
     std::vector<sprite_slot> sprites;   // handle h is sprites[h - 1]
     std::unordered_map<std::string, std::weak_ptr<picture>> pictures;  // decoded pictures by file and alpha
-    std::deque<std::shared_ptr<picture>> kept_pictures;  // pictures whose last handle was freed, newest first
-    size_t kept_picture_bytes = 0;      // pixel bytes in kept_pictures (at most kept_picture_limit)
+    kept_list<picture, picture_bytes, kept_picture_limit> kept_pictures;  // pictures no handle holds
     TTF_Font* fonts[font_slots] = {};   // opened fonts
     font_request font_requests[font_slots];  // fonts asked for, opened when first used
     bool ttf_started = false;           // TTF_Init ran
@@ -241,8 +271,7 @@ struct platform_state {
     audio_mode audio = audio_mode::none;
     std::vector<sound_slot> sounds;     // handle h is sounds[h - 1]
     std::unordered_map<std::string, decoded_file> decoded_sounds;  // decoded samples by file
-    std::deque<decoded_sound> kept_sounds;  // samples whose last handle was freed, newest first
-    size_t kept_sound_bytes = 0;        // bytes of samples in kept_sounds (at most kept_sound_limit)
+    kept_list<Mix_Chunk, sound_bytes, kept_sound_limit> kept_sounds;  // samples no handle holds
     sound channel_owner[mixer_channels] = {};  // handle that last started on each channel
     std::deque<sound_log_entry> sound_log;  // headless: the newest plays, loops and stops
     uint64_t sound_log_total = 0;       // headless: entries logged since init, dropped ones too

@@ -68,17 +68,6 @@ decoded_sound decode_shared(const std::string& file) {
     return fresh;
 }
 
-// Called as a handle lets go of its samples: the last one hands them to the kept list.
-void keep_decoded(decoded_sound& chunk) {
-    if (!chunk || chunk.use_count() != 1 || chunk->alen > kept_sound_limit) return;
-    platform.kept_sound_bytes += chunk->alen;
-    platform.kept_sounds.push_front(std::move(chunk));
-    while (platform.kept_sound_bytes > kept_sound_limit) {
-        platform.kept_sound_bytes -= platform.kept_sounds.back()->alen;
-        platform.kept_sounds.pop_back();
-    }
-}
-
 // Without any mixer the file is only checked to start like Ogg or WAV.
 bool looks_like_sound_file(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -257,7 +246,6 @@ void silence_audio() {
     if (platform.audio != audio_mode::none) Mix_HaltChannel(-1);
     platform.sounds.clear();
     platform.kept_sounds.clear();
-    platform.kept_sound_bytes = 0;
     platform.decoded_sounds.clear();
     if (platform.audio != audio_mode::none) Mix_Pause(-1);
     platform.audio = audio_mode::none;
@@ -313,7 +301,7 @@ void free_sound(sound s) {
     sound_slot* slot = slot_of(s);
     if (!slot) return;
     stop_sound(s);
-    keep_decoded(slot->chunk);
+    platform.kept_sounds.keep(slot->chunk);
     *slot = sound_slot{};
 }
 

@@ -35,7 +35,6 @@ picture::~picture() {
 void release_sprites() {
     platform.sprites.clear();
     platform.kept_pictures.clear();
-    platform.kept_picture_bytes = 0;
     platform.pictures.clear();
 }
 
@@ -47,7 +46,7 @@ void release_sprite_textures() {
     };
     for (sprite_slot& slot : platform.sprites)
         if (slot.pic) release(*slot.pic);
-    for (const std::shared_ptr<picture>& pic : platform.kept_pictures) release(*pic);
+    for (const std::shared_ptr<picture>& pic : platform.kept_pictures.items()) release(*pic);
 }
 
 namespace {
@@ -136,7 +135,6 @@ using namespace detail;
 
 namespace {
 
-
 std::shared_ptr<picture> decode_picture(const std::string& path, const std::string& native, bool with_alpha) {
     SDL_Surface* loaded = IMG_Load(native.c_str());
     if (!loaded) {
@@ -178,21 +176,6 @@ std::shared_ptr<picture> decode_picture(const std::string& path, const std::stri
     return pic;
 }
 
-// Called as a handle lets go of its picture: the last one hands it to the kept list, so that a
-// world left and entered again (a house and its town) neither decodes nor uploads it anew.
-void keep_picture(std::shared_ptr<picture>& pic) {
-    if (!pic || pic.use_count() != 1) return;
-    const size_t bytes = static_cast<size_t>(pic->surface->pitch) * static_cast<size_t>(pic->surface->h);
-    if (bytes > kept_picture_limit) return;
-    platform.kept_picture_bytes += bytes;
-    platform.kept_pictures.push_front(std::move(pic));
-    while (platform.kept_picture_bytes > kept_picture_limit) {
-        const SDL_Surface* oldest = platform.kept_pictures.back()->surface;
-        platform.kept_picture_bytes -= static_cast<size_t>(oldest->pitch) * static_cast<size_t>(oldest->h);
-        platform.kept_pictures.pop_back();
-    }
-}
-
 }  // namespace
 
 sprite load_sprite(const std::string& path, bool with_alpha) {
@@ -229,7 +212,7 @@ sprite copy_sprite(sprite s) {
 void free_sprite(sprite s) {
     sprite_slot* slot = slot_of(s);
     if (!slot) return;
-    keep_picture(slot->pic);
+    platform.kept_pictures.keep(slot->pic);  // a world entered again finds it decoded
     *slot = sprite_slot{};
 }
 
