@@ -212,6 +212,9 @@ struct world_list_entry {
     uint8_t listed = 1;  // always 1 for listed files
 };
 
+// The title world: the run starts there, "leave" goes there, and it shows no HUD.
+inline constexpr const char* intro_world = "intro.worldmap";
+
 // State that lives for the whole run; no world change resets it.
 struct run_t {
     std::string base_dir;                   // working directory with a trailing separator

@@ -32,8 +32,6 @@
 namespace velmoor {
 namespace {
 
-const char* const intro_world = "intro.worldmap";
-
 // Font sizes shrink by the desktop's scale so that text keeps its size on the internal screen.
 void load_fonts() {
     double scale = plat::dpi_scale();

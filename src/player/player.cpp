@@ -70,7 +70,7 @@ void update_bars() {
              static_cast<float>(c.player_shield_bar_height));
     p.xp_ratio = p.xp / p.xp_needed;
     zoom_bar(c.xp_bar_sprite, c.player_xp_bar_width, p.xp_ratio, c.player_xp_bar_height);
-    if (p.hp < 1 && g.run.loaded_world_entry != "intro.worldmap") g.run.game_state = state_game_over;
+    if (p.hp < 1 && g.run.loaded_world_entry != intro_world) g.run.game_state = state_game_over;
     if (g.world.switches.quest_system_active == 1) {
         p.quest_ratio = g.world.switches.quests_done_shown / g.world.switches.quests_total;
         zoom_bar(c.quest_bar_sprite, c.player_quest_bar_width, p.quest_ratio, c.player_quest_bar_height);

@@ -15,7 +15,10 @@ namespace velmoor {
 
 namespace {
 
-const std::string intro_world = "intro.worldmap";
+// The keyboard's action of this turn, unless the game takes the controller only.
+int keyboard_action() {
+    return g.settings.controller_only_mode == 0 ? read_input(input_device::keyboard, input_mode::query) : action_nothing;
+}
 
 // One turn of a wait: the picture is shown again when the window asks for it (uncovered, say).
 // The close button stays ignored here, as in play.
@@ -63,9 +66,7 @@ void game_over_dialog() {
     while (run.game_state == state_game_over) {
         wait_turn();
         // Each device is read once per turn: a second query would see its release twice.
-        const int keyboard = g.settings.controller_only_mode == 0
-                                 ? read_input(input_device::keyboard, input_mode::query)
-                                 : action_nothing;
+        const int keyboard = keyboard_action();
         const int controller = read_controller_buttons();
         if (keyboard == action_back || controller == action_back) {
             run.game_state = state_to_intro;
@@ -97,9 +98,7 @@ void controller_lost_dialog() {
 }
 
 void end_screen_step() {
-    const int keyboard = g.settings.controller_only_mode == 0
-                             ? read_input(input_device::keyboard, input_mode::query)
-                             : action_nothing;
+    const int keyboard = keyboard_action();
     const int controller = read_controller_buttons();
     const bool back = keyboard == action_back || controller == action_back;
     const bool quit = keyboard == action_quit || controller == action_quit;

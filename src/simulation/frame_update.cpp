@@ -95,7 +95,7 @@ void object_pass() {
 
 void poll_window_event() {
     if (plat::take_window_event() != plat::window_event::left_double_click) return;
-    if (g.run.current_world != "intro.worldmap") g.run.game_state = state_pause_question;
+    if (g.run.current_world != intro_world) g.run.game_state = state_pause_question;
 }
 
 void simulation_step() {

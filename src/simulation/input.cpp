@@ -17,7 +17,6 @@ namespace velmoor {
 
 namespace {
 
-const std::string intro_world = "intro.worldmap";
 const std::string options_world = "options.worldmap";
 // A name no world file has: the main loop sees next_world differ from it and loads that again.
 const std::string reload_marker = "DEBUGRELOAD";
