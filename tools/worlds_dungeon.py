@@ -150,8 +150,9 @@ VAULT_LEGEND = {
 # The dark temple behind the swamp village (dark_temple.worldmap). X: the way out (portal 0); D: the
 # stairs down between the braziers, the end of the journey (portal 1, to the end world). Along the
 # top, behind a wall the player cannot cross, a rolling rock r breaks the cracked wall k and drops into
-# the pit o (it stops touching the pit's left edge, where its alternative draws the filled pit). F: braziers spitting flames down the hall, over evil eggs O; C: the big cockroach;
-# M: a red spider mother; G: the gem in its sealed chamber; m: mist that fades; Q: a hint sign by the way in.
+# the pit o (it stops touching the pit's left edge, where its alternative draws the filled pit).
+# F: braziers spitting flames down the hall, over evil eggs O; C: the big cockroach; M: a red spider
+# mother; G: the gem in its sealed chamber; m: mist that fades; Q: a hint sign by the way in.
 TEMPLE = """
 ########################
 #.......r...k....o.....#

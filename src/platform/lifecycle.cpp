@@ -115,7 +115,6 @@ bool load_script(const std::string& path) {
             continue;
         }
         if (e.path[0] != '/') e.path = folder + e.path;
-        if (e.kind == script::event_kind::screenshot) platform.keep_frames = true;
         platform.script_outputs.push_back(std::move(e));
     }
     platform.script = std::move(inputs);

@@ -80,7 +80,8 @@ void set_pass_limit(uint64_t last_pass, void (*on_reached)());
 void set_termination_handler(void (*on_termination)(int signal));
 // The input script's "screenshot" and "dump" lines of a pass are handed to write (dump false:
 // a screenshot) when the next pass or modal turn starts, before the pass budget is checked, so
-// the last pass of a run has its outputs too. Paths come absolute. init() and shutdown() remove the handler, so set it after init().
+// the last pass of a run has its outputs too. Paths come absolute. init() and shutdown() remove
+// the handler, so set it after init().
 void set_script_output_handler(void (*write)(bool dump, const std::string& path));
 // The signal number of the first SIGINT or SIGTERM received, 0 while none came.
 int termination_requested();
