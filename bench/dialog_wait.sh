@@ -14,18 +14,14 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
+. "$(dirname "$0")/velmoor_binary.sh"
 bin="${1:-}"
 world="${2:-town.worldmap}"
 runs="${RUNS:-3}"
 turns="${TURNS:-500}"
 window="${WINDOW:-3}"
 pause_pass=60
-if [ -z "$bin" ]; then
-    for candidate in "$root/build/release/velmoor" "$root/build/test/velmoor"; do
-        [ -x "$candidate" ] && { bin="$candidate"; break; }
-    done
-fi
-[ -n "$bin" ] && [ -x "$bin" ] || { echo "dialog_wait.sh: no Velmoor binary (build one, or name it)" >&2; exit 2; }
+bin="$(velmoor_binary dialog_wait.sh "$bin")" || exit 2
 command -v xvfb-run >/dev/null || { echo "dialog_wait.sh: needs xvfb-run (apt-get install xvfb xauth)" >&2; exit 2; }
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/velmoor-dialogwait.XXXXXX")"

@@ -5,14 +5,10 @@
 # Target: under 150 ms. On a busy machine the minimum is the figure to trust.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$(dirname "$0")/velmoor_binary.sh"
 bin="${1:-}"
 runs="${2:-10}"
-if [ -z "$bin" ]; then
-    for candidate in "$root/build/release/velmoor" "$root/build/test/velmoor"; do
-        [ -x "$candidate" ] && { bin="$candidate"; break; }
-    done
-fi
-[ -n "$bin" ] && [ -x "$bin" ] || { echo "startup_time.sh: no Velmoor binary (build one, or name it)" >&2; exit 2; }
+bin="$(velmoor_binary startup_time.sh "$bin")" || exit 2
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/velmoor-startup.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 export SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$scratch"

@@ -13,18 +13,14 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
+. "$(dirname "$0")/velmoor_binary.sh"
 bin="${1:-}"
 frames="${2:-600}"
 shift $(($# > 2 ? 2 : $#))
 runs="${RUNS:-5}"
 target="${TARGET:-60}"
 warmup=30
-if [ -z "$bin" ]; then
-    for candidate in "$root/build/release/velmoor" "$root/build/test/velmoor"; do
-        [ -x "$candidate" ] && { bin="$candidate"; break; }
-    done
-fi
-[ -n "$bin" ] && [ -x "$bin" ] || { echo "world_fps.sh: no Velmoor binary (build one, or name it)" >&2; exit 2; }
+bin="$(velmoor_binary world_fps.sh "$bin")" || exit 2
 command -v xvfb-run >/dev/null || { echo "world_fps.sh: needs xvfb-run (apt-get install xvfb xauth)" >&2; exit 2; }
 command -v cc >/dev/null || { echo "world_fps.sh: needs a C compiler for the shim" >&2; exit 2; }
 
