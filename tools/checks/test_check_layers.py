@@ -3,7 +3,7 @@ import pathlib
 import tempfile
 import unittest
 
-import check_layers
+from . import check_layers
 
 
 class CheckLayers(unittest.TestCase):
@@ -31,7 +31,7 @@ class CheckLayers(unittest.TestCase):
                 self.assertEqual(len(self.tree(files)), expected)
 
     def test_the_engine_itself_passes(self):
-        src = pathlib.Path(__file__).resolve().parent.parent / "src"
+        src = pathlib.Path(__file__).resolve().parents[2] / "src"
         self.assertEqual(check_layers.violations(src), [])
 
 

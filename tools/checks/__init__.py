@@ -1,0 +1,1 @@
+"""Data and source checks: the demo data against the engine, and the layer rule of src/."""
