@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmoor: %s\n%s\n", error.c_str(), usage_text());
         return 2;
     }
-    // The listing needs neither data nor a window.
-    if (options.list_keys) {
-        const std::string listing = key_listing();
-        std::fwrite(listing.data(), 1, listing.size(), stdout);
+    // The listings need neither data nor a window.
+    if (!options.listing.empty()) {
+        const std::optional<std::string> listing = engine_listing(options.listing);
+        if (!listing) {
+            std::fprintf(stderr, "velmoor: no listing %s\n%s\n", options.listing.c_str(), usage_text());
+            return 2;
+        }
+        std::fwrite(listing->data(), 1, listing->size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     // Output and script paths stay relative to where the program was started.

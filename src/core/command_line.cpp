@@ -9,7 +9,8 @@ namespace velmoor {
 
 const char* usage_text() {
     return "usage: velmoor [--data DIR] [--headless] [--frames N] [--input FILE] [--dump FILE] "
-           "[--screenshot FILE] [--windowed] [--world NAME] [--list-keys]";
+           "[--screenshot FILE] [--windowed] [--world NAME] [--list keys|ai-kinds|links] [--list-keys] "
+           "[--list-links]";
 }
 
 std::vector<std::string> restart_arguments(int argc, const char* const* argv, const command_line& options) {
@@ -43,7 +44,9 @@ bool parse_command_line(int argc, const char* const* argv, command_line& out, st
         };
         if (arg == "--headless") out.headless = true;
         else if (arg == "--windowed") out.windowed = true;
-        else if (arg == "--list-keys") out.list_keys = true;
+        else if (arg == "--list-keys") out.listing = "keys";
+        else if (arg == "--list-links") out.listing = "links";
+        else if (arg == "--list") { if (!value(out.listing)) return false; }
         else if (arg == "--data") { if (!value(out.data_dir)) return false; }
         else if (arg == "--input") { if (!value(out.input_script)) return false; }
         else if (arg == "--dump") { if (!value(out.dump_path)) return false; }

@@ -17,7 +17,7 @@ struct command_line {
     std::string dump_path;
     std::string screenshot_path;
     std::string start_world;
-    bool list_keys = false;      // print every key the readers know and end
+    std::string listing;         // --list NAME: print that engine table and end (empty: run)
 };
 
 // Parses argv; false with a reason in error on a bad argument.

@@ -1,9 +1,12 @@
-// Collects the key tables of every layer into one listing.
+// Collects the key tables of every layer into one listing, and lists the AI kinds and the portal links,
+// so that the data tools ask the engine instead of keeping copies.
 #include "engine/key_listing.h"
 
 #include "core/configuration.h"
 #include "core/player_core_file.h"
 #include "player/interface_settings.h"
+#include "simulation/transitions.h"
+#include "world/ai_kinds.h"
 #include "world/definition_reader.h"
 #include "world/world_file.h"
 
@@ -19,6 +22,51 @@ std::string key_listing() {
     world_head_keys().list(out);
     world_body_keys().list(out);
     return out;
+}
+
+std::string ai_kind_listing() {
+    std::string out;
+    for (const ai_kind_name& entry : ai_kind_table())
+        out.append(entry.name).append("\t").append(std::to_string(entry.kind)).append("\n");
+    return out;
+}
+
+namespace {
+
+const char* link_kind_name(link_kind kind) {
+    switch (kind) {
+    case link_kind::full: return "full";
+    case link_kind::no_previous: return "no_previous";
+    case link_kind::plain: return "plain";
+    }
+    return "?";
+}
+
+}  // namespace
+
+std::string link_listing() {
+    const quest_redirect redirect = quest_done_redirect_rule();
+    std::string out;
+    auto line = [&](std::string_view world, const portal_link& link) {
+        // The redirect is tested only when leaving its own world.
+        const bool redirected = link.redirect && world == redirect.from;
+        out.append(world).append("\t").append(std::to_string(link.portal)).append("\t");
+        out.append(link.destination.empty() ? std::string_view("previous") : link.destination).append("\t");
+        out.append(link_kind_name(link.kind)).append("\t");
+        out.append(redirected ? redirect.to : std::string_view("-")).append("\n");
+    };
+    for (const portal_link& link : portal_links()) {
+        if (link.worlds.empty()) line("*", link);
+        for (std::string_view world : link.worlds) line(world, link);
+    }
+    return out;
+}
+
+std::optional<std::string> engine_listing(std::string_view name) {
+    if (name == "keys") return key_listing();
+    if (name == "ai-kinds") return ai_kind_listing();
+    if (name == "links") return link_listing();
+    return std::nullopt;
 }
 
 }  // namespace velmoor

@@ -1,12 +1,27 @@
 // Every key table of the engine, for --list-keys and the data tools.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace velmoor {
 
 // One "<table>\t<key>\t<kind>" line per key, grouped by table (the file kind) and in each table's
 // order: configuration, effects, player_core, interface, definition, world_head, world_body.
 std::string key_listing();
+
+// One "<name>\t<kind number>" line per AI kind name of "object_use_ai", in the order they are tested.
+std::string ai_kind_listing();
+
+// The portal link table in effect, one line per world a row names:
+// "<world>\t<portal>\t<destination>\t<link kind>\t<redirect>". world is "*" for the row that
+// applies in any other world; destination is "previous" for the way back to the world left; the
+// link kind is full, no_previous or plain; redirect names the world the quest-done redirect leads
+// to instead, else "-".
+std::string link_listing();
+
+// The listing that --list NAME prints: "keys", "ai-kinds" or "links"; nullopt for another name.
+std::optional<std::string> engine_listing(std::string_view name);
 
 }  // namespace velmoor

@@ -86,6 +86,8 @@ const portal_link links[] = {
 
 std::span<const portal_link> portal_links() { return links; }
 
+quest_redirect quest_done_redirect_rule() { return {"0.worldmap"sv, "swamptown_win.worldmap"sv}; }
+
 const portal_link* find_portal_link(int portal, std::string_view current_world) {
     const portal_link* fallback = nullptr;
     for (const portal_link& link : links) {
@@ -123,8 +125,8 @@ void portal(int n) {
 }
 
 int quest_done_redirect() {
-    static const std::string won = "swamptown_win.worldmap";
-    if (g.run.current_world != "0.worldmap" || !quest_done(won)) return 0;
+    static const std::string won(quest_done_redirect_rule().to);
+    if (g.run.current_world != quest_done_redirect_rule().from || !quest_done(won)) return 0;
     g.run.next_world = won;
     return 1;
 }

@@ -33,6 +33,12 @@ const portal_link* find_portal_link(int portal, std::string_view current_world);
 // otherwise saves the world left when the link says so and requests the destination.
 void portal(int n);
 
+// Out of `from`, once the quest-done list names `to`, a link marked redirect leads to `to`.
+struct quest_redirect {
+    std::string_view from, to;
+};
+quest_redirect quest_done_redirect_rule();
+
 // Out of "0.worldmap", once the quest-done list names "swamptown_win.worldmap", the way leads
 // there: sets next_world and returns 1; else 0.
 int quest_done_redirect();

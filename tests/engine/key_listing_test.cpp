@@ -1,4 +1,5 @@
-// --list-keys: the listing is the readers' own tables, and the binary prints it without starting.
+// --list-keys and the other listings: each is the engine's own table, and the binary prints it
+// without starting.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "core/configuration.h"
 #include "core/player_core_file.h"
 #include "engine/key_listing.h"
+#include "simulation/transitions.h"
+#include "world/ai_kinds.h"
 #include "player/interface_settings.h"
 #include "world/definition_reader.h"
 #include "world/world_file.h"
@@ -106,13 +109,87 @@ TEST(KeyListing, TheBinaryPrintsTheListingAndEndsWithoutData) {
     command_line options;
     std::string error;
     ASSERT_TRUE(parse_command_line(2, argv, options, error)) << error;
-    EXPECT_TRUE(options.list_keys);
-    EXPECT_FALSE(command_line{}.list_keys);
+    EXPECT_EQ(options.listing, "keys");
+    EXPECT_TRUE(command_line{}.listing.empty());
 
     // A started game would log and make its profile folder; the listing leaves the folder empty.
     test_support::temp_dir dir;
     const test_support::run_result run = test_support::run_velmoor("--list-keys", dir.dir(), dir.dir());
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(run.output, key_listing());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+namespace {
+
+std::vector<std::vector<std::string>> fields_of(const std::string& text) {
+    std::vector<std::vector<std::string>> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        size_t start = 0, tab;
+        while ((tab = line.find('\t', start)) != std::string::npos) {
+            fields.push_back(line.substr(start, tab - start));
+            start = tab + 1;
+        }
+        fields.push_back(line.substr(start));
+        out.push_back(fields);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(KeyListing, AiKindsAreTheReadersNamesAndNumbers) {
+    const auto lines = fields_of(ai_kind_listing());
+    ASSERT_EQ(lines.size(), ai_kind_table().size());
+    for (const auto& fields : lines) {
+        ASSERT_EQ(fields.size(), 2u);
+        EXPECT_EQ(std::to_string(ai_kind_from_name(fields[0])), fields[1]) << fields[0];
+        EXPECT_NE(fields[1], "0") << fields[0];
+    }
+}
+
+TEST(KeyListing, LinksAreWhatThePortalRuleLooksUp) {
+    const auto lines = fields_of(link_listing());
+    size_t expected = 0;
+    for (const portal_link& link : portal_links()) expected += link.worlds.empty() ? 1 : link.worlds.size();
+    ASSERT_EQ(lines.size(), expected);
+    int redirects = 0;
+    for (const auto& fields : lines) {
+        ASSERT_EQ(fields.size(), 5u);
+        SCOPED_TRACE(fields[0] + " portal " + fields[1]);
+        // A world no row names stands for the rows of any other world.
+        const std::string world = fields[0] == "*" ? "no_row_names_this.worldmap" : fields[0];
+        const portal_link* link = find_portal_link(std::stoi(fields[1]), world);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(fields[2], link->destination.empty() ? "previous" : std::string(link->destination));
+        EXPECT_TRUE(fields[3] == "full" || fields[3] == "no_previous" || fields[3] == "plain") << fields[3];
+        if (fields[4] != "-") {
+            ++redirects;
+            EXPECT_TRUE(link->redirect);
+            EXPECT_EQ(fields[0], quest_done_redirect_rule().from);
+            EXPECT_EQ(fields[4], quest_done_redirect_rule().to);
+        }
+    }
+    EXPECT_EQ(redirects, 1);
+}
+
+TEST(KeyListing, EveryListingIsNamedAndPrintedWithoutData) {
+    struct listing_case {
+        std::string args, name;
+    } cases[] = {{"--list-keys", "keys"}, {"--list keys", "keys"}, {"--list ai-kinds", "ai-kinds"},
+                 {"--list links", "links"}, {"--list-links", "links"}};
+    test_support::temp_dir dir;
+    for (const listing_case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const test_support::run_result run = test_support::run_velmoor(c.args, dir.dir(), dir.dir());
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_EQ(run.output, engine_listing(c.name).value());
+    }
+    EXPECT_FALSE(engine_listing("nothing").has_value());
+    const test_support::run_result unknown = test_support::run_velmoor("--list nothing", dir.dir(), dir.dir());
+    EXPECT_EQ(unknown.exit_code, 2);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
