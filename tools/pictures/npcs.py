@@ -1,24 +1,16 @@
-#!/usr/bin/env python3
 """Picture recipes for the people of Brackenford and its hint signs: villagers seen from above (hair,
 shoulders in their working clothes, arms), a wooden sign board with a question mark, and the dark
 background of the text window they speak in.
 
-Same view and light as pictures_world.py (straight from above, lit from the top left, a dark rim behind
-every shape; the engine adds the cast shadows). Run on its own it writes data/gfx/npc_*.png; pictures()
-gives the (path, recipe) pairs in gen_pictures.py's form.
-
-Usage: pictures_npcs.py [datadir]   (defaults to data/ beside tools/)
+Same view and light as world.py (straight from above, lit from the top left, a dark rim behind
+every shape; the engine adds the cast shadows). `python3 -m tools.pictures data npc` writes only these.
 """
 
 import functools
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-from pictures_play import GOLD, INK, WOOD, WOOD_DARK, WOOD_LIGHT  # noqa: E402
-from pictures_world import outlined  # noqa: E402
-from raster import Canvas, RadialGradient, draw_text, mix, shade, vgradient, with_alpha  # noqa: E402
+from .play import GOLD, INK, WOOD, WOOD_DARK, WOOD_LIGHT
+from .world import outlined
+from ..raster import Canvas, RadialGradient, draw_text, mix, shade, vgradient, with_alpha
 
 S = 48          # villagers and signs stand inside one 64-pixel cell, 8 pixels in from its corner
 SKIN = "#e8b890"
@@ -104,21 +96,8 @@ def text_banner():
 
 
 def pictures():
-    """(path below data/, recipe) pairs, as gen_pictures.py lists them."""
+    """(path below data/, recipe) pairs for the PICTURES table."""
     out = [(f"gfx/npc_{name}.png", functools.partial(villager, name)) for name in VILLAGERS]
     out.append(("gfx/npc_sign.png", sign))
     out.append(("gfx/npc_text_banner.png", text_banner))
     return out
-
-
-def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    outdir = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(here), "data")
-    for rel, make in pictures():
-        path = os.path.join(outdir, rel)
-        make().save(path)
-        print(f"{path} {os.path.getsize(path)} bytes")
-
-
-if __name__ == "__main__":
-    main(sys.argv)

@@ -2,12 +2,12 @@
 below it (dungeon_0_2_01) and the dark temple behind the swamp village (dark_temple). Also the builder of
 indoor worlds (walls, floor, rock beyond) that the swamp village's houses share.
 
-Each world is a character map; build_indoor() turns it into a world file. gen_worlds.py writes them with
-the rest (its main() adds WORLDS of this module).
+Each world is a character map; build_indoor() turns it into a world file. catalog.py lists
+them with the rest.
 """
 
-import gen_worlds as gw
-from gen_worlds import DECORATION, DOORS, GROUND, OBJECTS, PLAYER, T, World
+from . import build
+from .build import DECORATION, DOORS, GROUND, OBJECTS, PLAYER, T, World
 
 # What a character of an indoor map places: a list of (definition, layer, how), where how is "cell" (at the
 # cell's top-left corner) or "centre" (centred in the cell). Walls, floor, the player and blank cells
@@ -45,19 +45,19 @@ def place_banner(w, def_name, player_at, screen):
     """The world's name in the first view, centred near its top: a picture that fades away where it stands
     (the world's offsets put the player at screen, so the banner's map position follows from them)."""
     bw, _ = w.size(def_name)
-    w.add(def_name, (gw.VIEW_W - bw) // 2 - (screen[0] - player_at[0]), 56 - (screen[1] - player_at[1]), gw.SCREEN)
+    w.add(def_name, (build.VIEW_W - bw) // 2 - (screen[0] - player_at[0]), 56 - (screen[1] - player_at[1]), build.SCREEN)
 
 
 def build_indoor(gfx_dir, title, about, text, legend, floor, walls=CAVE_WALLS, beyond="bedrock.def", banner_def=None,
-                 screen=gw.PLAYER_SCREEN, quest=0):
+                 screen=build.PLAYER_SCREEN, quest=0):
     """An indoor world from a character map: floor under every open cell, walls of stones plus a hidden
     #WALL blocker, and (beyond not None) solid rock around the walls as far as the view can reach."""
-    rows = gw.grid(text)
+    rows = build.grid(text)
     w = World(gfx_dir)
     cols, nrows = len(rows[0]), len(rows)
     left = top = right = bottom = 0
     if beyond:
-        left, top, right, bottom = gw.margins(cols, nrows)
+        left, top, right, bottom = build.margins(cols, nrows)
         for cy in range(-top, nrows + bottom):
             for cx in range(-left, cols + right):
                 if not (0 <= cx < cols and 0 <= cy < nrows):
@@ -89,7 +89,7 @@ def build_indoor(gfx_dir, title, about, text, legend, floor, walls=CAVE_WALLS, b
     w.add("player.def", player_at[0], player_at[1], PLAYER)
     if banner_def:
         place_banner(w, banner_def, player_at, screen)
-    return w.text(gw.banner(title, about), gw.play_settings(player_at, quest, screen=screen))
+    return w.text(build.banner(title, about), build.play_settings(player_at, quest, screen=screen))
 
 
 # The spider cave under the meadow (dungeon_0_2.worldmap). U: stairs up to the meadow (portal 0);

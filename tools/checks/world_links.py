@@ -1,9 +1,9 @@
-"""Every way from one world of the demo game to another: the portals (the engine's link table, read by
-datafiles.portal_links from its source) and the few changes of world that no portal makes. The data
+"""Every way from one world of the demo game to another: the portals and their quest-done redirect (the
+engine's link table, from `velmoor --list links`) and the few changes of world that no portal makes. The data
 checks walk this graph to find worlds the player can never reach, and worlds the player cannot leave.
 """
 
-import datafiles
+from .. import datafiles
 
 # Changes of world that are not portals: (from, to, what makes it). "ENTRYPOINT" stands for the world
 # named by that setting of ini.ini (the new-game action of the title).
@@ -12,7 +12,6 @@ OTHER_LINKS = [
     ("intro.worldmap", "options.worldmap", "O on the title"),
     ("options.worldmap", "intro.worldmap", "B on the options screen"),
     ("swamptown_attack.worldmap", "swamptown_win.worldmap", "the world's quest completed"),
-    ("0.worldmap", "swamptown_win.worldmap", "portal 0 once the quest-done list names swamptown_win"),
     ("endofworld.worldmap", "intro.worldmap", "B on the end screen"),
 ]
 
@@ -32,6 +31,8 @@ def graph(doors, entrypoint, rows=None):
             row = datafiles.find_portal_link(rows, n, w)
             if row and row[2]:
                 out[w].setdefault(row[2], f"portal {n}")
+            if row and row[4]:
+                out[w].setdefault(row[4], f"portal {n} once the quest-done list names {row[4]}")
     for src, dest, how in OTHER_LINKS:
         out.setdefault(src, {}).setdefault(entrypoint if dest == "ENTRYPOINT" else dest, how)
     return out

@@ -1,33 +1,29 @@
 """Checks of the demo game's data tree: files the worlds name exist and fit, definitions read as intended,
 the town is playable from its start, and the committed files are what the generators produce.
 
-Run: python3 -m unittest discover -s tools -p 'test_*.py'
+Run from the repository root: python3 -m unittest discover -s tools -t . -p 'test_*.py'
 """
 
 import json
 import os
 import re
 import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from . import world_links
+from .. import datafiles
+from ..pictures import dungeon as pictures_dungeon
+from ..pictures import houses as pictures_houses
+from ..pictures import npcs as pictures_npcs
+from ..pictures import play as pictures_play
+from ..pictures import swamp as pictures_swamp
+from ..pictures import world as pictures_world
+from ..raster import read_png
+from ..worlds import build
+from ..worlds.catalog import all_worlds
 
-import datafiles  # noqa: E402
-import gen_worlds  # noqa: E402
-import pictures_dungeon  # noqa: E402
-import pictures_houses  # noqa: E402
-import pictures_npcs  # noqa: E402
-import pictures_play  # noqa: E402
-import pictures_swamp  # noqa: E402
-import pictures_world  # noqa: E402
-import world_links  # noqa: E402
-import worlds_dungeon  # noqa: E402
-import worlds_swamp  # noqa: E402
-from raster import read_png  # noqa: E402
-
-DATA = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "data")
+DATA = os.path.join(datafiles.ROOT, "data")
 GFX = os.path.join(DATA, "gfx")
 WORLDS = os.path.join(DATA, "worlds")
 
@@ -148,9 +144,6 @@ class DefinitionTest(unittest.TestCase):
         self.assertEqual(frames("campfire.def", "DEFAULT")[1], 8)
 
 
-AI_KINDS = {"#AI_NO_MOVE", "#AI_RANDOM_MOVE", "#AI_RANDOM_FAST_MOVE", "#AI_STATIC_MOVE", "#AI_CHANGE_DIRECTION",
-            "#AI_PARENT_DIRECTION"}
-
 # Crate -> (its internal name, the key its price multiplies, the power-up it becomes and that power-up's
 # internal name and raising key). The contact rules pair these names; a crate selling the wrong coin
 # would charge for one value and raise another.
@@ -196,7 +189,7 @@ class PlayObjectTest(unittest.TestCase):
             self.assertEqual(v.get("object_internal_name"), internal, name)
             for key in ("object_is_enemy", "object_use_indexer", "object_collision", "object_is_anim"):
                 self.assertEqual(v.get(key), "1", f"{name} {key}")
-            self.assertIn(v.get("object_use_ai"), AI_KINDS, name)
+            self.assertIn(v.get("object_use_ai"), datafiles.ai_kinds(), name)
             self.assertGreater(number(v, "object_hp"), 0, name)
             self.assertGreater(number(v, "object_random_xp"), 0, name)
             self.assertEqual(number(v, "object_does_attack") == 1 and number(v, "object_attack") > 0, bites, name)
@@ -312,17 +305,17 @@ class TownTest(unittest.TestCase):
     def test_one_player_on_its_layer_under_the_crowns(self):
         self.assertIsNotNone(self.player)
         layers = {r["source"]: r["layer"] for r in self.records}
-        self.assertEqual(layers["player.def"], gen_worlds.PLAYER)
+        self.assertEqual(layers["player.def"], build.PLAYER)
         self.assertGreater(layers["tree_crown.def"], layers["player.def"])
         self.assertGreater(layers["player.def"], layers["tree_trunk.def"])
         for ground in ("grass_0.def", "path.def", "water.def", "meadow.def"):
-            self.assertEqual(layers[ground], gen_worlds.GROUND)
+            self.assertEqual(layers[ground], build.GROUND)
 
     def test_player_starts_inside_the_scroll_box_and_free(self):
         p = self.player
         sx, sy = p["x"] + self.settings["OFFSETX:"], p["y"] + self.settings["OFFSETY:"]
-        self.assertTrue(gen_worlds.SCROLL_LEFT < sx < gen_worlds.SCROLL_RIGHT, sx)
-        self.assertTrue(gen_worlds.SCROLL_TOP < sy < gen_worlds.SCROLL_BOTTOM, sy)
+        self.assertTrue(build.SCROLL_LEFT < sx < build.SCROLL_RIGHT, sx)
+        self.assertTrue(build.SCROLL_TOP < sy < build.SCROLL_BOTTOM, sy)
         me = (p["x"], p["y"], p["x"] + p["w"], p["y"] + p["h"])
         for b in boxes(self.records, lambda r: self.collides[r["source"]] and r is not p):
             self.assertFalse(overlaps(me, b), b)
@@ -348,14 +341,14 @@ class TownTest(unittest.TestCase):
         walls = boxes(self.records, lambda r: r["source"] == "wall.def")
         x0, y0 = min(b[0] for b in walls) + 64, min(b[1] for b in walls) + 64
         x1, y1 = max(b[2] for b in walls) - 64 - self.player["w"], max(b[3] for b in walls) - 64 - self.player["h"]
-        ground = boxes(self.records, lambda r: r["layer"] == gen_worlds.GROUND)
+        ground = boxes(self.records, lambda r: r["layer"] == build.GROUND)
         gx0, gy0 = min(b[0] for b in ground), min(b[1] for b in ground)
         gx1, gy1 = max(b[2] for b in ground), max(b[3] for b in ground)
-        step = gen_worlds.STEP
-        self.assertLessEqual(gx0, x0 - gen_worlds.SCROLL_RIGHT - step)
-        self.assertLessEqual(gy0, y0 - gen_worlds.SCROLL_BOTTOM - step)
-        self.assertGreaterEqual(gx1, x1 + gen_worlds.VIEW_W - gen_worlds.SCROLL_LEFT + step)
-        self.assertGreaterEqual(gy1, y1 + gen_worlds.VIEW_H - gen_worlds.SCROLL_TOP + step)
+        step = build.STEP
+        self.assertLessEqual(gx0, x0 - build.SCROLL_RIGHT - step)
+        self.assertLessEqual(gy0, y0 - build.SCROLL_BOTTOM - step)
+        self.assertGreaterEqual(gx1, x1 + build.VIEW_W - build.SCROLL_LEFT + step)
+        self.assertGreaterEqual(gy1, y1 + build.VIEW_H - build.SCROLL_TOP + step)
 
     def inside_walls(self):
         walls = boxes(self.records, lambda r: r["source"] == "wall.def")
@@ -586,7 +579,8 @@ class RuleTableTest(unittest.TestCase):
                 if d not in placed:
                     placed.add(d)
                     todo += [n for n in named_definitions(d) if os.path.isfile(os.path.join(GFX, n))]
-        self.assertEqual({values(d).get("object_use_ai") for d in placed} & AI_KINDS, AI_KINDS)
+        kinds = datafiles.ai_kinds()
+        self.assertEqual({values(d).get("object_use_ai") for d in placed} & kinds, kinds)
 
 
 class PlayingWorldTest(unittest.TestCase):
@@ -596,14 +590,14 @@ class PlayingWorldTest(unittest.TestCase):
             players = [r for r in records if r["source"] == "player.def"]
             self.assertEqual(len(players), 1, w)
             p = players[0]
-            self.assertEqual(p["layer"], gen_worlds.PLAYER, w)
+            self.assertEqual(p["layer"], build.PLAYER, w)
             sx, sy = p["x"] + settings["OFFSETX:"], p["y"] + settings["OFFSETY:"]
-            self.assertTrue(gen_worlds.SCROLL_LEFT < sx < gen_worlds.SCROLL_RIGHT, (w, sx))
-            self.assertTrue(gen_worlds.SCROLL_TOP < sy < gen_worlds.SCROLL_BOTTOM, (w, sy))
+            self.assertTrue(build.SCROLL_LEFT < sx < build.SCROLL_RIGHT, (w, sx))
+            self.assertTrue(build.SCROLL_TOP < sy < build.SCROLL_BOTTOM, (w, sy))
             # A whole cell between the start and any door: the first step must not leave the world.
             for r in records:
                 if r is not p and blocks(r["source"]):
-                    reach = gen_worlds.T if is_portal(r["source"]) else 0
+                    reach = build.T if is_portal(r["source"]) else 0
                     self.assertFalse(overlaps(box(p, reach, reach), box(r)), (w, r["source"], r["x"], r["y"]))
 
     def test_worlds_keep_their_state(self):
@@ -905,7 +899,7 @@ def talkers(world_name):
 
 def cells(x0, y0, x1, y1):
     """The 64-pixel cells a box covers (the generators align every world's grid to the map's origin)."""
-    T = gen_worlds.T
+    T = build.T
     return {(cx, cy) for cx in range(x0 // T, (x1 - 1) // T + 1) for cy in range(y0 // T, (y1 - 1) // T + 1)}
 
 
@@ -945,7 +939,7 @@ class NpcTest(unittest.TestCase):
         for w in playing_worlds():
             records = world(w)[1]
             p = [r for r in records if r["source"] == "player.def"][0]
-            sx, sy = p["x"] // gen_worlds.T, p["y"] // gen_worlds.T       # the start cell: the player's top
+            sx, sy = p["x"] // build.T, p["y"] // build.T       # the start cell: the player's top
             near_start = {(sx + i, sy + j) for i in (-1, 0, 1) for j in (-1, 0, 1)}
             near_doors = set()
             for r in records:
@@ -963,7 +957,7 @@ class GeneratedFilesTest(unittest.TestCase):
     """The committed worlds and world pictures are exactly what the generators write now."""
 
     def test_worlds_are_up_to_date(self):
-        for name, make in gen_worlds.all_worlds():  # with the songs the generator writes in
+        for name, make in all_worlds():  # with the songs the generator writes in
             with open(os.path.join(WORLDS, name), "rb") as f:
                 self.assertEqual(f.read(), make(GFX).encode("utf-8"), name)
 

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Renders a world map file the way the engine's world pass draws it, for checking layouts without a build.
 
 Draws every object in layer order (stable), with its definition's intensity, the cast shadow (a black
@@ -7,7 +6,7 @@ touch transparency where the player's box overlaps, "#WALL" objects hidden unles
 full-screen pictures at (0, 0) and screen texts at their position (the engine may not draw those);
 animated objects show frame 0 of their DEFAULT folder (or the main picture).
 
-Usage: preview_world.py WORLD [--out FILE] [--whole SCALE] [--data DIR]
+Usage: python3 -m tools.worlds.preview WORLD [--out FILE] [--whole SCALE] [--data DIR]
   WORLD         world file name in data/worlds/ (for example town.worldmap)
   --out FILE    PNG to write (default /tmp/<world>.png)
   --whole N     draw the whole map reduced N times (N divides 64) instead of the view at the offset
@@ -17,10 +16,8 @@ import argparse
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-from datafiles import definition_values, parse_float, parse_int, read_world, text_lines  # noqa: E402
-from raster import Canvas, read_png  # noqa: E402
+from ..datafiles import definition_values, parse_float, parse_int, read_world, text_lines
+from ..raster import Canvas, read_png
 
 
 def effects_sway(data):
@@ -117,12 +114,12 @@ def render(data, world, whole=0, wall_mode=0):
 
 
 def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("world")
     ap.add_argument("--out")
     ap.add_argument("--whole", type=int, default=0)
-    ap.add_argument("--data", default=os.path.join(os.path.dirname(here), "data"))
+    ap.add_argument("--data", default=os.path.join(root, "data"))
     ap.add_argument("--wall-mode", type=int, default=0, help="1 shows objects named #WALL (engine default 0)")
     a = ap.parse_args(argv[1:])
     if a.whole and 64 % a.whole:

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds tools/sound_synth and writes the demo game's sounds and music into data/sound/.
+# Builds tools/sounds/sound_synth and writes the demo game's sounds and music into data/sound/.
 # The output is deterministic: running it again rewrites the same files.
-# Usage: tools/make_sounds.sh [OUTPUT_DIR]   (default: data/sound beside tools/)
+# Usage: tools/sounds/make_sounds.sh [OUTPUT_DIR]   (default: data/sound of the repository)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-root="$(dirname "$here")"
+root="$(dirname "$(dirname "$here")")"
 out="${1:-$root/data/sound}"
-"$here/deps.sh"
+"$root/tools/deps.sh"
 build="$root/build/sound_synth"
 mkdir -p "$build"
 sources=("$here"/sound_synth/*.cpp)

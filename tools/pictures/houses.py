@@ -2,17 +2,17 @@
 worlds, the houses of the inner quarter, their plank floors and furniture, the healing items with their
 inventory pictures, and the tall grass of the wild meadow.
 
-Same view and light as pictures_world.py (straight from above, lit from the top left, a dark rim behind
-every shape). gen_pictures.py lists these recipes in its PICTURES table.
+Same view and light as world.py (straight from above, lit from the top left, a dark rim behind
+every shape). __main__.py lists these recipes in its PICTURES table.
 """
 
 import functools
 import math
 import random
 
-from pictures_play import GOLD, GOLD_DEEP, INK, IRON, WOOD, WOOD_DARK, WOOD_LIGHT, emblem
-from pictures_world import T, light_falloff, outlined
-from raster import Canvas, Mask, RadialGradient, hgradient, mix, shade, vgradient, with_alpha
+from .play import GOLD, GOLD_DEEP, INK, IRON, WOOD, WOOD_DARK, WOOD_LIGHT, emblem
+from .world import T, light_falloff, outlined
+from ..raster import Canvas, Mask, RadialGradient, hgradient, mix, shade, vgradient, with_alpha
 
 ROOF = {
     # light, mid, dark tiles of each house's roof; the emblem on the ridge says what the house sells
@@ -288,7 +288,7 @@ def tall_grass():
 
 
 def pictures():
-    """(path below data/, recipe) pairs for gen_pictures.py."""
+    """(path below data/, recipe) pairs for the PICTURES table."""
     out = [
         ("gfx/house_door.png", house_door),
         ("gfx/town_gate.png", town_gate),

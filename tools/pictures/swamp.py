@@ -1,24 +1,25 @@
 """Picture recipes for the swamp village and the screens around the journey: lily pads and toadstools
 of the swamp, the name banners of the worlds past the meadow, the options screen and the end screen.
 
-Same view and light as pictures_world.py. gen_pictures.py lists these recipes in its PICTURES table; the
-banners and screens reuse its panel and lettering, imported when a recipe runs.
+Same view and light as world.py. __main__.py lists these recipes in its PICTURES table; the
+banners and screens reuse the panel and lettering of style.py and the moor of title.py.
 """
 
 import functools
 import math
 import random
 
-from pictures_play import INK
-from pictures_world import outlined
-from raster import Canvas, RadialGradient, hgradient, mix, vgradient
+from . import dungeon, houses, title
+from .play import INK
+from .screens import world_banner
+from .style import GOLD, GOLD_TEXT, TEXT_LIGHT, big_title, divider, hint, panel
+from .world import outlined
+from ..raster import Canvas, RadialGradient, draw_text, hgradient
 
 
 def gate_side():
     """The town gate turned to sit in a wall that runs up and down (east and west walls)."""
-    import pictures_dungeon
-    import pictures_houses
-    return pictures_dungeon.turned(pictures_houses.town_gate(), 1)
+    return dungeon.turned(houses.town_gate(), 1)
 
 
 def lily_pads():
@@ -46,7 +47,7 @@ def toadstools():
 
 
 # ---------------------------------------------------------------------------
-# Banners and screens (gen_pictures' panel and lettering)
+# Banners and screens (the panel and lettering of style.py)
 # ---------------------------------------------------------------------------
 
 BANNERS = {
@@ -62,27 +63,25 @@ BANNERS = {
 
 
 def banner(name):
-    import gen_pictures
-    title, subtitle = BANNERS[name]
-    return gen_pictures.world_banner(title, subtitle)
+    name_text, subtitle = BANNERS[name]
+    return world_banner(name_text, subtitle)
 
 
-def screen(title, lines, choices, choices_x=None):
+def screen(heading, lines, choices, choices_x=None):
     """A whole-screen picture over the moor: a panel with a title, lines of text and the choices (centred
     at choices_x, else in the middle)."""
-    import gen_pictures as g
-    c = g.moor_scene().copy()
+    c = title.moor_scene().copy()
     w, h = 760, 156 + 44 * len(lines)
-    p = g.panel(w, h)
-    g.big_title(p, title, w // 2, 58, 8, g.GOLD_TEXT, (255, 200, 120, 50))
-    g.divider(p, w // 2, 104, 240, g.GOLD)
+    p = panel(w, h)
+    big_title(p, heading, w // 2, 58, 8, GOLD_TEXT, (255, 200, 120, 50))
+    divider(p, w // 2, 104, 240, GOLD)
     for k, line in enumerate(lines):
-        g.draw_text(p, line, w // 2, 138 + 44 * k, 3, g.TEXT_LIGHT, outline=(8, 8, 14, 200), outline_px=3)
+        draw_text(p, line, w // 2, 138 + 44 * k, 3, TEXT_LIGHT, outline=(8, 8, 14, 200), outline_px=3)
     c.blit(p, (c.w - w) // 2, (c.h - h) // 2 - 40)
     band_y = 628
     c.fill_rect(0, band_y, c.w, 56, hgradient(0, c.w, [(0.0, (10, 8, 16, 0)), (0.3, (10, 8, 16, 150)),
                                                        (0.7, (10, 8, 16, 150)), (1.0, (10, 8, 16, 0))]))
-    g.hint(c, choices, c.w // 2 if choices_x is None else choices_x, band_y + 28)
+    hint(c, choices, c.w // 2 if choices_x is None else choices_x, band_y + 28)
     return c
 
 
@@ -99,7 +98,7 @@ def end_screen():
 
 
 def pictures():
-    """(path below data/, recipe) pairs for gen_pictures.py."""
+    """(path below data/, recipe) pairs for the PICTURES table."""
     out = [
         ("gfx/gate_side.png", gate_side),
         ("gfx/lily_pads.png", lily_pads),

@@ -1,14 +1,16 @@
-"""Readers for the demo game's text data (object definitions, world maps), following the engine's rules.
+"""Readers for the demo game's text data (object definitions, world maps), with the key tables and kinds
+the engine lists (engine.py), so that the tools read a file the way the engine will.
 
-Used by gen_worlds.py (picture sizes for OBJECT_W/OBJECT_H), preview_world.py and the data checks, so
-that the tools read a file exactly the way the engine will.
+Used by the world generator (picture sizes for OBJECT_W/OBJECT_H), the world preview and the data checks.
 """
 
 import os
-import glob
 import re
 import struct
-import subprocess
+
+from .engine import ROOT, ai_kinds, find_portal_link, key_tables, portal_links, velmoor_binary
+
+__all__ = ["ROOT", "ai_kinds", "find_portal_link", "key_tables", "portal_links", "velmoor_binary"]
 
 _LINE_ENDS = re.compile(r"\r\n|\n|\r")
 
@@ -29,45 +31,6 @@ def definition_key(line):
     if "#" in s:
         return s
     return s.split(".", 1)[0] if "." in s else ""
-
-
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-def velmoor_binary():
-    """The engine binary whose key tables the tools read.
-
-    $VELMOOR_BINARY when set; else build/test/velmoor or build/release/velmoor below the repository;
-    else the most recently built build/*/velmoor.
-    """
-    given = os.environ.get("VELMOOR_BINARY")
-    if given:
-        return given
-    for rel in ("build/test/velmoor", "build/release/velmoor"):
-        path = os.path.join(ROOT, rel)
-        if os.access(path, os.X_OK):
-            return path
-    built = [p for p in glob.glob(os.path.join(ROOT, "build", "*", "velmoor")) if os.access(p, os.X_OK)]
-    if built:
-        return max(built, key=os.path.getmtime)
-    raise FileNotFoundError("no velmoor binary found: build one, or set VELMOOR_BINARY to its path")
-
-
-_KEY_TABLES = None
-
-
-def key_tables():
-    """{table: {key: kind}} in the engine's order, from `velmoor --list-keys` (run once)."""
-    global _KEY_TABLES
-    if _KEY_TABLES is None:
-        listing = subprocess.run([velmoor_binary(), "--list-keys"], check=True, capture_output=True, text=True,
-                                 timeout=60).stdout
-        tables = {}
-        for line in listing.splitlines():
-            table, key, kind = line.split("\t")
-            tables.setdefault(table, {})[key] = kind
-        _KEY_TABLES = tables
-    return _KEY_TABLES
 
 
 def definition_keys():
@@ -211,37 +174,3 @@ def definition_picture(gfx_dir, def_name):
     """Path of the main picture a definition names (object_file# + "." + object_type#)."""
     values = definition_values(os.path.join(gfx_dir, def_name))
     return os.path.join(gfx_dir, values.get("object_file#", "") + "." + values.get("object_type#", ""))
-
-
-TRANSITIONS = os.path.join(ROOT, "src", "simulation", "transitions.cpp")
-
-
-def portal_links(path=TRANSITIONS):
-    """Rows (portal, worlds, destination, kind) of the engine's portal link table, read from the table's
-    source so the checks can never disagree with it. worlds is a tuple of world file names, or None for
-    the row that applies in any other world; an empty destination means the previous world."""
-    with open(path, encoding="utf-8") as f:
-        source = f.read()
-    lists = {name: tuple(re.findall(r'"([^"]+)"sv', body))
-             for name, body in re.findall(r"constexpr std::string_view (\w+)\[\] = \{([^}]*)\};", source)}
-    rows = []
-    for n, worlds, dest, kind in re.findall(r'\{(\d), (\w+), "([^"]*)", k::(\w+), (?:true|false)\}', source):
-        if worlds not in lists and worlds != "any_other":
-            raise ValueError(f"link table: unknown world list {worlds!r}")
-        rows.append((int(n), lists.get(worlds), dest, kind))
-    if not rows:
-        raise ValueError(f"{path}: no link table found")
-    return rows
-
-
-def find_portal_link(rows, portal, world):
-    """The row the engine takes for portal n in a world: the one naming the world, else any other world's."""
-    fallback = None
-    for row in rows:
-        if row[0] != portal:
-            continue
-        if row[1] is None:
-            fallback = fallback or row
-        elif world in row[1]:
-            return row
-    return fallback

@@ -3,19 +3,18 @@ dark temple (floors, walls that crack, holes and the rock that rolls into them, 
 stairs), the open loot chests and their switch, and the creatures met there (spider mothers and their
 eggs, green slimes, the evil crate, the big cockroach, flames, the gem).
 
-Same view and light as pictures_world.py (straight from above, lit from the top left, a dark rim behind
-every shape). gen_pictures.py lists these recipes in its PICTURES table.
+Same view and light as world.py (straight from above, lit from the top left, a dark rim behind
+every shape). __main__.py lists these recipes in its PICTURES table.
 """
 
 import functools
 import math
 import random
 
-import pictures_play
-import pictures_world
-from pictures_play import GOLD, INK, IRON, WOOD, WOOD_DARK, WOOD_LIGHT, emblem
-from pictures_world import T, light_falloff, outlined
-from raster import Canvas, FuncPaint, Mask, RadialGradient, ValueNoise, hgradient, mix, shade, vgradient
+from . import play, world
+from .play import GOLD, INK, IRON, WOOD, WOOD_DARK, WOOD_LIGHT, emblem
+from .world import T, light_falloff, outlined
+from ..raster import Canvas, FuncPaint, Mask, RadialGradient, ValueNoise, hgradient, mix, shade, vgradient
 
 # Stone of each underground place: mortar, then the tones of its flagstones.
 FLOORS = {
@@ -118,12 +117,12 @@ def temple_floor():
 @functools.lru_cache(maxsize=None)
 def dungeon_wall():
     """The town's dry-stone wall in the dark: the same stones, less light."""
-    return darkened(pictures_world.stone_wall(), 0.62)
+    return darkened(world.stone_wall(), 0.62)
 
 
 def bedrock():
     """Solid rock beyond the walls, darker still, so the view never shows the black beyond the map."""
-    return darkened(pictures_world.stone_wall(), 0.3)
+    return darkened(world.stone_wall(), 0.3)
 
 
 def cracked_wall():
@@ -394,8 +393,8 @@ MOTHER_LOOKS = {
 @functools.lru_cache(maxsize=None)
 def spider_mother(look):
     """A spider mother: a spider of twice the size with a pale egg sac on her back."""
-    pictures_play.SPIDER_LOOKS.setdefault(look, MOTHER_LOOKS[look])
-    c = scaled(pictures_play.spider(look, 0.0), T, T)
+    play.SPIDER_LOOKS.setdefault(look, MOTHER_LOOKS[look])
+    c = scaled(play.spider(look, 0.0), T, T)
     c.fill_ellipse(32, 46, 9, 7, INK)
     c.fill_ellipse(32, 46, 8, 6, RadialGradient((29, 43), 10, ["#fff8e8", "#c8bca0"]))
     return c
@@ -433,7 +432,7 @@ def slime():
 
 def evil_crate():
     """A crate that walks: the town's crate, darker, with eyes in the gap of its lid."""
-    c = darkened(pictures_play.crate("attack"), 0.55)
+    c = darkened(play.crate("attack"), 0.55)
     c.fill_rect(16, 28, 32, 9, (10, 6, 4, 255))
     for ex in (24, 40):
         c.fill_circle(ex, 32.5, 3, "#ff3a1a")
@@ -466,11 +465,11 @@ def cockroach():
 
 
 def transporter(quarter_turns):
-    return turned(pictures_play.transporter_right(), quarter_turns)
+    return turned(play.transporter_right(), quarter_turns)
 
 
 def pictures():
-    """(path below data/, recipe) pairs for gen_pictures.py."""
+    """(path below data/, recipe) pairs for the PICTURES table."""
     out = [
         ("gfx/dungeon_floor.png", dungeon_floor),
         ("gfx/temple_floor.png", temple_floor),
@@ -508,6 +507,6 @@ def pictures():
         ("gfx/transporter_left.png", functools.partial(transporter, 2)),
         ("gfx/transporter_up.png", functools.partial(transporter, 3)),
     ]
-    for kind in pictures_play.POWER_UPS:
+    for kind in play.POWER_UPS:
         out.append((f"gfx/chest_{kind}.png", functools.partial(chest, kind)))
     return out

@@ -69,6 +69,7 @@ void write_ogg(const std::string& path, const buffer& b, float quality, uint32_t
     if (vorbis_encode_init_vbr(&e.info, 1, rate, quality) != 0)
         throw std::runtime_error("vorbis encoder refuses quality " + std::to_string(quality));
     vorbis_comment_add_tag(&e.comment, "TITLE", path.substr(path.find_last_of('/') + 1).c_str());
+    // The tag keeps the synthesiser's first path: a new one would change every committed file.
     vorbis_comment_add_tag(&e.comment, "ENCODER", "velmoor tools/sound_synth");
     vorbis_analysis_init(&e.dsp, &e.info);
     vorbis_block_init(&e.dsp, &e.block);

@@ -2,14 +2,14 @@
 
 Everything is seen from straight above with light from the top left; the engine adds the cast shadows
 (a dark copy of each picture shifted to the bottom right), so pictures carry only their own shading.
-gen_pictures.py lists these recipes in its PICTURES table.
+__main__.py lists these recipes in its PICTURES table.
 """
 
 import functools
 import math
 import random
 
-from raster import (Canvas, FuncPaint, Mask, RadialGradient, ValueNoise, hgradient, mix, rgba, shade,
+from ..raster import (Canvas, FuncPaint, Mask, RadialGradient, ValueNoise, hgradient, mix, rgba, shade,
                     vgradient, with_alpha)
 
 T = 64          # ground tile size; every map position in the worlds is a multiple of it
@@ -687,7 +687,7 @@ def player():
 
 
 def pictures():
-    """(path below data/, recipe) pairs for gen_pictures.py."""
+    """(path below data/, recipe) pairs for the PICTURES table."""
     out = [
         ("gfx/grass_0.png", grass_0),
         ("gfx/grass_1.png", grass_1),

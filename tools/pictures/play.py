@@ -2,16 +2,16 @@
 them with their price tag, the save point, the transporter road and its stop, the spiders with their health
 bar, and the thrown axe.
 
-Same view and light as pictures_world.py (straight from above, lit from the top left, a dark rim behind
-every shape; the engine adds the cast shadows). gen_pictures.py lists these recipes in its PICTURES table.
+Same view and light as world.py (straight from above, lit from the top left, a dark rim behind
+every shape; the engine adds the cast shadows). __main__.py lists these recipes in its PICTURES table.
 """
 
 import functools
 import math
 import random
 
-from pictures_world import T, light_falloff, outlined
-from raster import Canvas, Mask, RadialGradient, draw_text, hgradient, mix, shade, vgradient, with_alpha
+from .world import T, light_falloff, outlined
+from ..raster import Canvas, Mask, RadialGradient, draw_text, hgradient, mix, shade, vgradient, with_alpha
 
 INK = (24, 18, 14, 230)
 GOLD_LIGHT, GOLD, GOLD_DEEP = "#fff0b0", "#e8b44a", "#8a5a18"
@@ -322,7 +322,7 @@ def axe():
 
 
 def pictures():
-    """(path below data/, recipe) pairs for gen_pictures.py."""
+    """(path below data/, recipe) pairs for the PICTURES table."""
     out = [
         ("gfx/coin.png", coin),
         ("gfx/price_tag.png", price_tag),

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Records the demo playthrough: an input script that plays from the title to the end screen.
 
 The script is built step by step against the real binary: run it headless with the script so far and
@@ -7,7 +6,7 @@ The script is built step by step against the real binary: run it headless with t
 next door or enemy, append its key lines, and repeat. Headless runs use a virtual clock, and the
 world change seeds the random generator from that clock, so the same script always gives the same run.
 
-    VELMOOR_BINARY=build/test/velmoor python3 tools/record_playthrough.py [--data DIR] [--out FILE] [--resume]
+    VELMOOR_BINARY=build/test/velmoor python3 -m tools.checks.record_playthrough [--data DIR] [--out FILE] [--resume]
 
 Each look runs the script from the title, so a whole recording takes a while; --resume goes on from
 the script written so far (it notes each world as "# in WORLD at pass N"), e.g. after a change to a
@@ -25,7 +24,7 @@ import subprocess
 import sys
 import tempfile
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 STEP = 4            # player speed in map pixels per pass
 GRID = 4            # search grid: one step
 MARGIN = 0          # clearance kept from blockers (a gate in a side wall is exactly as high as the player)
@@ -226,7 +225,7 @@ class Recorder:
     def __init__(self, data, out):
         self.data = data
         self.out = out
-        self.lines = ["# The demo from the title to the end screen, recorded by tools/record_playthrough.py."]
+        self.lines = ["# The demo from the title to the end screen, recorded by tools/checks/record_playthrough.py."]
         self.pass_no = 1      # next free pass
         self.worlds = []      # (world, pass at which it was current first)
 

@@ -1,16 +1,13 @@
 """Checks for the raster helpers behind the asset generators: PNG round trip, filters, coverage, font."""
 
 import math
-import os
 import random
 import struct
-import sys
 import unittest
 import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import raster  # noqa: E402
+from .. import raster
+from . import png, text
 
 
 def decode_png(data):
@@ -58,7 +55,7 @@ class PngTest(unittest.TestCase):
         rnd = random.Random(5)
         a = bytes(rnd.randrange(256) for _ in range(301))
         b = bytes(rnd.randrange(256) for _ in range(301))
-        self.assertEqual(raster._swar_sub(a, b, 301), bytes((x - y) & 255 for x, y in zip(a, b)))
+        self.assertEqual(png._swar_sub(a, b, 301), bytes((x - y) & 255 for x, y in zip(a, b)))
 
     def test_encoding_is_reproducible(self):
         c = raster.Canvas(16, 16)
@@ -130,7 +127,7 @@ class CoverageTest(unittest.TestCase):
 
 class FontTest(unittest.TestCase):
     def test_glyph_rows_are_rectangular_and_fit_the_cell(self):
-        for ch, pattern in raster._GLYPHS.items():
+        for ch, pattern in text._GLYPHS.items():
             rows = pattern.split("|")
             self.assertLessEqual(len(rows), raster.GLYPH_ROWS, ch)
             self.assertEqual(len({len(r) for r in rows}), 1, ch)

@@ -2,21 +2,21 @@
 (swamptown before, swamptown_attack during and swamptown_win after the spiders' attack), its houses,
 the high moor (1.worldmap), and the options and end screens.
 
-The village is one character map (SWAMP) drawn three ways; gen_worlds.py writes these worlds with the
-rest (its main() adds WORLDS of this module).
+The village is one character map (SWAMP) drawn three ways; catalog.py lists
+these worlds with the rest.
 """
 
 import functools
 
-import gen_worlds as gw
-from gen_worlds import DECORATION, DOORS, GROUND, OBJECTS, T, World
-from worlds_dungeon import HOUSE_WALLS, build_indoor, place_banner
+from . import build
+from .build import DECORATION, DOORS, GROUND, OBJECTS, T, World
+from .dungeon import HOUSE_WALLS, build_indoor, place_banner
 
 # The swamp village. Letters K, P, Q, Y are 3 x 3 houses whose door is the middle of the bottom row:
 #   K  the old house (door: portal 0)      P  the armourer (portal 1)     Q  the shieldsmith (portal 2)
 #   Y  the herbalist (portal 3)            4  the gate back to the meadow in the west wall (portal 4)
 #   5  the dark temple's door in the north wall (only once the village is saved; a wall before)
-#   l  water with lily pads; the other characters are those of gen_worlds.walled().
+#   l  water with lily pads; the other characters are those of build.walled().
 SWAMP = """
 #############5############
 #DD.~~w....D..T......D..D#
@@ -63,7 +63,7 @@ EXTRA = {"4": ("swamp_gate_4.def", 0, 0), "p": ("heal_potion.def", 16, 16), "q":
 
 
 def village(gfx_dir, state):
-    rows = [list(r) for r in gw.grid(SWAMP)]
+    rows = [list(r) for r in build.grid(SWAMP)]
     for cx, cy, ch in {"calm": CALM, "attack": ATTACK, "win": WIN}[state]:
         if rows[cy][cx] != ".":
             raise ValueError(f"swamp map: {state} puts {ch!r} on {rows[cy][cx]!r} at {cx}, {cy}")
@@ -85,24 +85,24 @@ def village(gfx_dir, state):
                 lilies.append((cx, cy))
                 row[cx] = "~"
     plain = ["".join(r) for r in rows]
-    w, player_at = gw.walled(gfx_dir, plain, {"calm": 3031, "attack": 3032, "win": 3033}[state], EXTRA)
-    left, top, _, _ = gw.margins(len(plain[0]), len(plain))
+    w, player_at = build.walled(gfx_dir, plain, {"calm": 3031, "attack": 3032, "win": 3033}[state], EXTRA)
+    left, top, _, _ = build.margins(len(plain[0]), len(plain))
     ox, oy = left * T, top * T
     for (cx, cy), ch in sorted(houses.items()):
         picture, door_calm, door_win = HOUSES[ch]
         door = {"calm": door_calm, "attack": "door_shut.def", "win": door_win}[state]
-        gw.add_house(w, picture, door, ox + cx * T, oy + cy * T)
+        build.add_house(w, picture, door, ox + cx * T, oy + cy * T)
     for cx, cy in lilies:
         w.add("lily_pads.def", ox + cx * T, oy + cy * T, DECORATION)
     about = {"calm": "Fenwick, the swamp village east of the meadow.",
              "attack": "Fenwick under attack: beat the spiders and their mother to save it.",
              "win": "Fenwick saved: its houses give thanks, and the dark temple's door stands open."}[state]
     place_banner(w, {"calm": "swamp_banner.def", "attack": "swamp_attack_banner.def", "win": "swamp_win_banner.def"}[state],
-                 player_at, gw.PLAYER_SCREEN)
+                 player_at, build.PLAYER_SCREEN)
     points = {"q": 1, "M": 2}
     quest = sum(points.get(ch, 0) for _, _, ch in ATTACK) if state == "attack" else 0
     name = {"calm": "SWAMPTOWN", "attack": "SWAMPTOWN ATTACK", "win": "SWAMPTOWN WIN"}[state]
-    return w.text(gw.banner(name, about), gw.play_settings(player_at, quest))
+    return w.text(build.banner(name, about), build.play_settings(player_at, quest))
 
 
 # Houses of the village. X is the way out (portal 0): into the attacked village before the fight, into
@@ -190,7 +190,7 @@ ROOMS = {
 
 def room(gfx_dir, title, about, text):
     return build_indoor(gfx_dir, title, about, text, ROOM_LEGEND, "floor_planks.def", walls=HOUSE_WALLS,
-                        beyond=None, screen=gw.ROOM_SCREEN)
+                        beyond=None, screen=build.ROOM_SCREEN)
 
 
 # The high moor (1.worldmap), reached from the meadow's waystone; its gate 9 leads back. G: green
@@ -215,10 +215,10 @@ MOOR_EXTRA = {"9": ("town_gate_9.def", 0, 0), "G": ("slime.def", 8, 8), "m": ("m
 
 
 def moor(gfx_dir):
-    w, player_at = gw.walled(gfx_dir, gw.grid(MOOR), 3034, MOOR_EXTRA)
-    place_banner(w, "moor_banner.def", player_at, gw.PLAYER_SCREEN)
-    return w.text(gw.banner("1", "The high moor beyond the meadow's waystone: slimes, mist, toadstools."),
-                  gw.play_settings(player_at))
+    w, player_at = build.walled(gfx_dir, build.grid(MOOR), 3034, MOOR_EXTRA)
+    place_banner(w, "moor_banner.def", player_at, build.PLAYER_SCREEN)
+    return w.text(build.banner("1", "The high moor beyond the meadow's waystone: slimes, mist, toadstools."),
+                  build.play_settings(player_at))
 
 
 def screen(gfx_dir, def_name, title, about):
@@ -227,7 +227,7 @@ def screen(gfx_dir, def_name, title, about):
     w.add(def_name, 0, 0, GROUND, full_screen=True)
     settings = {"WORLD_GLOBAL_SOUND": "", "USE_AUTO_LAYER": 0, "OFFSETX:": 0, "OFFSETY:": 0,
                 "MAP_CAN_PAUSE": "NO", "MAP_USE_RESPAWN": "NO", "MAP_FIGHT": "NO", "MAP_USE_QUEST_SYSTEM": 0}
-    return w.text(gw.banner(title, about), settings)
+    return w.text(build.banner(title, about), settings)
 
 
 WORLDS = [

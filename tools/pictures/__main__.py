@@ -1,0 +1,61 @@
+"""Generates the demo game's pictures (screens, HUD, world tiles and objects) deterministically.
+
+Usage: python3 -m tools.pictures [DATADIR [WORD ...]]   (DATADIR defaults to data/ of the repository;
+words select the pictures whose path contains any of them, handy while iterating on one picture).
+"""
+
+import os
+import sys
+
+from . import dungeon, houses, npcs, play, swamp, world
+from .hud import (fight_symbol, health_bar, health_bar_back, health_symbol, inventory_banner, inventory_topper,
+                  quest_bar, quest_bar_back, quest_marker, shield_bar, shield_bubble, xp_bar, xp_bar_back)
+from .screens import (continue_panel, dialog_banner, gameover_screen, loading_icon, meadow_banner,
+                      nocontroller_screen, pause_screen, placeholder, quarter_banner, town_banner)
+from .title import bootscreen, title_screen
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+PICTURES = [
+    ("gfx/screens/bootscreen.png", bootscreen),
+    ("gfx/screens/pause.png", pause_screen),
+    ("gfx/screens/continue.png", continue_panel),
+    ("gfx/screens/loading.png", loading_icon),
+    ("gfx/screens/gameover.png", gameover_screen),
+    ("gfx/screens/nocontroller.png", nocontroller_screen),
+    ("gfx/screens/dialog_banner.png", dialog_banner),
+    ("gfx/placeholder.png", placeholder),
+    ("gfx/title_screen.png", title_screen),
+    ("gfx/town_banner.png", town_banner),
+    ("gfx/quarter_banner.png", quarter_banner),
+    ("gfx/meadow_banner.png", meadow_banner),
+    ("gfx/hud/health_bar.png", health_bar),
+    ("gfx/hud/health_bar_back.png", health_bar_back),
+    ("gfx/hud/xp_bar.png", xp_bar),
+    ("gfx/hud/xp_bar_back.png", xp_bar_back),
+    ("gfx/hud/quest_bar.png", quest_bar),
+    ("gfx/hud/quest_bar_back.png", quest_bar_back),
+    ("gfx/hud/shield.png", shield_bubble),
+    ("gfx/hud/shield_bar.png", shield_bar),
+    ("gfx/hud/health_symbol.png", health_symbol),
+    ("gfx/hud/inventory_banner.png", inventory_banner),
+    ("gfx/hud/inventory_topper.png", inventory_topper),
+    ("gfx/hud/fight_symbol.png", fight_symbol),
+    ("gfx/hud/quest_marker.png", quest_marker),
+] + world.pictures() + play.pictures() + houses.pictures() + npcs.pictures() + dungeon.pictures() + swamp.pictures()
+
+
+def main(argv):
+    outdir = argv[1] if len(argv) > 1 else os.path.join(ROOT, "data")
+    only = set(argv[2:])
+    for rel, make in PICTURES:
+        if only and not any(o in rel for o in only):
+            continue
+        path = os.path.join(outdir, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        make().save(path)
+        print(f"{path} {os.path.getsize(path)} bytes")
+
+
+if __name__ == "__main__":
+    main(sys.argv)
