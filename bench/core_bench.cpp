@@ -7,11 +7,11 @@
 
 #include <unistd.h>
 
+#include "core/random.h"
 #include "engine/engine.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "world/object_list.h"
-#include "core/random.h"
 
 using namespace velmoor;
 

@@ -2,9 +2,9 @@
 // memory query alone, and a frame finished with and without the overlay.
 #include <benchmark/benchmark.h>
 
-#include "core/debug_overlay.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
+#include "presentation/debug_overlay.h"
 #include "presentation/display.h"
 
 using namespace velmoor;

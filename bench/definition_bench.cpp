@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "world/definition_reader.h"
 #include "world/frames.h"
+#include "world/object_handles.h"
 
 using namespace velmoor;
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_state.h"
 #include "core/player_core_file.h"
+#include "engine/engine_state.h"
+#include "events/screen_message.h"
 #include "platform/platform.h"
 #include "player/player.h"
 #include "presentation/display.h"
 #include "presentation/hud.h"
-#include "presentation/screen_message.h"
 
 using namespace velmoor;
 
@@ -68,7 +68,7 @@ public:
         g.fight.xp_multiplier.label_y = 300;
         g.snapshot.player_screen_x = 640;
         g.snapshot.player_screen_y = 360;
-        g.display.screen_message.duration_ms = 1 << 30;
+        g.screen_message.duration_ms = 1 << 30;
         raise_screen_message("Schild: -2", "Shield: -2", false);
         g.run.game_state = state_playing;
         g.run.world_ready = 1;

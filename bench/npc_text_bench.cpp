@@ -9,8 +9,9 @@
 #include <string>
 
 #include "engine/engine_state.h"
+#include "events/npc_text.h"
 #include "platform/platform.h"
-#include "presentation/npc_text.h"
+#include "presentation/npc_text_window.h"
 
 using namespace velmoor;
 
@@ -26,7 +27,7 @@ void prepare(const std::string& name, const std::string& content) {
     map_object& npc = g.world.objects.add_after_current();
     npc.d().npc_show_text_on_collision = 1;
     npc.d().npc_text_path = name;
-    g.display.npc_text.npc_index = 0;
+    g.npc_text.npc_index = 0;
 }
 
 std::string numbered_lines(int n) {
@@ -39,7 +40,7 @@ void BM_LoadNpcText1000Lines(benchmark::State& state) {
     prepare("long_story", numbered_lines(1000));
     for (auto _ : state) {
         load_npc_text();
-        benchmark::DoNotOptimize(g.display.npc_text.npc_line_count);
+        benchmark::DoNotOptimize(g.npc_text.npc_line_count);
     }
 }
 BENCHMARK(BM_LoadNpcText1000Lines)->Unit(benchmark::kMicrosecond);
@@ -48,7 +49,7 @@ void BM_LoadNpcTextOneHugeLine(benchmark::State& state) {
     prepare("huge_line", std::string(4 << 20, '\xE4'));  // 4 MB of Latin-1 bytes, no line end
     for (auto _ : state) {
         load_npc_text();
-        benchmark::DoNotOptimize(g.display.npc_text.npc_line_count);
+        benchmark::DoNotOptimize(g.npc_text.npc_line_count);
     }
 }
 BENCHMARK(BM_LoadNpcTextOneHugeLine)->Unit(benchmark::kMicrosecond);

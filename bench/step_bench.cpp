@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/random.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "simulation/collisions.h"
 #include "simulation/frame_update.h"
-#include "core/random.h"
 
 using namespace velmoor;
 

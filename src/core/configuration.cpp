@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "core/data_directory.h"
-#include "engine/engine_state.h"
 #include "core/numbers.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 
 namespace velmoor {

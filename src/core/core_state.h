@@ -231,6 +231,7 @@ struct run_t {
     int32_t engine_internal_screen_w = 1;   // view width; a world file may change it
     int32_t engine_internal_screen_h = 1;   // view height; likewise
     int32_t object_limit = 10;              // live limit of objects in view for alternatives
+    int32_t fps = 0;                        // last published frames per second (the display counts them)
     int32_t next_rest_time = 0;             // earliest clock of the next rest at a save point
     float scroll_margin_top = 200;          // screen-space scroll margins
     float scroll_margin_bottom = 300;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/engine_state.h"
 #include "core/numbers.h"
-#include "platform/platform.h"
 #include "core/random.h"
+#include "engine/engine_state.h"
+#include "platform/platform.h"
 
 namespace velmoor {
 namespace {

@@ -47,7 +47,7 @@ const char* error_message(int32_t code) {
     return "Unknown error code";
 }
 
-void write_log_entry() {
+void write_log_entry(const logged_object& object) {
     const captured_error& error = last_runtime_error();
     std::string lines[11];
     {
@@ -73,9 +73,8 @@ void write_log_entry() {
     lines[5] = std::string("ERROR MESSAGE: ") + error_message(error.code);
     lines[6] = "ERROR FILE   : " + error.file;
     lines[7] = "MAP ID       : " + g.run.current_world;
-    map_object* object = g.world.objects.current();
-    lines[8] = "MAP OBJECT   : " + (object ? object->source.str() : std::string());
-    lines[9] = "MAP OBJECT ID: " + std::to_string(g.world.objects.current_index());
+    lines[8] = "MAP OBJECT   : " + object.source;
+    lines[9] = "MAP OBJECT ID: " + std::to_string(object.index);
     lines[10] = std::string(57, '*');
 
     for (const std::string& line : lines) std::fprintf(stderr, "log: %s\n", line.c_str());
@@ -86,7 +85,5 @@ void write_log_entry() {
     g.log.errors_detected = 1;
     ++g.log.error_count;
 }
-
-void log_engine_error() { write_log_entry(); }
 
 }  // namespace velmoor

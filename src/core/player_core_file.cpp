@@ -6,8 +6,8 @@
 #include <cmath>
 #include <type_traits>
 
-#include "engine/engine_state.h"
 #include "core/numbers.h"
+#include "engine/engine_state.h"
 
 namespace velmoor {
 namespace {

@@ -59,4 +59,6 @@ uint64_t random_upto_rounded(double range) {
     return random(max > 0 ? static_cast<uint64_t>(max) : 0);
 }
 
+uint64_t random_roll(int64_t range) { return random(range > 0 ? static_cast<uint64_t>(range) : 0); }
+
 }  // namespace velmoor

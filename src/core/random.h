@@ -16,5 +16,8 @@ uint64_t random(uint64_t max);
 uint64_t random_between(uint64_t max, uint64_t min);
 // A random whole number from 0 to round(range), ties to even; a range below 0 draws from 0 to 0.
 uint64_t random_upto_rounded(double range);
+// A roll of 0..range for a definition's chance value, drawn even for a range of 0 or below (from
+// 0 to 0), so that the generator's sequence stays the same whatever the data says.
+uint64_t random_roll(int64_t range);
 
 }  // namespace velmoor

@@ -9,24 +9,25 @@
 #include "core/data_directory.h"
 #include "core/donation_page.h"
 #include "core/numbers.h"
-#include "engine/error_handler.h"
-#include "engine/engine_state.h"
 #include "core/player_core_file.h"
+#include "core/random.h"
+#include "engine/engine_state.h"
+#include "engine/error_handler.h"
 #include "engine/state_dump.h"
+#include "events/music.h"
+#include "events/screen_pictures.h"
 #include "platform/platform.h"
-#include "player/interface_settings.h"
 #include "player/inventory.h"
 #include "player/player.h"
+#include "player/player_save.h"
 #include "player/respawn.h"
-#include "player/world_pass.h"
 #include "presentation/display.h"
-#include "presentation/screen_pictures.h"
-#include "presentation/sound_system.h"
+#include "presentation/interface_settings.h"
+#include "presentation/world_pass.h"
 #include "simulation/frame_update.h"
 #include "simulation/input.h"
 #include "simulation/transitions.h"
 #include "world/procedural.h"
-#include "core/random.h"
 #include "world/world_file.h"
 
 namespace velmoor {
@@ -209,7 +210,7 @@ void load_world(std::string name) {
     g.player.shield = 0;
     g.player.bars_dirty = 1;
     write_compass();
-    update_world_music();
+    update_world_music(g.player.in_fight != 0);
     if (g.run.current_world == g.run.end_world) g.run.game_state = state_end_screen;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/core_state.h"
+#include "events/events_state.h"
 #include "player/player_state.h"
 #include "presentation/presentation_state.h"
 #include "simulation/simulation_state.h"
@@ -22,10 +23,14 @@ struct engine_t {
     random_state random;         // the seeded generator
     player_t player;             // the player record
     inventory_t inventory;       // what the player carries
+    spawning_t spawning;         // the last spawning parent and the children's pause
+    screen_message_t screen_message;  // the player message the HUD shows
+    npc_text_t npc_text;         // the NPC text window's text, scroll and whether it is open
+    music_t music;               // the player's sound switch
     fight_t fight;               // the fight's multiplier
     transitions_t transitions;   // where the player came from
     input_t input;               // input devices
-    display_t display;           // frame display, HUD and player message
+    display_t display;           // frame display and HUD
     world_pass_t pass;           // world pass and interface pictures
     snapshot_t snapshot;         // the player object as the other objects see it
     // One world: emptied by unload_world, switches reset at every load.

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "core/engine_log.h"
+#include "world/world_log.h"
 #include "engine/engine.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
@@ -26,7 +27,7 @@ void handle_runtime_error(const std::string& missing) {
         std::fprintf(stderr, "velmoor: missing data: %s\n", missing.empty() ? "(not known)" : missing.c_str());
     plat::box_answer answer;
     if (world_loaded) {
-        write_log_entry();
+        write_log_entry(current_logged_object());
         answer = plat::message_box("ENGINE ERROR:", " Sorry this should not happen...\r      Restart Game?",
                                    plat::box_buttons::yes_no);
     } else {

@@ -4,7 +4,7 @@
 
 #include "core/configuration.h"
 #include "core/player_core_file.h"
-#include "player/interface_settings.h"
+#include "presentation/interface_settings.h"
 #include "simulation/transitions.h"
 #include "world/ai_kinds.h"
 #include "world/definition_reader.h"

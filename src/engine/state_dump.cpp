@@ -95,7 +95,7 @@ json sound_group() {
     const auto playing = [](plat::sound s) { return plat::sound_state(s) == plat::sound_status::playing ? 1 : 0; };
     const world_switches_t& sw = g.world.switches;
     return {
-        {"sound_on", g.display.sound_on},
+        {"sound_on", g.music.sound_on},
         {"world_song_name", sw.world_song_name},
         {"world_song_loaded", sw.world_song_loaded},
         {"world_song_playing", playing(sw.world_song)},
@@ -148,6 +148,10 @@ json state_groups(const state_writer& w) {
         {"random", w.fields(g.random)},
         {"player", player},
         {"inventory", w.fields(g.inventory)},
+        {"spawning", w.fields(g.spawning)},
+        {"screen_message", w.fields(g.screen_message)},
+        {"npc_text", w.fields(g.npc_text)},
+        {"music", w.fields(g.music)},
         {"fight", w.fields(g.fight)},
         {"transitions", w.fields(g.transitions)},
         {"input", w.fields(g.input)},

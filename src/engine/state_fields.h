@@ -83,7 +83,7 @@ struct object_refs {
 #define VELMOOR_FIELDS_RUN(F) \
     F(base_dir) F(home_dir) F(current_world) F(next_world) F(game_state) F(world_ready) \
     F(hud_enabled) F(keyboard_available) F(pause_graphic_loaded) F(loading_graphic_loaded) \
-    F(show_debug) F(engine_internal_screen_w) F(engine_internal_screen_h) F(object_limit) \
+    F(show_debug) F(engine_internal_screen_w) F(engine_internal_screen_h) F(object_limit) F(fps) \
     F(next_rest_time) F(scroll_margin_top) F(scroll_margin_bottom) F(scroll_margin_left) \
     F(scroll_margin_right) F(end_world) F(world_list) F(world_list_current) F(loaded_world_entry) \
     F(scramble_key) F(continue_available) F(continue_world) F(saving_failed) F(kept_save)
@@ -160,7 +160,7 @@ struct object_refs {
 #define VELMOOR_FIELDS_FRAME(F) \
     F(next_step_at) F(mover_entry) F(weapon_entry) F(attacker_attack) F(player_collided) \
     F(transport_direction) F(collision_found) F(mover_name) F(hit_name) F(mover_index) F(hit_index) \
-    F(price) F(candidate_positions) F(candidates_key)
+    F(price) F(candidate_positions) F(candidates_key) F(fight_symbol_tick)
 
 #define VELMOOR_FIELDS_INPUT(F) \
     F(controller_index) F(controller_connected) F(keyboard_code) F(controller_code) F(idle_at) \
@@ -171,7 +171,10 @@ struct object_refs {
     F(label_spent_x) F(label_spent_y)
 
 #define VELMOOR_FIELDS_FIGHT(F) \
-    F(xp_multiplier) F(child_pause_until) F(parent_direction)
+    F(xp_multiplier)
+
+#define VELMOOR_FIELDS_SPAWNING(F) \
+    F(child_pause_until) F(parent_direction)
 
 #define VELMOOR_FIELDS_TRANSITIONS(F) \
     F(previous_world)
@@ -186,7 +189,7 @@ struct object_refs {
     F(path) F(sprite) F(half_width) F(half_height) F(name)
 
 #define VELMOOR_FIELDS_WORLD_PASS(F) \
-    F(objects_drawn) F(fight_symbol_tick) F(wall_mode) F(frame_advance) F(sway) F(sway_step) \
+    F(objects_drawn) F(wall_mode) F(frame_advance) F(sway) F(sway_step) \
     F(interface_gfx_path) F(interface_elements) F(fight_element) F(interface_transparency) \
     F(quest_object) F(quest_object_loaded) F(quest_object_w) F(quest_object_h) \
     F(quest_object_transparency)
@@ -208,11 +211,14 @@ struct object_refs {
 
 #define VELMOOR_FIELDS_NPC_TEXT(F) \
     F(npc_lines) F(npc_line_count) F(npc_scroll) F(npc_last_line_y) F(npc_window_first_frame) \
-    F(npc_text_file) F(language_suffix) F(npc_index)
+    F(npc_text_file) F(language_suffix) F(npc_index) F(npc_window_open)
 
 #define VELMOOR_FIELDS_DISPLAY(F) \
-    F(screen_message) F(fps_window_start) F(fps_frames) F(fps) F(text_window_x) F(text_window_y) \
-    F(text_window_w) F(text_window_h) F(npc_window_open) F(npc_text) F(sound_on)
+    F(fps_window_start) F(fps_frames) F(text_window_x) F(text_window_y) F(text_window_w) \
+    F(text_window_h)
+
+#define VELMOOR_FIELDS_MUSIC(F) \
+    F(sound_on)
 
 #define VELMOOR_VISIT_FIELD(name) visit(#name, s.name);
 #define VELMOOR_VISIT_FIELDS(type, list)                       \
@@ -242,6 +248,7 @@ void visit_fields(const frame_t& s, Visit&& visit) {
 VELMOOR_VISIT_FIELDS(input_t, VELMOOR_FIELDS_INPUT)
 VELMOOR_VISIT_FIELDS(xp_multiplier_t, VELMOOR_FIELDS_XP_MULTIPLIER)
 VELMOOR_VISIT_FIELDS(fight_t, VELMOOR_FIELDS_FIGHT)
+VELMOOR_VISIT_FIELDS(spawning_t, VELMOOR_FIELDS_SPAWNING)
 VELMOOR_VISIT_FIELDS(transitions_t, VELMOOR_FIELDS_TRANSITIONS)
 VELMOOR_VISIT_FIELDS(player_t, VELMOOR_FIELDS_PLAYER)
 VELMOOR_VISIT_FIELDS(interface_element, VELMOOR_FIELDS_INTERFACE_ELEMENT)
@@ -252,6 +259,7 @@ VELMOOR_VISIT_FIELDS(screen_picture, VELMOOR_FIELDS_SCREEN_PICTURE)
 VELMOOR_VISIT_FIELDS(screens_t, VELMOOR_FIELDS_SCREENS)
 VELMOOR_VISIT_FIELDS(npc_text_t, VELMOOR_FIELDS_NPC_TEXT)
 VELMOOR_VISIT_FIELDS(display_t, VELMOOR_FIELDS_DISPLAY)
+VELMOOR_VISIT_FIELDS(music_t, VELMOOR_FIELDS_MUSIC)
 
 template <class Visit>
 void visit_fields(const world_t& s, Visit&& visit) {

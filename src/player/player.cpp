@@ -8,10 +8,10 @@
 #include "core/numbers.h"
 #include "core/random.h"
 #include "engine/engine_state.h"
+#include "events/music.h"
+#include "events/screen_message.h"
 #include "platform/platform.h"
 #include "player/inventory.h"
-#include "presentation/screen_message.h"
-#include "presentation/sound_system.h"
 
 namespace velmoor {
 namespace {
@@ -141,6 +141,13 @@ void shield_absorbs(int64_t blow, int32_t now) {
     play_unless_playing(c.player_shield_sound);
 }
 
+// The world song and the fight song follow the fight state that was just set.
+void follow_fight_music() {
+    const bool fighting = g.player.in_fight != 0;
+    update_world_music(fighting);
+    set_fight_music(fighting);
+}
+
 }  // namespace
 
 int enemy_strikes_player(int mode) {
@@ -148,8 +155,7 @@ int enemy_strikes_player(int mode) {
     const int32_t now = plat::clock_ms();
     if (mode == strike_axe_hit) {
         start_fight(now);
-        update_world_music();
-        set_fight_music(true);
+        follow_fight_music();
     } else if (const map_object* enemy = g.world.objects.current(); enemy && enemy->cd().does_attack == 1) {
         p.bars_dirty = 1;
         start_fight(now);
@@ -166,8 +172,7 @@ int enemy_strikes_player(int mode) {
         p.hp -= static_cast<float>(blow);
         p.shield_visible = 0;
         auto_heal();
-        update_world_music();
-        set_fight_music(true);
+        follow_fight_music();
     }
     if (p.hp < 1) {
         p.hp = 0;
@@ -194,16 +199,14 @@ void update_fight_timers() {
     if (p.in_fight == 1 && now > p.fight_until) {
         stop_fight();
         p.shield_visible = 0;
-        update_world_music();
-        set_fight_music(false);
+        follow_fight_music();
     }
 }
 
 void end_fight() {
     if (g.player.in_fight != 1) return;
     stop_fight();
-    update_world_music();
-    set_fight_music(false);
+    follow_fight_music();
 }
 
 }  // namespace velmoor

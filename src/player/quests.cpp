@@ -43,14 +43,6 @@ quest_done_scan scan_quest_done(std::string_view world_name) {
 
 }  // namespace
 
-void mark_quest_object(const map_object& o, double sx, double sy) {
-    const world_pass_t& pass = g.pass;
-    if (g.world.switches.quests_done_shown >= g.world.switches.quests_total) return;
-    if (o.cd().add_to_quest == 0 || g.world.switches.quest_system_active != 1 || pass.quest_object_loaded != 1) return;
-    plat::draw_sprite(pass.quest_object, screen_px(sx - pass.quest_object_w / 8),
-                      screen_px(sy - pass.quest_object_h / 8), draw_intensity(pass.quest_object_transparency));
-}
-
 void count_quest_object() {
     world_switches_t& sw = g.world.switches;
     if (sw.quest_system_active != 1) return;

@@ -1,5 +1,4 @@
-// Quests: the per-world quest counter, its completion, the list of finished quests and the marker
-// on quest objects.
+// Quests: the per-world quest counter, its completion and the list of finished quests.
 #pragma once
 
 #include <string>
@@ -7,10 +6,6 @@
 #include "world/map_object.h"
 
 namespace velmoor {
-
-// Draws the quest marker slightly above and left of a quest object at screen position (sx, sy)
-// while the world's quest is not done; the world pass calls it before the object's own picture.
-void mark_quest_object(const map_object& o, double sx, double sy);
 
 // Counts the current object (defeated or destroyed) towards the world's quest, and grants the
 // reward while the quest stays complete.

@@ -1,5 +1,5 @@
-// Respawn and saving: world snapshots, the player save file and the respawn marker ("COMPASS"),
-// all in the data directory (ENGINE_SNAP_SHOT).
+// Respawn and saving: world snapshots, the respawn marker ("COMPASS") and the save folder, all in
+// the data directory (ENGINE_SNAP_SHOT); the player's numbers are saved by player_save.
 #pragma once
 
 #include <string>
@@ -13,15 +13,6 @@ void leave_world();
 // still missing) and then saves the player. An empty world writes nothing at all. True when the
 // snapshot was written.
 bool save_world_state(const std::string& world_name);
-// Writes the player's nine scrambled numbers; a dead player (hp <= 0) is never saved, and without
-// a usable scrambling key nothing is written. True when the save file was written.
-bool save_player();
-// Reads the save file into the player record (quest reward 0). Values that are missing or not
-// usable (empty, not a number, not finite, no hit points) take their new-game values; without a
-// save file every value does.
-void load_player();
-// The new-game values of the player's saved numbers; the quest reward goes with them.
-void reset_player();
 // The respawn marker: the intro offers to continue in the world it names.
 void read_compass();
 void write_compass();
@@ -30,6 +21,12 @@ void write_compass();
 void new_game_wipe();
 // Deletes temporary files that a run killed in the middle of a save left behind.
 void remove_save_leftovers();
+// The path of a file in the data directory.
+std::string data_path(const std::string& name);
+// One clear line, once per run, in the engine log and on stderr; the game goes on without saving.
+void report_save_failure(const std::string& reason);
+// Whether files can be written now; reports the reason when not.
+bool can_save();
 // Shows the loading picture next to the health bar and flips at once (a save or a world load).
 void show_save_indicator();
 

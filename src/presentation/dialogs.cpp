@@ -6,9 +6,10 @@
 
 #include "core/donation_page.h"
 #include "engine/engine_state.h"
+#include "events/music.h"
 #include "platform/platform.h"
+#include "player/player_save.h"
 #include "player/respawn.h"
-#include "presentation/sound_system.h"
 #include "simulation/input.h"
 
 namespace velmoor {

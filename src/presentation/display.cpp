@@ -1,14 +1,14 @@
 // The frame display: the game window, the world pass, the modal overlays and the flip.
 #include "presentation/display.h"
 
-#include "core/debug_overlay.h"
 #include "engine/engine_state.h"
+#include "events/screen_pictures.h"
 #include "platform/platform.h"
-#include "player/world_pass.h"
+#include "presentation/debug_overlay.h"
 #include "presentation/dialogs.h"
 #include "presentation/hud.h"
-#include "presentation/npc_text.h"
-#include "presentation/screen_pictures.h"
+#include "presentation/npc_text_window.h"
+#include "presentation/world_pass.h"
 
 namespace velmoor {
 
@@ -83,7 +83,7 @@ void count_frames() {
     ++d.fps_frames;
     // Unsigned subtraction stays defined when the 32-bit clock wraps.
     if (static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(d.fps_window_start)) > 999) {
-        d.fps = d.fps_frames;
+        g.run.fps = d.fps_frames;
         d.fps_window_start = 0;
         d.fps_frames = 0;
     }

@@ -6,11 +6,11 @@
 
 #include "core/numbers.h"
 #include "engine/engine_state.h"
+#include "events/screen_message.h"
 #include "platform/platform.h"
-#include "player/inventory.h"
 #include "player/player.h"
 #include "presentation/display.h"
-#include "presentation/screen_message.h"
+#include "presentation/inventory_strip.h"
 
 namespace velmoor {
 namespace {
@@ -63,7 +63,7 @@ void draw_hud() {
     if (g.player_core.player_health_bar_show == 1) draw_bars();
     draw_hud_texts();
     draw_multiplier_label();
-    screen_message_t& message = g.display.screen_message;
+    screen_message_t& message = g.screen_message;
     if (message.hide_at > plat::clock_ms()) draw_player_message(screen_message_text());
     else message.raised = 0;
 }

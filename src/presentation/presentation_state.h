@@ -1,70 +1,51 @@
-// State of the presentation: the screen pictures, the frame display, the HUD and the player message.
+// State of the presentation: the frame display, the HUD, the world pass and the interface pictures
+// it draws.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
 namespace velmoor {
 
-// The shared player message; a new message replaces the one on screen at once.
-struct screen_message_t {
-    std::string text_de;           // German text
-    std::string text_en;           // English text
-    uint8_t raised = 0;            // 1 when raised, 0 once the HUD finds it expired
-    int32_t duration_ms = 3000;    // display time of a normal message; a short one shows half
-    int32_t hide_at = 0;           // clock value after which the message is no longer drawn
-};
-
-// A screen picture read from its file the first time it is shown, so that start-up decodes only
-// what it shows (most screens appear rarely, some never).
-struct screen_picture {
-    std::string file;              // base_dir + the setting; empty: none configured
-    plat::sprite sprite = 0;       // the loaded picture; 0 before the first use or when it failed
-    uint8_t tried = 0;             // 1 once reading was attempted, so a missing file is reported once
-    uint8_t opaque = 0;            // 1: drawn without its alpha channel (the boot screen)
-};
-
-// The screen pictures, named at start-up and loaded on first use (the game-over picture at once).
-struct screens_t {
-    screen_picture bootscreen;
-    screen_picture pause;
-    screen_picture continue_;
-    screen_picture dialog_banner;
-    screen_picture loading;
-    screen_picture game_over;
-    screen_picture no_controller;
-};
-
-// Entries of the NPC text window, the closing "[B]" line included.
-constexpr int npc_line_slots = 30;
-
-// The NPC text window: the text on show, how far it is scrolled and where it came from.
-struct npc_text_t {
-    std::string npc_lines[npc_line_slots];  // lines on show; entry npc_line_count is "[B]"
-    int32_t npc_line_count = 0;             // index of the "[B]" entry
-    float npc_scroll = 0;                   // vertical scroll in pixels, 0 or negative
-    float npc_last_line_y = 0;              // y of the "[B]" entry as drawn in the latest frame
-    uint8_t npc_window_first_frame = 1;     // 1 until the first frame of an opening is drawn
-    std::string npc_text_file;              // the file tried first (shown when SHOW_NPC_CORE is 1)
-    std::string language_suffix;            // ".de" for German, empty for English
-    int64_t npc_index = -1;                 // object-list position of the NPC being read
-};
-
 // State of the frame display and the HUD.
 struct display_t {
-    screen_message_t screen_message;  // the player message the HUD shows
     int32_t fps_window_start = 0;     // clock value the current counting second began (0 = none)
     int32_t fps_frames = 0;           // frames counted in it
-    int32_t fps = 0;                  // last published frames per second
     float text_window_x = 0;          // NPC text window: the full width of the bottom sixth
     float text_window_y = 0;
     float text_window_w = 0;
     float text_window_h = 0;
-    uint8_t npc_window_open = 0;      // 1 while the NPC text window is shown
-    npc_text_t npc_text;              // the NPC text window's text and scroll
-    uint8_t sound_on = 1;             // sound and music switched on (the player's sound key)
+};
+
+// A picture of the interface settings file that is drawn on objects (the fight symbol).
+struct interface_element {
+    std::string path;       // file name as given, below the interface folder
+    plat::sprite sprite = 0;
+    float half_width = 0;   // half the picture's size, to centre it
+    float half_height = 0;
+    std::string name;       // "#FIGHT"
+};
+
+// State of the world pass and the interface pictures it draws.
+struct world_pass_t {
+    int32_t objects_drawn = 0;        // objects found in view by the last pass
+    uint8_t wall_mode = 0;            // "#WALL" objects: 1 shown opaque, 0 hidden (invisible walls)
+    uint8_t frame_advance = 0;        // animation clock: the frame shown steps on (kept between objects)
+    float sway = 0.1f;                // swaying shadow offset
+    float sway_step = 0;              // its change per pass; turns at 0 and at SHADOW_SYSTEM_MAXIMUM
+    // Interface settings file.
+    std::string interface_gfx_path;   // folder prefix of the interface pictures
+    std::vector<interface_element> interface_elements;
+    int32_t fight_element = -1;       // element the last lookup found (-1 none)
+    int32_t interface_transparency = 0;  // intensity of the fight symbol
+    plat::sprite quest_object = 0;    // the quest marker picture
+    uint8_t quest_object_loaded = 0;
+    float quest_object_w = 0;
+    float quest_object_h = 0;
+    int32_t quest_object_transparency = 0;  // intensity of the quest marker
 };
 
 }  // namespace velmoor

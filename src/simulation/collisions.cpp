@@ -11,16 +11,16 @@
 #include "core/numbers.h"
 #include "core/random.h"
 #include "engine/engine_state.h"
+#include "events/screen_message.h"
 #include "platform/platform.h"
 #include "player/inventory.h"
 #include "player/player.h"
 #include "player/prices.h"
 #include "player/quests.h"
 #include "player/respawn.h"
-#include "presentation/npc_text.h"
-#include "presentation/screen_message.h"
 #include "simulation/fights.h"
 #include "simulation/movement.h"
+#include "simulation/npc_talk.h"
 #include "simulation/transitions.h"
 #include "world/alternatives.h"
 #include "world/object_sound.h"
@@ -528,22 +528,6 @@ void collect_power_up() {
     if (c.attack > 0) raise_screen_message("Axt Power UP", "Axe Power UP!", false);
     o->is_active = 0;
     o->d().collision = 0;
-}
-
-void restore_intensity() {
-    map_object* o = g.world.objects.current();
-    if (o && o->d().collision_transparency != 0) o->d().intensity = o->d().base_intensity;
-}
-
-void touch_check() {
-    map_object* o = g.world.objects.current();
-    if (!o) return;
-    const snapshot_t& s = g.snapshot;
-    if (!plat::sprite_valid(s.player_sprite)) return;
-    if (plat::sprites_overlap(s.player_sprite, screen_px(s.player_screen_x), screen_px(s.player_screen_y), o->d().sprite,
-                              screen_px(static_cast<double>(o->x) + g.world.offset_x),
-                              screen_px(static_cast<double>(o->y) + g.world.offset_y)))
-        o->d().intensity = static_cast<float>(o->d().collision_transparency);
 }
 
 }  // namespace velmoor

@@ -88,11 +88,4 @@ int64_t list_position_of(object_ref ref);
 // Drops the gathered candidates, for code that changes what is in view outside a world pass.
 void forget_collision_candidates();
 
-// Gives the current object back its defined intensity when it shows see-through on contact;
-// a contact in this step lowers it again.
-void restore_intensity();
-// For the current object with touch_collision: when the player's sprite overlaps it on screen,
-// it takes collision_transparency as its intensity (tree tops and roofs the player walks under).
-void touch_check();
-
 }  // namespace velmoor

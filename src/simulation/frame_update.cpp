@@ -1,20 +1,21 @@
 // The frame update cycle: the window-event poll, the simulation step and the per-step effects.
 #include "simulation/frame_update.h"
+#include "simulation/see_through.h"
 
 #include <algorithm>
 
+#include "core/random.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "player/inventory.h"
 #include "player/player.h"
-#include "world/object_sound.h"
 #include "simulation/collisions.h"
 #include "simulation/fights.h"
 #include "simulation/input.h"
 #include "simulation/movement.h"
 #include "world/alternatives.h"
 #include "world/definition_reader.h"
-#include "core/random.h"
+#include "world/object_sound.h"
 
 namespace velmoor {
 
@@ -40,7 +41,7 @@ void act(object_ref ref, int32_t entry) {
         o.is_active = 0;
         o.remove = 1;
     }
-    g.pass.fight_symbol_tick = 1;
+    g.frame.fight_symbol_tick = 1;
 
     if (d.is_player == 1) {
         f.mover_entry = entry;

@@ -2,15 +2,17 @@
 // the idle timer, and what a code does outside the dialogs.
 #include "simulation/input.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/engine_state.h"
+#include "events/music.h"
+#include "events/npc_text.h"
+#include "events/screen_message.h"
 #include "platform/platform.h"
 #include "player/inventory.h"
+#include "player/player_save.h"
 #include "player/respawn.h"
-#include "presentation/npc_text.h"
-#include "presentation/screen_message.h"
-#include "presentation/sound_system.h"
 #include "world/definition_reader.h"
 
 namespace velmoor {
@@ -31,36 +33,62 @@ int digital(int axis) { return axis <= -500 ? -1 : axis >= 500 ? 1 : 0; }
 
 bool held(int code) { return plat::key_held(code); }
 bool released(int code) { return plat::key_released(code); }
-bool ctrl_and_released(int code) { return held(plat::key::left_ctrl) && released(code); }
 
-// Each test queries its keys only when the tests before it did not match, which is what keeps a
-// skipped release pending.
-int keyboard_code(input_mode mode) {
-    namespace key = plat::key;
-    if (mode == input_mode::query) {
-        if (held(key::up)) return action_up;
-        if (held(key::down)) return action_down;
-        if (held(key::left)) return action_left;
-        if (held(key::right)) return action_right;
-        if (held(key::b)) return action_back;
+// How a row of the keyboard map tests its key.
+enum class key_test : uint8_t {
+    held,           // the key is down
+    released,       // the key was let go
+    ctrl_released,  // the key was let go while Left Ctrl is down
+    held_in_query,  // the key is down; only a query (a dialog's read) tests it, ahead of the rest
+};
+
+// One row of the keyboard map: the first row whose test matches gives the action code.
+struct key_row {
+    key_test test;
+    int key;
+    int action;
+};
+
+// Rows in the order they are tried. Each test queries its keys only when the rows before it did
+// not match, which is what keeps a skipped release pending.
+constexpr key_row keyboard_map[] = {
+    {key_test::held_in_query, plat::key::up, action_up},
+    {key_test::held_in_query, plat::key::down, action_down},
+    {key_test::held_in_query, plat::key::left, action_left},
+    {key_test::held_in_query, plat::key::right, action_right},
+    {key_test::held_in_query, plat::key::b, action_back},
+    {key_test::released, plat::key::page_down, action_minimise},
+    {key_test::released, plat::key::page_up, action_maximise},
+    {key_test::held, plat::key::x, action_attack},
+    {key_test::released, plat::key::y, action_quit},
+    {key_test::released, plat::key::a, action_resume},
+    {key_test::released, plat::key::b, action_back},
+    {key_test::released, plat::key::o, action_options},
+    {key_test::released, plat::key::space, action_pause},
+    {key_test::released, plat::key::m, action_sound},
+    {key_test::held, plat::key::up, action_up},
+    {key_test::held, plat::key::down, action_down},
+    {key_test::held, plat::key::left, action_left},
+    {key_test::held, plat::key::right, action_right},
+    {key_test::ctrl_released, plat::key::insert, action_debug},
+    {key_test::ctrl_released, plat::key::s, action_save},
+    {key_test::ctrl_released, plat::key::e, action_end},
+    {key_test::ctrl_released, plat::key::n, action_reload},
+};
+
+bool row_matches(const key_row& row, input_mode mode) {
+    switch (row.test) {
+        case key_test::held: return held(row.key);
+        case key_test::released: return released(row.key);
+        case key_test::ctrl_released: return held(plat::key::left_ctrl) && released(row.key);
+        case key_test::held_in_query: return mode == input_mode::query && held(row.key);
     }
-    if (released(key::page_down)) return action_minimise;
-    if (released(key::page_up)) return action_maximise;
-    if (held(key::x)) return action_attack;
-    if (released(key::y)) return action_quit;
-    if (released(key::a)) return action_resume;
-    if (released(key::b)) return action_back;
-    if (released(key::o)) return action_options;
-    if (released(key::space)) return action_pause;
-    if (released(key::m)) return action_sound;
-    if (held(key::up)) return action_up;
-    if (held(key::down)) return action_down;
-    if (held(key::left)) return action_left;
-    if (held(key::right)) return action_right;
-    if (ctrl_and_released(key::insert)) return action_debug;
-    if (ctrl_and_released(key::s)) return action_save;
-    if (ctrl_and_released(key::e)) return action_end;
-    if (ctrl_and_released(key::n)) return action_reload;
+    return false;
+}
+
+int keyboard_code(input_mode mode) {
+    for (const key_row& row : keyboard_map)
+        if (row_matches(row, mode)) return row.action;
     return action_nothing;
 }
 
@@ -82,7 +110,7 @@ bool act_on_pause() {
         }
         if (g.run.game_state == state_playing) {
             g.run.game_state = state_pause_question;
-            if (g.display.sound_on == 1 && world_song_loaded())
+            if (g.music.sound_on == 1 && world_song_loaded())
                 plat::play_sound(g.world.switches.world_song, g.settings.global_sound_volume / 2);
         }
     } else {
@@ -124,7 +152,7 @@ void act_on_code(int code) {
             run.game_state = state_game_over;
         } else if (code == action_resume) {
             run.game_state = state_playing;
-            if (g.display.sound_on == 1 && world_song_loaded())
+            if (g.music.sound_on == 1 && world_song_loaded())
                 plat::play_sound(g.world.switches.world_song, g.settings.global_sound_volume);
         }
     }
@@ -159,8 +187,8 @@ void act_on_code(int code) {
         return;
     }
     if (code == action_sound) {
-        g.display.sound_on = g.display.sound_on == 0 ? 1 : 0;
-        update_world_music();
+        g.music.sound_on = g.music.sound_on == 0 ? 1 : 0;
+        update_world_music(g.player.in_fight != 0);
     }
     if (in_intro()) {
         if (g.settings.controller_only_mode == 1) detect_controller();

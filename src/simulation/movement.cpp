@@ -21,8 +21,6 @@ namespace {
 // from up or from left the reverse step follows at once, from right or down it waits a step.
 constexpr int32_t tried_directions[] = {dir_up, dir_left, dir_right, dir_down};
 
-uint64_t roll(int64_t range) { return random(static_cast<uint64_t>(std::max<int64_t>(range, 0))); }
-
 void face(object_details& d, int32_t direction) {
     d.direction = direction;
     d.anim_direction = direction;
@@ -127,7 +125,7 @@ void make_step(object_ref mover) {
 bool player_input(map_object& o) {
     object_details& d = o.d();
     d.direction = dir_none;
-    if (g.snapshot.shot_delay_until > plat::clock_ms() || g.display.npc_window_open == 1) return false;
+    if (g.snapshot.shot_delay_until > plat::clock_ms() || g.npc_text.npc_window_open == 1) return false;
     if (g.input.controller_connected == 1) {
         // 0 means the pad is gone since the last detection: no direction either.
         const int stick = controller_direction(stick_left);
@@ -284,7 +282,7 @@ void enemy_ai() {
         break;
     }
     // Flee: the enemy runs the way the player faces.
-    if (roll(d.random_flee) == 1) d.direction = g.snapshot.player_direction;
+    if (random_roll(d.random_flee) == 1) d.direction = g.snapshot.player_direction;
 }
 
 void follow_player_step() {
@@ -294,10 +292,10 @@ void follow_player_step() {
     const snapshot_t& s = g.snapshot;
     const int64_t px = round_even(static_cast<double>(s.player_screen_x) - g.world.offset_x);
     const int64_t py = round_even(static_cast<double>(s.player_screen_y) - g.world.offset_y);
-    if (o->x < px && roll(d.follow_player) == 1) face(d, dir_right);
-    if (o->x > px && roll(d.follow_player) == 1) face(d, dir_left);
-    if (o->y < py && roll(d.follow_player) == 1) face(d, dir_down);
-    if (o->y > py && roll(d.follow_player) == 1) face(d, dir_up);
+    if (o->x < px && random_roll(d.follow_player) == 1) face(d, dir_right);
+    if (o->x > px && random_roll(d.follow_player) == 1) face(d, dir_left);
+    if (o->y < py && random_roll(d.follow_player) == 1) face(d, dir_down);
+    if (o->y > py && random_roll(d.follow_player) == 1) face(d, dir_up);
 }
 
 }  // namespace velmoor

@@ -30,6 +30,7 @@ struct frame_t {
     draw_list_t collision_candidates; // records in view at the last gathering, in list order
     std::vector<int64_t> candidate_positions;  // their object-list positions
     uint64_t candidates_key = 0;      // pass, clock and list shape the gathering was made for
+    uint8_t fight_symbol_tick = 0;    // set by each step; the world pass turns the fight symbol once
 };
 
 // What read_input asks the main loop to do once the step is over (the end lies above this layer).
@@ -58,11 +59,9 @@ struct xp_multiplier_t {
     float label_spent_y = 0;
 };
 
-// Fights and spawning: lives for the whole run.
+// Fights: lives for the whole run.
 struct fight_t {
     xp_multiplier_t xp_multiplier;  // the multiplier and its label
-    int32_t child_pause_until = 0;  // objects with use_random_pause spawn no child before this clock value
-    int32_t parent_direction = 19;  // direction of the last object that spawned, handed to its child
 };
 
 // World transitions: lives for the whole run.

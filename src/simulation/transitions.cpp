@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "engine/engine_state.h"
+#include "events/screen_message.h"
 #include "platform/platform.h"
 #include "player/quests.h"
 #include "player/respawn.h"
-#include "presentation/screen_message.h"
 
 namespace velmoor {
 namespace {

@@ -44,9 +44,6 @@ int32_t clock_after(int32_t ms) {
     return static_cast<int32_t>(static_cast<uint32_t>(plat::clock_ms()) + static_cast<uint32_t>(ms));
 }
 
-// A negative range from a data file draws from 0 to 0, as every other roll does.
-uint64_t roll(int64_t range) { return random(range > 0 ? static_cast<uint64_t>(range) : 0); }
-
 }  // namespace
 
 std::span<const alternative_rule> alternative_rules() { return rules; }
@@ -118,16 +115,15 @@ void spawn_children() {
     map_object* o = g.world.objects.current();
     if (!o) return;
     const object_details& d = o->cd();
-    const fight_t& f = g.fight;
-    if (d.use_random_pause != 0 && f.child_pause_until > plat::clock_ms()) return;
+    if (d.use_random_pause != 0 && g.spawning.child_pause_until > plat::clock_ms()) return;
     adapt_object_limit();
     const int32_t limit = g.run.object_limit;
     if (limit > 0 && g.world.draw_list.size() > static_cast<size_t>(limit)) return;
     if (d.child_total > 0 && d.children_created > d.child_total) return;
-    if (roll(d.create_child_random) != 1) return;
+    if (random_roll(d.create_child_random) != 1) return;
     if (d.child_total > 0) o->d().children_created += 1;
-    const int pick = static_cast<int>(roll(d.create_child));
-    g.fight.parent_direction = d.direction;
+    const int pick = static_cast<int>(random_roll(d.create_child));
+    g.spawning.parent_direction = d.direction;
     spawn_child(pick);
 }
 
@@ -135,7 +131,7 @@ void spawn_child(int pick) {
     map_object* parent = g.world.objects.current();
     if (!parent) return;
     object_details& d = parent->d();
-    if (d.use_random_pause != 0) g.fight.child_pause_until = clock_after(g.settings.pause_on_random_action);
+    if (d.use_random_pause != 0) g.spawning.child_pause_until = clock_after(g.settings.pause_on_random_action);
     const compact_text* sources[] = {&d.child0_gfx_ai42, &d.child1_gfx_ai42, &d.child2_gfx_ai42,
                                      &d.child3_gfx_ai42, &d.child4_gfx_ai42};
     if (pick >= 0 && pick < 5) d.child_source = *sources[pick];
@@ -144,7 +140,7 @@ void spawn_child(int pick) {
     g.world.resort_objects = true;
     if (!created) return;
     map_object& child = *g.world.objects.current();
-    const int32_t direction = g.fight.parent_direction;
+    const int32_t direction = g.spawning.parent_direction;
     if (direction == dir_none || child.cd().use_parent_direction == 0) return;
     child.d().direction = direction;
     if (const char* name = direction_name(direction)) child.d().use_default_direction = name;
@@ -152,7 +148,7 @@ void spawn_child(int pick) {
 
 void adapt_object_limit() {
     int32_t& limit = g.run.object_limit;
-    const int32_t fps = g.display.fps;
+    const int32_t fps = g.run.fps;
     if (fps > 50 && limit > 0 && limit < g.settings.object_limit_overide) limit += 1;
     else if (fps < 50 && limit > 0) limit = g.settings.object_limit_base;
 }

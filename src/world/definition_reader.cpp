@@ -7,15 +7,15 @@
 #include <limits>
 #include <type_traits>
 
-#include "core/engine_log.h"
-#include "engine/engine_state.h"
+#include "world/world_log.h"
 #include "core/numbers.h"
+#include "core/random.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "world/ai_kinds.h"
 #include "world/alternatives.h"
 #include "world/frames.h"
 #include "world/object_sound.h"
-#include "core/random.h"
 
 namespace velmoor {
 

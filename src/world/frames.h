@@ -24,14 +24,6 @@ std::span<const frame_folder> frame_folders();
 // The folder of a direction code; nullptr for codes without frames.
 const frame_folder* frame_folder_of(int32_t direction);
 
-// Stops and frees a sound that is still valid, and forgets the handle: handles are reused, so a
-// kept number could later free another owner's sound.
-void release_sound(plat::sound& s);
-// Frees every sound, sprite and frame the record holds, sets the handles to 0 and clears the flags
-// that say a picture is usable. Handles that are no longer valid are skipped, so a handle shared by
-// records that are released one after another is freed once.
-void release_handles(map_object& o);
-
 // Loads the five frame sets of the current record from base_dir + ANIM_PATH + internal_name +
 // "/" + LEFT/, RIGHT/, UP/, DOWN/, DEFAULT/ (files "<n>.<type>"), rotates them once, and sets the
 // presence flags, frame indices, frame_interval and next_frame_at. Frames the record still holds

@@ -1,5 +1,6 @@
 // World map files: the world list, reading a world into placed objects, unloading it, and
 // writing its current state back in the same layout.
+#include "world/object_handles.h"
 #include "world/world_file.h"
 
 #include <charconv>
@@ -10,8 +11,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/engine_state.h"
 #include "core/numbers.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "world/definition_reader.h"
 #include "world/frames.h"

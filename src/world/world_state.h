@@ -69,4 +69,10 @@ struct snapshot_t {
     int32_t shot_delay_until = 0;           // the player stays still until this clock value
 };
 
+// Spawning of children: lives for the whole run.
+struct spawning_t {
+    int32_t child_pause_until = 0;  // objects with use_random_pause spawn no child before this clock value
+    int32_t parent_direction = 19;  // direction of the last object that spawned, handed to its child
+};
+
 }  // namespace velmoor

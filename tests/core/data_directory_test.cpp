@@ -5,8 +5,8 @@
 
 #include "core/configuration.h"
 #include "core/data_directory.h"
-#include "engine/engine_state.h"
 #include "core/numbers.h"
+#include "engine/engine_state.h"
 #include "support/engine_fixture.h"
 
 using namespace velmoor;

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/engine_state.h"
 #include "core/player_core_file.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "support/engine_fixture.h"
 

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "core/numbers.h"
 #include "core/data_directory.h"
+#include "core/numbers.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "support/pictures.h"

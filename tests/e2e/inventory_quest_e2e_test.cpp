@@ -77,7 +77,7 @@ TEST_F(InventoryQuest, APotionIsKeptOverARestartAndOnceUsedUpNeverComesBack) {
     const std::string step_aside = "3 key LEFT down\n4 key LEFT up\n";
     json early = play("arena.worldmap", step_aside, 6);
     EXPECT_EQ(item_names(early), std::vector<std::string>{"Potion"});
-    EXPECT_EQ(early["display"]["screen_message"]["text_en"], "Potion placed in inventory!");
+    EXPECT_EQ(early["screen_message"]["text_en"], "Potion placed in inventory!");
     EXPECT_EQ(early["inventory"]["respawn_inventory_pending"], 0);
 
     const int fight_frames = 30;  // the bites have brought the hit points to 2 once, not yet to 0
@@ -98,7 +98,7 @@ TEST_F(InventoryQuest, AFullInventoryLeavesTheNextItemInTheWorld) {
     EXPECT_EQ(item_names(dump), std::vector<std::string>{"Potion"});
     EXPECT_EQ(object(dump, "potion.def", 0)["is_active"], 0);
     EXPECT_EQ(object(dump, "potion.def", 1)["is_active"], 1);
-    EXPECT_EQ(dump["display"]["screen_message"]["text_en"], "Can not carry more items. ");
+    EXPECT_EQ(dump["screen_message"]["text_en"], "Can not carry more items. ");
 }
 
 TEST_F(InventoryQuest, DefeatedQuestObjectsCompleteTheQuestForTheReward) {

@@ -62,7 +62,7 @@ protected:
     }
 
     static std::vector<std::string> shown(const json& dump) {
-        const json& t = dump["display"]["npc_text"];
+        const json& t = dump["npc_text"];
         std::vector<std::string> lines;
         for (int i = 0; i <= t["npc_line_count"].get<int>(); ++i) lines.push_back(t["npc_lines"][i]);
         return lines;
@@ -80,10 +80,10 @@ TEST_F(NpcTextE2e, TouchingAVillagerOpensItsTextWindow) {
     text("talk0", "Guten Tag!\nSchöne Grüße aus der Straße.\n");
     const std::string shot = tree / "shot.png";
     json dump = play("", 6, shot);
-    EXPECT_EQ(dump["display"]["npc_window_open"], 1);
+    EXPECT_EQ(dump["npc_text"]["npc_window_open"], 1);
     EXPECT_EQ(dump["game_state"], 7);
     EXPECT_EQ(shown(dump), (std::vector<std::string>{"Guten Tag!", "Schöne Grüße aus der Straße.", "[B]"}));
-    EXPECT_EQ(dump["display"]["npc_text"]["npc_text_file"], tree.dir() + "data/npc/field.worldmap.ANNA.talk0");
+    EXPECT_EQ(dump["npc_text"]["npc_text_file"], tree.dir() + "data/npc/field.worldmap.ANNA.talk0");
 
     // Without a banner picture the window is the dark blue band across the bottom sixth, with the
     // first line in yellow on it.
@@ -102,13 +102,13 @@ TEST_F(NpcTextE2e, HoldingDownScrollsALongTextAndBClosesIt) {
     text("talk0", long_text);
     // Down held for passes 10 to 19: ten pixels; the player does not walk while the text is open.
     json scrolled = play("10 key DOWN down\n20 key DOWN up\n", 25);
-    EXPECT_EQ(scrolled["display"]["npc_text"]["npc_scroll"], -10.0);
+    EXPECT_EQ(scrolled["npc_text"]["npc_scroll"], -10.0);
     EXPECT_EQ(player_y(scrolled), 100);
 
     json closed = play("10 key B down\n11 key B up\n", 14);
-    EXPECT_EQ(closed["display"]["npc_window_open"], 0);
+    EXPECT_EQ(closed["npc_text"]["npc_window_open"], 0);
     EXPECT_EQ(closed["game_state"], 3);
-    EXPECT_EQ(closed["display"]["npc_text"]["npc_scroll"], 0.0);
+    EXPECT_EQ(closed["npc_text"]["npc_scroll"], 0.0);
 }
 
 TEST_F(NpcTextE2e, GermanReadsTheDeFilesAndFallsBackToThePlainFile) {
@@ -117,7 +117,7 @@ TEST_F(NpcTextE2e, GermanReadsTheDeFilesAndFallsBackToThePlainFile) {
     text("talk", "Hallo (ohne Übersetzung)");
     json plain = play("", 6);
     EXPECT_EQ(shown(plain), (std::vector<std::string>{"Hallo (ohne Übersetzung)", "[B]"}));
-    EXPECT_EQ(plain["display"]["npc_text"]["npc_text_file"], tree.dir() + "data/npc/field.worldmap.ANNA.talk0.de");
+    EXPECT_EQ(plain["npc_text"]["npc_text_file"], tree.dir() + "data/npc/field.worldmap.ANNA.talk0.de");
 
     text("talk0.de", "Grüß Gott");
     json german = play("", 6);

@@ -93,7 +93,7 @@ TEST_F(Playing, ACoinPaysAndACrateSellsOnlyForEnoughGold) {
     EXPECT_EQ(poor["player"]["gold"], 0);
     const int price = 3 * poor["player"]["axe"].get<int>();
     EXPECT_EQ(poor["frame"]["price"], price);
-    EXPECT_EQ(poor["display"]["screen_message"]["text_en"],
+    EXPECT_EQ(poor["screen_message"]["text_en"],
               "I have not anough gold coins....need: " + std::to_string(price));
 
     json paid = play(world, "2 key LEFT down\n3 key LEFT up\n", 4);

@@ -23,7 +23,8 @@ TEST(StateDumpGroups, TheBinaryDumpsEveryGroupWithTheRunsValues) {
     json dump = json::parse(read_file(dump_path));
 
     for (const char* group : {"options", "settings", "player_core", "screens", "run", "log", "random", "player",
-                              "inventory", "fight", "transitions", "input", "display", "pass", "snapshot", "world",
+                              "inventory", "spawning", "screen_message", "npc_text", "music", "fight", "transitions", "input",
+                              "display", "pass", "snapshot", "world",
                               "frame"})
         EXPECT_TRUE(dump[group].is_object()) << group;
     EXPECT_EQ(dump["options"]["frames"], 3);

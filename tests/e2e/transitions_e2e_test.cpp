@@ -94,7 +94,7 @@ TEST_F(WorldChanges, NoPortalIsTakenDuringAFight) {
     EXPECT_EQ(dump["current_world"], "town.worldmap");
     EXPECT_EQ(dump["next_world"], "town.worldmap");
     EXPECT_EQ(dump["transitions"]["previous_world"], "");
-    EXPECT_EQ(dump["display"]["screen_message"]["text_en"], "Cannot leave the area during a fight");
+    EXPECT_EQ(dump["screen_message"]["text_en"], "Cannot leave the area during a fight");
     EXPECT_EQ((*object(dump, "player.def"))["x"], 104);  // touching the door, not through it
 }
 

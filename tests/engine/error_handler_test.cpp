@@ -6,8 +6,9 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/error_handler.h"
 #include "engine/engine_state.h"
+#include "engine/error_handler.h"
+#include "world/world_log.h"
 #include "platform/platform.h"
 #include "support/engine_fixture.h"
 
@@ -71,8 +72,8 @@ TEST_F(ErrorHandler, EntryHasElevenLinesWithTheDefaultsBeforeAnyFault) {
     map_object& o = g.world.objects.add_after_current();
     o.source = "data/gfx/spider.def";
     g.world.objects.add_after_current().source = "data/gfx/bat.def";
-    write_log_entry();
-    write_log_entry();
+    write_log_entry(current_logged_object());
+    write_log_entry(current_logged_object());
     EXPECT_EQ(g.log.error_count, 2);
     EXPECT_EQ(g.log.errors_detected, 1);
     std::vector<std::string> lines = split_crlf(read_file(g.log.log_path));
@@ -93,7 +94,7 @@ TEST_F(ErrorHandler, EntryHasElevenLinesWithTheDefaultsBeforeAnyFault) {
 
 TEST_F(ErrorHandler, CapturedFaultIsWrittenAsASignedCode) {
     last_runtime_error() = {42, static_cast<int32_t>(0xC0000005u), "engine.cpp"};
-    write_log_entry();
+    write_log_entry(current_logged_object());
     std::vector<std::string> lines = split_crlf(read_file(g.log.log_path));
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[3], "ERROR LINE   : 42");
@@ -104,7 +105,7 @@ TEST_F(ErrorHandler, CapturedFaultIsWrittenAsASignedCode) {
 
 TEST_F(ErrorHandler, MissingLogFolderWritesAndCountsNothing) {
     g.log.log_path = dir / "NOLOG/engine_log.txt";
-    write_log_entry();
+    write_log_entry(current_logged_object());
     EXPECT_EQ(g.log.error_count, 0);
     EXPECT_EQ(g.log.errors_detected, 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "NOLOG"));

@@ -15,10 +15,10 @@
 #include "engine/key_listing.h"
 #include "simulation/transitions.h"
 #include "world/ai_kinds.h"
-#include "player/interface_settings.h"
+#include "presentation/interface_settings.h"
+#include "support/test_support.h"
 #include "world/definition_reader.h"
 #include "world/world_file.h"
-#include "support/test_support.h"
 
 using namespace velmoor;
 

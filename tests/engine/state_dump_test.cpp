@@ -141,10 +141,12 @@ const std::map<std::string, std::string> dump_place = {
     {"world_pass_t", "/pass"},
     {"inventory_item", "/inventory/items/0"},
     {"inventory_t", "/inventory"},
-    {"screen_message_t", "/display/screen_message"},
+    {"screen_message_t", "/screen_message"},
     {"screen_picture", "/screens/pause"},
     {"screens_t", "/screens"},
-    {"npc_text_t", "/display/npc_text"},
+    {"npc_text_t", "/npc_text"},
+    {"music_t", "/music"},
+    {"spawning_t", "/spawning"},
     {"display_t", "/display"},
 };
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "engine/engine_state.h"
-#include "world/definition_reader.h"
 #include "fuzz_support.h"
+#include "world/definition_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_support::begin_input();

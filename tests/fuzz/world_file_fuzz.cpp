@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "world/world_file.h"
 #include "fuzz_support.h"
+#include "world/world_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_support::begin_input();

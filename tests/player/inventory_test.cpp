@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "player/inventory.h"
 #include "presentation/hud_fixture.h"
+#include "presentation/inventory_strip.h"
 #include "support/engine_fixture.h"
 #include "support/pictures.h"
 #include "world/definition_reader.h"
@@ -83,8 +84,8 @@ TEST_F(Inventory, PickingUpTakesTheObjectOutOfTheWorldUntilTheInventoryIsFull) {
     EXPECT_EQ(objects[0]->is_active, 0);
     EXPECT_EQ(objects[0]->cd().add_to_inventory, 0);
     EXPECT_EQ(objects[0]->cd().do_not_save, 1);
-    EXPECT_EQ(g.display.screen_message.text_en, "Potion placed in inventory!");
-    EXPECT_EQ(g.display.screen_message.text_de, "Potion wurde im Inventar verstaut!");
+    EXPECT_EQ(g.screen_message.text_en, "Potion placed in inventory!");
+    EXPECT_EQ(g.screen_message.text_de, "Potion wurde im Inventar verstaut!");
 
     // The fourth stays where it is, with a short message.
     pick_up(*objects[3]);
@@ -92,9 +93,9 @@ TEST_F(Inventory, PickingUpTakesTheObjectOutOfTheWorldUntilTheInventoryIsFull) {
     EXPECT_EQ(objects[3]->is_active, 1);
     EXPECT_EQ(objects[3]->cd().add_to_inventory, 1);
     EXPECT_EQ(objects[3]->cd().do_not_save, 0);
-    EXPECT_EQ(g.display.screen_message.text_en, "Can not carry more items. ");
-    EXPECT_EQ(g.display.screen_message.text_de, "Kann nicht mehr Gegenstände tragen");
-    EXPECT_EQ(g.display.screen_message.hide_at - plat::clock_ms(), 1500);
+    EXPECT_EQ(g.screen_message.text_en, "Can not carry more items. ");
+    EXPECT_EQ(g.screen_message.text_de, "Kann nicht mehr Gegenstände tragen");
+    EXPECT_EQ(g.screen_message.hide_at - plat::clock_ms(), 1500);
 }
 
 TEST_F(Inventory, AMissingItemPictureLeavesTheItemWithoutOne) {

@@ -136,10 +136,10 @@ TEST_F(PlayerState, LevelUpRefillsAndAnnounces) {
     EXPECT_FLOAT_EQ(g.player.hp, 10.1f);
     EXPECT_FLOAT_EQ(g.player.shield, 10.1f);
     EXPECT_EQ(g.player.bars_dirty, 1);
-    EXPECT_EQ(g.display.screen_message.raised, 1);
-    EXPECT_EQ(g.display.screen_message.text_de, "Level Up!");
-    EXPECT_EQ(g.display.screen_message.text_en, "Level Up!");
-    EXPECT_EQ(g.display.screen_message.hide_at, 3000);
+    EXPECT_EQ(g.screen_message.raised, 1);
+    EXPECT_EQ(g.screen_message.text_de, "Level Up!");
+    EXPECT_EQ(g.screen_message.text_en, "Level Up!");
+    EXPECT_EQ(g.screen_message.hide_at, 3000);
     EXPECT_TRUE(playing(level_up));
     // The refilled bars are sized after the level-up, in the same call.
     EXPECT_EQ(plat::sprite_width(g.player_core.shield_bar_sprite), 90);
@@ -319,14 +319,14 @@ TEST_F(PlayerState, EnemyBlowsMeetTheShieldOrTheHitPoints) {
                 const float left = c.shield + static_cast<float>(blow);
                 if (left < 1) {
                     EXPECT_EQ(p.shield, 0);
-                    EXPECT_EQ(g.display.screen_message.text_en, "Shield broken!");
-                    EXPECT_EQ(g.display.screen_message.text_de, "Schild zerbrochen!");
+                    EXPECT_EQ(g.screen_message.text_en, "Shield broken!");
+                    EXPECT_EQ(g.screen_message.text_de, "Schild zerbrochen!");
                     outcomes.insert("broken");
                 } else {
                     EXPECT_FLOAT_EQ(p.shield, left);
-                    EXPECT_EQ(g.display.screen_message.text_en, "Shield: " + std::to_string(blow));
-                    EXPECT_EQ(g.display.screen_message.text_de, "Schild: " + std::to_string(blow));
-                    EXPECT_EQ(g.display.screen_message.hide_at, now + 3000);
+                    EXPECT_EQ(g.screen_message.text_en, "Shield: " + std::to_string(blow));
+                    EXPECT_EQ(g.screen_message.text_de, "Schild: " + std::to_string(blow));
+                    EXPECT_EQ(g.screen_message.hide_at, now + 3000);
                     outcomes.insert("absorbed");
                 }
                 continue;
@@ -336,7 +336,7 @@ TEST_F(PlayerState, EnemyBlowsMeetTheShieldOrTheHitPoints) {
             EXPECT_EQ(p.shield_visible, 0);
             EXPECT_TRUE(playing(core.player_hit_by_enemy_sound));  // also for a blow of 0
             EXPECT_FALSE(playing(core.player_shield_sound));
-            EXPECT_EQ(g.display.screen_message.raised, 0);
+            EXPECT_EQ(g.screen_message.raised, 0);
             const float hp = c.hp - static_cast<float>(blow);
             if (hp < 1) {
                 EXPECT_EQ(p.hp, 0);

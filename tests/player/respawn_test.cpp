@@ -12,6 +12,7 @@
 #include "core/numbers.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
+#include "player/player_save.h"
 #include "player/respawn.h"
 #include "support/engine_fixture.h"
 #include "world/world_file.h"

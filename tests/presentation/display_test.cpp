@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_state.h"
-#include "presentation/hud_fixture.h"
+#include "events/screen_message.h"
 #include "presentation/display.h"
-#include "presentation/screen_message.h"
+#include "presentation/hud_fixture.h"
 
 using namespace velmoor;
 using namespace hud_test;
@@ -143,7 +143,7 @@ TEST_F(Display, FramesPerSecondArePublishedOnceASecond) {
     for (int pass = 1; pass <= 24; ++pass) {
         if (pass > 1) plat::begin_pass();
         count_frames();
-        published.push_back(g.display.fps);
+        published.push_back(g.run.fps);
     }
     EXPECT_EQ(published[10], 0);   // 1000 ms
     EXPECT_EQ(published[11], 12);  // 1100 ms
@@ -165,17 +165,17 @@ TEST_F(Display, ScreenMessagesReplaceEachOtherWithTheirDuration) {
         {"short of an odd duration", 3001, true, 1500},
     };
     for (int pass = 0; pass < 5; ++pass) plat::begin_pass();  // clock 500
-    EXPECT_EQ(g.display.screen_message.duration_ms, 3000);
+    EXPECT_EQ(g.screen_message.duration_ms, 3000);
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
-        g.display.screen_message.duration_ms = c.duration;
+        g.screen_message.duration_ms = c.duration;
         raise_screen_message("alt", "old", false);
-        g.display.screen_message.raised = 0;
+        g.screen_message.raised = 0;
         raise_screen_message("Schild zerbrochen!", "Shield broken!", c.short_message);
-        EXPECT_EQ(g.display.screen_message.raised, 1);
-        EXPECT_EQ(g.display.screen_message.hide_at, 500 + c.shown_for);
-        EXPECT_EQ(g.display.screen_message.text_de, "Schild zerbrochen!");
-        EXPECT_EQ(g.display.screen_message.text_en, "Shield broken!");
+        EXPECT_EQ(g.screen_message.raised, 1);
+        EXPECT_EQ(g.screen_message.hide_at, 500 + c.shown_for);
+        EXPECT_EQ(g.screen_message.text_de, "Schild zerbrochen!");
+        EXPECT_EQ(g.screen_message.text_en, "Shield broken!");
     }
     g.settings.language = language_german;
     EXPECT_EQ(screen_message_text(), "Schild zerbrochen!");

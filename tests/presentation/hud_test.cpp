@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_state.h"
-#include "presentation/hud_fixture.h"
+#include "events/screen_message.h"
 #include "player/player.h"
 #include "presentation/hud.h"
-#include "presentation/screen_message.h"
+#include "presentation/hud_fixture.h"
 
 using namespace velmoor;
 using namespace hud_test;
@@ -218,7 +218,7 @@ TEST_F(Hud, PlayerMessageInTheChosenLanguageUntilItExpires) {
         plat::clear(0);
         g.settings.language = c.language;
         raise_screen_message("I", "WWWWWWWW", false);
-        g.display.screen_message.hide_at = plat::clock_ms() + c.hide_after;
+        g.screen_message.hide_at = plat::clock_ms() + c.hide_after;
         draw_hud();
         const rgba_picture pic = drawn_frame();
         // Player at (60, 100): the text starts at (60, 68), its shadow one pixel up and left.
@@ -227,6 +227,6 @@ TEST_F(Hud, PlayerMessageInTheChosenLanguageUntilItExpires) {
         EXPECT_EQ(right >= 59 && right <= 90, c.narrow);
         EXPECT_EQ(count(pic, 0, 0, screen_w, 66, yellowish), 0);
         EXPECT_EQ(count(pic, 0, 82, screen_w, screen_h, yellowish), 0);
-        EXPECT_EQ(g.display.screen_message.raised, c.hide_after > 0 ? 1 : 0);
+        EXPECT_EQ(g.screen_message.raised, c.hide_after > 0 ? 1 : 0);
     }
 }

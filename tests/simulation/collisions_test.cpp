@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "simulation/movement_world.h"
+#include "simulation/see_through.h"
 
 using namespace velmoor;
 
@@ -16,7 +17,7 @@ namespace {
 
 class Collisions : public test_support::movement_world {
 protected:
-    std::string message() const { return g.display.screen_message.text_en; }
+    std::string message() const { return g.screen_message.text_en; }
 };
 
 struct obstacle {
@@ -148,7 +149,7 @@ TEST_F(Collisions, ThePlayerRunningIntoAnObjectDoesWhatItsNameSays) {
     for (const player_contact_case& c : cases) {
         SCOPED_TRACE(std::string(c.hit) + " with " + std::to_string(c.gold) + " gold");
         g.world.objects.clear();
-        g.display.screen_message = {};
+        g.screen_message = {};
         g.player.gold = c.gold;
         object_ref p = player(100, 100);
         object_ref hit = thing(c.hit, 110, 100);
@@ -319,7 +320,7 @@ TEST_F(Collisions, TheAxeSparesVillagersAndGoesAwayAtWalls) {
         SCOPED_TRACE(c.hit + std::string(" ") + c.npc);
         g.world.objects.clear();
         g.world.draw_list.clear();
-        g.display.screen_message = {};
+        g.screen_message = {};
         object_ref axe = thing("#AXE", 100, 100);
         axe->d().direction = dir_right;
         axe->d().ai_kind = 6;

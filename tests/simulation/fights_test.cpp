@@ -89,7 +89,7 @@ TEST_F(AxeFights, DamageMissesAndCriticalHits) {
         std::set<int> seen;
         bool fraction = false;
         for (int k = 0; k < 400; ++k) {
-            g.display.screen_message = {};
+            g.screen_message = {};
             plat::stop_sound(g.player_core.player_axe_hit_enemy_sound);
             const float before = spider.cd().hp;
             axe_hit();
@@ -105,9 +105,9 @@ TEST_F(AxeFights, DamageMissesAndCriticalHits) {
             EXPECT_EQ(spider.cd().health_bar_dirty, 1);
             // Judged on the final value: more than half the axe is critical, below 1 a miss.
             const std::string expected = damage > c.axe / 2 ? "Critical Hit!" : damage < 1 ? "Missed!" : "";
-            ASSERT_EQ(g.display.screen_message.text_en, expected) << damage;
+            ASSERT_EQ(g.screen_message.text_en, expected) << damage;
             if (!expected.empty()) {
-                EXPECT_EQ(g.display.screen_message.hide_at, plat::clock_ms() + 1500);
+                EXPECT_EQ(g.screen_message.hide_at, plat::clock_ms() + 1500);
             }
             EXPECT_EQ(plat::sound_state(g.player_core.player_axe_hit_enemy_sound) == plat::sound_status::playing,
                       damage >= 1);

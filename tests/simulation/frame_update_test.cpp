@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/random.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "simulation/frame_update.h"
 #include "support/engine_fixture.h"
-#include "core/random.h"
 
 using namespace velmoor;
 
@@ -165,9 +165,9 @@ TEST_F(FrameUpdate, ObjectsFadePerStepAndEndBelowZero) {
         o.d().collision_transparency = c.collision_transparency;
         int gone_at = 0;
         for (int k = 1; k <= 6 && gone_at == 0; ++k) {
-            g.pass.fight_symbol_tick = 0;
+            g.frame.fight_symbol_tick = 0;
             simulate();
-            EXPECT_EQ(g.pass.fight_symbol_tick, 1);  // the fight symbol turns once per step
+            EXPECT_EQ(g.frame.fight_symbol_tick, 1);  // the fight symbol turns once per step
             if (o.is_active == 0) gone_at = k;
         }
         EXPECT_EQ(gone_at, c.steps_until_gone);

@@ -211,7 +211,7 @@ TEST_F(Input, EachCodeActsOnTheGameAsItsBlocksSay) {
         g.world.switches.map_can_pause = c.can_pause;
         g.world.switches.map_fight = c.fight_allowed;
         g.player.in_fight = c.in_fight;
-        g.display.npc_window_open = 1;
+        g.npc_text.npc_window_open = 1;
         g.settings.entrypoint = "start.worldmap";
         g.run.continue_available = 9;
         g.run.continue_world = "saved.worldmap";
@@ -219,8 +219,8 @@ TEST_F(Input, EachCodeActsOnTheGameAsItsBlocksSay) {
         act_on_code(c.code);
         EXPECT_EQ(g.run.game_state, c.state_after);
         EXPECT_EQ(g.run.next_world, *c.next_world_after ? c.next_world_after : c.world);
-        EXPECT_EQ(g.display.screen_message.text_en, c.message);
-        EXPECT_EQ(g.display.npc_window_open, c.code == 12 && std::string(c.world) != "options.worldmap" ? 0 : 1);
+        EXPECT_EQ(g.screen_message.text_en, c.message);
+        EXPECT_EQ(g.npc_text.npc_window_open, c.code == 12 && std::string(c.world) != "options.worldmap" ? 0 : 1);
         EXPECT_EQ(g.input.end_request, end_none);
     }
 }
@@ -231,7 +231,7 @@ TEST_F(Input, PausingAndResumingPlayTheWorldSongOnceWhenSoundIsOn) {
         SCOPED_TRACE("sound_on " + std::to_string(sound_on));
         restart(options());
         g.run.current_world = "town.worldmap";
-        g.display.sound_on = sound_on;
+        g.music.sound_on = sound_on;
         g.world.switches.world_song = plat::load_sound(dir / "song.wav", false);
         ASSERT_TRUE(plat::sound_valid(g.world.switches.world_song));
         for (const int code : {9, 11}) {
@@ -251,9 +251,9 @@ TEST_F(Input, SwitchesAndEndKeysFlipOrAskOnce) {
     act_on_code(26);
     EXPECT_EQ(g.run.show_debug, 0);
     act_on_code(15);
-    EXPECT_EQ(g.display.sound_on, 0);
+    EXPECT_EQ(g.music.sound_on, 0);
     act_on_code(15);
-    EXPECT_EQ(g.display.sound_on, 1);
+    EXPECT_EQ(g.music.sound_on, 1);
 
     // Reloading renames the loaded world, so the main loop loads the wanted one again.
     g.run.next_world = "town.worldmap";

@@ -149,12 +149,12 @@ TEST_F(Movement, ArrowKeysWinOverEachOtherInTheirOrderAndOverTheStick) {
 TEST_F(Movement, ThePlayerStandsWhileATextIsOpenOrAShotWasJustFiredAndTransportersOverrideKeys) {
     restart_with_script("0 key LEFT down\n");
     object_ref p = player(400, 250);
-    g.display.npc_window_open = 1;
+    g.npc_text.npc_window_open = 1;
     move(p);
     EXPECT_EQ(p->x, 400);
     EXPECT_EQ(p->cd().direction, dir_none);
 
-    g.display.npc_window_open = 0;
+    g.npc_text.npc_window_open = 0;
     g.snapshot.shot_delay_until = plat::clock_ms() + 250;
     move(p);
     EXPECT_EQ(p->x, 400);

@@ -106,7 +106,7 @@ TEST_F(Portals, ThePortalRequestsTheLinkedWorldAndRemembersWhereThePlayerCameFro
         portal(c.portal);
         EXPECT_EQ(g.run.next_world, c.next);
         EXPECT_EQ(g.transitions.previous_world, c.previous_after);
-        EXPECT_EQ(g.display.screen_message.raised, 0);
+        EXPECT_EQ(g.screen_message.raised, 0);
     }
 }
 
@@ -114,13 +114,13 @@ TEST_F(Portals, NoPortalIsTakenDuringAFight) {
     g.player.in_fight = 1;
     for (int n = 0; n <= 9; ++n) {
         g.run.current_world = g.run.next_world = "0.worldmap";
-        g.display.screen_message = {};
+        g.screen_message = {};
         portal(n);
         EXPECT_EQ(g.run.next_world, "0.worldmap") << n;
         EXPECT_EQ(g.transitions.previous_world, "") << n;
-        EXPECT_EQ(g.display.screen_message.raised, 1) << n;
-        EXPECT_EQ(g.display.screen_message.text_en, "Cannot leave the area during a fight") << n;
-        EXPECT_EQ(g.display.screen_message.text_de, "Kann waehrend eines Kampfes das Gebiet nicht verlassen") << n;
+        EXPECT_EQ(g.screen_message.raised, 1) << n;
+        EXPECT_EQ(g.screen_message.text_en, "Cannot leave the area during a fight") << n;
+        EXPECT_EQ(g.screen_message.text_de, "Kann waehrend eines Kampfes das Gebiet nicht verlassen") << n;
     }
 }
 

@@ -261,7 +261,7 @@ TEST_F(Alternatives, ChildrenTakeTheParentsDirectionWhenTheyAsk) {
         EXPECT_EQ(child.x, 10);
         EXPECT_EQ(child.cd().direction, c.direction);
         EXPECT_EQ(child.cd().use_default_direction.view(), c.default_direction);
-        EXPECT_EQ(g.fight.parent_direction, c.parent_direction);
+        EXPECT_EQ(g.spawning.parent_direction, c.parent_direction);
     }
 }
 
@@ -306,7 +306,7 @@ TEST_F(Alternatives, RandomPauseHoldsBackEveryPausingSpawner) {
     second.d().use_random_pause = 1;
     map_object& eager = spawner(0);
     ASSERT_GT(spawn(first, 40), 0u);
-    EXPECT_EQ(g.fight.child_pause_until, plat::clock_ms() + 1000);
+    EXPECT_EQ(g.spawning.child_pause_until, plat::clock_ms() + 1000);
     EXPECT_EQ(spawn(first, 40), 0u);
     EXPECT_EQ(spawn(second, 40), 0u);
     EXPECT_GT(spawn(eager, 40), 0u);  // one without the pause is not held back
@@ -327,7 +327,7 @@ TEST_F(Alternatives, ObjectLimitAdaptsToTheFrameRate) {
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(std::to_string(c.fps) + " " + std::to_string(c.limit));
-        g.display.fps = c.fps;
+        g.run.fps = c.fps;
         g.run.object_limit = c.limit;
         g.settings.object_limit_base = c.base;
         g.settings.object_limit_overide = c.ceiling;
@@ -335,7 +335,7 @@ TEST_F(Alternatives, ObjectLimitAdaptsToTheFrameRate) {
         EXPECT_EQ(g.run.object_limit, c.after);
     }
     // Once per spawning check, so it climbs step by step to the ceiling.
-    g.display.fps = 60;
+    g.run.fps = 60;
     g.run.object_limit = 30;
     map_object& nest = spawner(0);
     nest.d().create_child_random = 0;
@@ -345,7 +345,7 @@ TEST_F(Alternatives, ObjectLimitAdaptsToTheFrameRate) {
 
 TEST_F(Alternatives, ManyObjectsInViewStopSpawning) {
     map_object& nest = spawner(0);
-    g.display.fps = 50;  // the limit holds still
+    g.run.fps = 50;  // the limit holds still
     for (int k = 0; k < 4; ++k) g.world.draw_list.push_back(std::prev(g.world.objects.items().end()));
     struct case_t {
         int32_t limit;

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "core/random.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "support/engine_fixture.h"
 #include "world/definition_reader.h"
-#include "core/random.h"
 
 using namespace velmoor;
 using test_support::wav_bytes;

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/random.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "support/engine_fixture.h"
 #include "world/frames.h"
-#include "core/random.h"
 
 using namespace velmoor;
 using test_support::write_picture;

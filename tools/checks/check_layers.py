@@ -1,14 +1,24 @@
 #!/usr/bin/env python3
-"""Fails when an include in src/ points up the layer order (see src/README.md)."""
+"""Fails when src/ reaches up the layer order (see src/README.md): an include of a higher layer's
+header, or a read or write of a higher layer's member of the state instance `g`."""
 import pathlib
 import re
 import sys
 
-# Bottom to top; directories on one rank may include each other.
-RANKS = {"platform": 0, "core": 1, "world": 2, "simulation": 3, "player": 3, "presentation": 3, "engine": 4}
-# The state instance gathers data-only headers, so every layer may read the state through it.
+# Bottom to top, one folder a rank: a file may include and touch its own layer and the ones below.
+LAYERS = ["platform", "core", "world", "events", "player", "simulation", "presentation", "engine"]
+RANKS = {name: rank for rank, name in enumerate(LAYERS)}
+# The state instance gathers data-only headers, so every layer may include it; what each layer
+# may touch through it is checked member by member.
 STATE_INSTANCE = "engine/engine_state.h"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# A member of the instance: "<type> <name>;" inside struct engine_t.
+MEMBER = re.compile(r"^\s*([A-Za-z_][\w:<>]*)\s+([a-z_]\w*)\s*;", re.M)
+STRUCT = re.compile(r"^struct\s+(\w+)\s*\{", re.M)
+# g.member, also as velmoor::g.member; not a member access of something else named g.
+STATE_USE = re.compile(r"(?<![\w.>])(?:velmoor::)?g\.([a-z_]\w*)")
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+STRING = re.compile(r'"(?:\\.|[^"\\\n])*"')
 
 
 def layer_of(path: str):
@@ -16,17 +26,41 @@ def layer_of(path: str):
     return top if top in RANKS else None
 
 
+def code_of(text: str) -> str:
+    """The text without comments and string literals, so that neither counts as a use."""
+    return COMMENT.sub(" ", STRING.sub('""', text))
+
+
+def member_layers(src: pathlib.Path):
+    """Each member of the state instance and the layer whose state header declares its type."""
+    instance = src / STATE_INSTANCE
+    if not instance.exists():
+        return {}
+    type_layer = {}
+    for header in src.glob("*/*_state.h"):
+        layer = layer_of(header.relative_to(src).as_posix())
+        for name in STRUCT.findall(header.read_text(encoding="utf-8")):
+            type_layer[name] = layer
+    text = code_of(instance.read_text(encoding="utf-8"))
+    body = text[text.find("struct engine_t"):]
+    return {name: type_layer.get(kind) for kind, name in MEMBER.findall(body[: body.find("};")])}
+
+
 def violations(src: pathlib.Path):
     found = []
+    members = member_layers(src)
     for file in sorted(src.rglob("*")):
         if file.suffix not in (".h", ".cpp") or file.name == "main.cpp":
             continue
         own_path = file.relative_to(src).as_posix()
         own = layer_of(own_path)
+        if own is None:
+            continue
+        text = file.read_text(encoding="utf-8")
         is_state_header = file.name.endswith("_state.h")
-        for target in INCLUDE.findall(file.read_text(encoding="utf-8")):
+        for target in INCLUDE.findall(text):
             theirs = layer_of(target)
-            if own is None or theirs is None:
+            if theirs is None:
                 continue
             if target == STATE_INSTANCE and own_path != STATE_INSTANCE:
                 if is_state_header:
@@ -37,11 +71,16 @@ def violations(src: pathlib.Path):
                     found.append(f"{own_path}: the state instance includes {target}, which is not a state header")
                 continue
             if RANKS[theirs] > RANKS[own]:
-                found.append(f"{own_path}: includes {target} from a higher layer")
-            # Data-only headers stay data-only: they may include only state headers and the
-            # containers and records of their own or lower layers.
-            if is_state_header and target.split("/", 1)[0] != own and RANKS[theirs] == RANKS[own]:
-                found.append(f"{own_path}: a state header includes {target} of a sibling layer")
+                found.append(f"{own_path}: includes {target} from the higher layer {theirs}")
+        if own_path == STATE_INSTANCE:
+            continue
+        reported = set()
+        for member in STATE_USE.findall(code_of(text)):
+            theirs = members.get(member)
+            if theirs is None or member in reported or RANKS[theirs] <= RANKS[own]:
+                continue
+            reported.add(member)
+            found.append(f"{own_path}: touches g.{member}, state of the higher layer {theirs}")
     return found
 
 
@@ -50,7 +89,7 @@ def main():
     found = violations(src)
     for line in found:
         print(line)
-    print(f"{len(found)} upward includes" if found else "layers: every include points down")
+    print(f"{len(found)} upward references" if found else "layers: every include and state use points down")
     return 1 if found else 0
 
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "player/player_state.h"
 #include "platform/platform.h"
+#include "player/player_state.h"
 #include "world/map_object.h"
 
 namespace velmoor {
@@ -23,8 +23,4 @@ void world_pass();
 // instead, with its draw_list references; the cursor then stands on the element before it.
 // Returns true when the record was deleted.
 bool unload_object();
-// Draws the current, animated object: the animation clock, the frame set for its direction and
-// the frame with its shadow.
-void draw_animated();
-
 }  // namespace velmoor

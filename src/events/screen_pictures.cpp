@@ -1,6 +1,6 @@
 // Screen pictures, named at start-up and read on first use: decoding all of them up front cost
 // start-up more than anything else, and most are shown rarely.
-#include "presentation/screen_pictures.h"
+#include "events/screen_pictures.h"
 
 #include "engine/engine_state.h"
 #include "platform/platform.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "presentation/presentation_state.h"
+#include "events/events_state.h"
 
 namespace velmoor {
 

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/random.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
-#include "player/interface_settings.h"
 #include "player/prices.h"
-#include "player/world_pass.h"
+#include "presentation/interface_settings.h"
+#include "presentation/world_pass.h"
 #include "support/engine_fixture.h"
-#include "core/random.h"
 
 using namespace velmoor;
 using test_support::colour;
@@ -617,11 +617,11 @@ TEST_F(WorldPass, TheFightSymbolTurnsCentredOnThePlayerDuringAFight) {
 
     g.player.fight_symbol = "#FIGHT";
     g.player.fight_symbol_on = 1;
-    g.pass.fight_symbol_tick = 1;
+    g.frame.fight_symbol_tick = 1;
     pass();
     const plat::sprite symbol = g.pass.interface_elements[0].sprite;
     EXPECT_FLOAT_EQ(plat::sprite_angle(symbol), 6);
-    EXPECT_EQ(g.pass.fight_symbol_tick, 0);
+    EXPECT_EQ(g.frame.fight_symbol_tick, 0);
     // Centred on the player, 20 - 8 + 8 / 2 = 16 .. 31, and under it. Turned by 6 degrees, the
     // square still covers the middles of its edges.
     const test_support::rgba_picture pic = screen();

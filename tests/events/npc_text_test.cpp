@@ -9,8 +9,10 @@
 
 #include "core/random.h"
 #include "engine/engine_state.h"
-#include "presentation/npc_text.h"
+#include "events/npc_text.h"
+#include "presentation/npc_text_window.h"
 #include "simulation/input.h"
+#include "simulation/npc_talk.h"
 #include "support/engine_fixture.h"
 #include "support/test_support.h"
 
@@ -52,7 +54,7 @@ protected:
     }
 
     std::vector<std::string> shown_lines() const {
-        const npc_text_t& t = g.display.npc_text;
+        const npc_text_t& t = g.npc_text;
         return {t.npc_lines, t.npc_lines + t.npc_line_count + 1};
     }
 
@@ -96,10 +98,10 @@ TEST_F(NpcText, TheTextComesFromTheVariantTheLanguageOrThePlainFile) {
         write_texts(c.files);
         g.settings.language = c.german ? language_german : language_english;
         talk_to_npc();
-        EXPECT_EQ(g.display.npc_window_open, 1);
+        EXPECT_EQ(g.npc_text.npc_window_open, 1);
         EXPECT_EQ(shown_lines(), c.expected);
-        EXPECT_EQ(g.display.npc_text.npc_text_file, dir.dir() + "npc/town.worldmap.ANNA." + c.file_tried);
-        EXPECT_EQ(g.display.npc_text.language_suffix, c.german ? ".de" : "");
+        EXPECT_EQ(g.npc_text.npc_text_file, dir.dir() + "npc/town.worldmap.ANNA." + c.file_tried);
+        EXPECT_EQ(g.npc_text.language_suffix, c.german ? ".de" : "");
     }
 }
 
@@ -110,7 +112,7 @@ TEST_F(NpcText, VariantsComeFromZeroToTheMaximumInclusive) {
     std::set<std::string> seen;
     for (int k = 0; k < 60; ++k) {
         talk_to_npc();
-        seen.insert(g.display.npc_text.npc_lines[0]);
+        seen.insert(g.npc_text.npc_lines[0]);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"zero", "one", "two"}));
 }
@@ -127,9 +129,9 @@ TEST_F(NpcText, WithoutAnyFileThePreviousTextStays) {
     write_texts({{"talk0", "first\nsecond"}});
     talk_to_npc();
     std::filesystem::remove_all(dir.path() / "npc");
-    g.display.npc_window_open = 0;
+    g.npc_text.npc_window_open = 0;
     talk_to_npc();
-    EXPECT_EQ(g.display.npc_window_open, 1);
+    EXPECT_EQ(g.npc_text.npc_window_open, 1);
     EXPECT_EQ(shown_lines(), (lines{"first", "second", "[B]"}));
 }
 
@@ -140,7 +142,7 @@ TEST_F(NpcText, AHugeFileStopsAt29LinesAndTheLastEntryIsTheClosingLine) {
         SCOPED_TRACE(core);
         g.settings.show_npc_core = static_cast<int8_t>(core);
         talk_to_npc();
-        const npc_text_t& t = g.display.npc_text;
+        const npc_text_t& t = g.npc_text;
         EXPECT_EQ(t.npc_line_count, 29);
         EXPECT_EQ(t.npc_lines[1], core ? "line 0" : "line 1");
         EXPECT_EQ(t.npc_lines[28], core ? "line 27" : "line 28");
@@ -150,7 +152,7 @@ TEST_F(NpcText, AHugeFileStopsAt29LinesAndTheLastEntryIsTheClosingLine) {
     write_texts({{"talk0", "short"}});
     g.settings.show_npc_core = 0;
     talk_to_npc();
-    EXPECT_EQ(g.display.npc_text.npc_lines[2], "");
+    EXPECT_EQ(g.npc_text.npc_lines[2], "");
 }
 
 TEST_F(NpcText, LinesAreCutAndMadeValidUtf8) {
@@ -184,7 +186,7 @@ TEST_F(NpcText, LinesAreCutAndMadeValidUtf8) {
 TEST_F(NpcText, AByteOrderMarkIsNotShown) {
     write_texts({{"talk0", "\xEF\xBB\xBFHallo"}});
     talk_to_npc();
-    EXPECT_EQ(g.display.npc_text.npc_lines[0], "Hallo");
+    EXPECT_EQ(g.npc_text.npc_lines[0], "Hallo");
 }
 
 TEST_F(NpcText, DuringAFightNoWindowOpensAndAMessageSaysWhy) {
@@ -203,29 +205,29 @@ TEST_F(NpcText, DuringAFightNoWindowOpensAndAMessageSaysWhy) {
         SCOPED_TRACE(c.npc_name);
         g.world.objects.current()->d().npc_internal_name = c.npc_name;
         talk_to_npc();
-        EXPECT_EQ(g.display.npc_window_open, 0);
-        EXPECT_EQ(g.display.screen_message.text_en, c.english);
-        EXPECT_EQ(g.display.screen_message.text_de, c.german);
-        EXPECT_EQ(g.display.screen_message.raised, 1);
+        EXPECT_EQ(g.npc_text.npc_window_open, 0);
+        EXPECT_EQ(g.screen_message.text_en, c.english);
+        EXPECT_EQ(g.screen_message.text_de, c.german);
+        EXPECT_EQ(g.screen_message.raised, 1);
     }
     // Out of the fight the message goes and the text opens; an object not asking for it does nothing.
     g.player.in_fight = 0;
     talk_to_npc();
-    EXPECT_EQ(g.display.npc_window_open, 1);
-    EXPECT_EQ(g.display.screen_message.raised, 0);
-    g.display.npc_window_open = 0;
+    EXPECT_EQ(g.npc_text.npc_window_open, 1);
+    EXPECT_EQ(g.screen_message.raised, 0);
+    g.npc_text.npc_window_open = 0;
     g.world.objects.current()->d().npc_show_text_on_collision = 0;
     talk_to_npc();
-    EXPECT_EQ(g.display.npc_window_open, 0);
+    EXPECT_EQ(g.npc_text.npc_window_open, 0);
 }
 
 TEST_F(NpcText, TheRememberedNpcIsReadEvenWhenAnotherObjectIsCurrent) {
     write_texts({{"talk0", "Hello"}});
     talk_to_npc();
     g.world.objects.next();  // the other object, which has no text
-    g.display.npc_text.npc_lines[0] = "stale";
+    g.npc_text.npc_lines[0] = "stale";
     load_npc_text();
-    EXPECT_EQ(g.display.npc_text.npc_lines[0], "Hello");
+    EXPECT_EQ(g.npc_text.npc_lines[0], "Hello");
 }
 
 TEST_F(NpcText, OnlyTextsOfMoreThanFourLinesScrollAndTheirWindowClosesItself) {
@@ -245,19 +247,19 @@ TEST_F(NpcText, OnlyTextsOfMoreThanFourLinesScrollAndTheirWindowClosesItself) {
         begin_passes(1);
         draw_npc_text_window();
         EXPECT_EQ(g.run.game_state, state_npc_text);  // the first frame puts the game into the text state
-        EXPECT_EQ(g.display.npc_text.npc_window_first_frame, 0);
+        EXPECT_EQ(g.npc_text.npc_window_first_frame, 0);
         begin_passes(1);
         for (int k = 0; k < 30; ++k) draw_npc_text_window();
-        EXPECT_EQ(g.display.npc_text.npc_scroll, c.after_down);
+        EXPECT_EQ(g.npc_text.npc_scroll, c.after_down);
         begin_passes(2);
         for (int k = 0; k < 40; ++k) draw_npc_text_window();  // back to the start, and no further
-        EXPECT_EQ(g.display.npc_text.npc_scroll, c.after_up);
+        EXPECT_EQ(g.npc_text.npc_scroll, c.after_up);
         begin_passes(2);
         draw_npc_text_window();
-        EXPECT_EQ(g.display.npc_window_open, c.closed_by_b ? 0 : 1);
+        EXPECT_EQ(g.npc_text.npc_window_open, c.closed_by_b ? 0 : 1);
         EXPECT_EQ(g.run.game_state, c.closed_by_b ? state_playing : state_npc_text);
         draw_npc_text_window();
-        EXPECT_EQ(g.display.npc_text.npc_window_first_frame, c.closed_by_b ? 1 : 0);
+        EXPECT_EQ(g.npc_text.npc_window_first_frame, c.closed_by_b ? 1 : 0);
     }
 }
 
@@ -267,8 +269,8 @@ TEST_F(NpcText, ScrollingDownStopsWhenTheClosingLineReachesTheTop) {
     begin_passes(2);  // Down held
     for (int k = 0; k < 300; ++k) draw_npc_text_window();
     // "[B]" is entry 5: it stops at the window's top, 5 lines of 24 pixels up.
-    EXPECT_EQ(g.display.npc_text.npc_scroll, -120);
-    EXPECT_EQ(g.display.npc_text.npc_last_line_y, 200);
+    EXPECT_EQ(g.npc_text.npc_scroll, -120);
+    EXPECT_EQ(g.npc_text.npc_last_line_y, 200);
 }
 
 }  // namespace
@@ -287,7 +289,7 @@ TEST_F(NpcText, ThePopUpSoundPlaysOnTheFirstFrameAndAgainWhenTheInputStepCloses)
     EXPECT_TRUE(playing());
     plat::stop_sound(g.settings.text_window_pop_up_snd);
     act_on_code(action_back);
-    EXPECT_EQ(g.display.npc_window_open, 0);
+    EXPECT_EQ(g.npc_text.npc_window_open, 0);
     EXPECT_EQ(g.run.game_state, state_playing);
     EXPECT_TRUE(playing());
     // B with no text open closes nothing and stays quiet.

@@ -1,5 +1,5 @@
 // The shared player message: raising it and choosing its language.
-#include "presentation/screen_message.h"
+#include "events/screen_message.h"
 
 #include "engine/engine_state.h"
 #include "platform/platform.h"
@@ -7,7 +7,7 @@
 namespace velmoor {
 
 void raise_screen_message(const std::string& german, const std::string& english, bool short_message) {
-    screen_message_t& m = g.display.screen_message;
+    screen_message_t& m = g.screen_message;
     m.text_de = german;
     m.text_en = english;
     m.raised = 1;
@@ -15,7 +15,7 @@ void raise_screen_message(const std::string& german, const std::string& english,
 }
 
 const std::string& screen_message_text() {
-    const screen_message_t& m = g.display.screen_message;
+    const screen_message_t& m = g.screen_message;
     return g.settings.language == language_german ? m.text_de : m.text_en;
 }
 

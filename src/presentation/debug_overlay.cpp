@@ -1,6 +1,6 @@
 // The debug overlay: a column of engine numbers at the right-hand edge of the screen, and the F12
 // key that switches the virtual buffer while the column is shown.
-#include "core/debug_overlay.h"
+#include "presentation/debug_overlay.h"
 
 #include <cmath>
 #include <cstdio>
@@ -38,7 +38,7 @@ int64_t memory_in_use() {
 std::vector<overlay_line> debug_overlay_lines() {
     const player_t& p = g.player;
     std::vector<overlay_line> lines = {
-        {8, "FPS  : " + decimal(g.display.fps)},
+        {8, "FPS  : " + decimal(g.run.fps)},
         {24, "RAM : " + decimal(memory_in_use() / 1024 / 1024)},
         {40, "BUF : " + decimal(static_cast<int64_t>(g.world.sprite_cache.size()))},
         {56, "ERR : " + decimal(g.log.error_count)},

@@ -1,5 +1,5 @@
-// The interface settings file and the fight symbol drawn on the player.
-#include "player/interface_settings.h"
+// The interface settings file: the fight symbol and the quest marker pictures.
+#include "presentation/interface_settings.h"
 
 #include <string>
 #include <utility>
@@ -11,19 +11,6 @@
 
 namespace velmoor {
 namespace {
-
-// The interface element named by the player's fight symbol; an unknown name keeps the last one.
-const interface_element* fight_symbol() {
-    world_pass_t& pass = g.pass;
-    const std::vector<interface_element>& elements = pass.interface_elements;
-    for (size_t k = 0; k < elements.size(); ++k)
-        if (elements[k].name == g.player.fight_symbol) {
-            pass.fight_element = static_cast<int32_t>(k);
-            break;
-        }
-    if (pass.fight_element < 0 || pass.fight_element >= static_cast<int32_t>(elements.size())) return nullptr;
-    return &elements[static_cast<size_t>(pass.fight_element)];
-}
 
 world_pass_t& pass() { return g.pass; }
 
@@ -62,18 +49,6 @@ const key_entry<> interface_entries[] = {
 };
 
 }  // namespace
-
-void draw_fight_symbol(const map_object& o, double sx, double sy) {
-    const interface_element* symbol = fight_symbol();
-    if (!symbol) return;
-    world_pass_t& pass = g.pass;
-    if (pass.fight_symbol_tick) {
-        plat::rotate_sprite_by(symbol->sprite, 6);
-        pass.fight_symbol_tick = 0;
-    }
-    plat::draw_sprite(symbol->sprite, screen_px(sx - symbol->half_width + o.w / 2),
-                      screen_px(sy - symbol->half_height + o.h / 2), draw_intensity(pass.interface_transparency));
-}
 
 const key_table<>& interface_keys() {
     static const key_table<> table("interface", interface_entries, {key_trimmed, parse_int, parse_float});

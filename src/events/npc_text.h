@@ -1,5 +1,5 @@
-// NPC texts: villagers and hint signs speak through text files shown in a window across the
-// bottom sixth of the screen.
+// NPC texts: villagers and hint signs speak through text files, read into the lines of a window
+// across the bottom sixth of the screen.
 #pragma once
 
 #include <cstddef>
@@ -14,20 +14,11 @@ inline constexpr const char* npc_closing_line = "[B]";
 // wider than that could exceed what a graphics card takes as one texture.
 inline constexpr size_t npc_line_bytes = 256;
 
-// The current object touched the player: opens its text, or during a fight says why it cannot.
-// Does nothing unless the object's npc_show_text_on_collision is set.
-void talk_to_npc();
 // Marks the window open and loads the remembered NPC's text.
 void open_npc_text();
 // Picks a variant at random and fills the window's lines from the first of the variant file, the
 // language file and the plain file that opens; with none of them the previous text stays.
 void load_npc_text();
-// Draws the window while it is open (called every frame, in every state); the first frame of an
-// opening plays the pop-up sound and puts the game into the text state. Long texts scroll here.
-void draw_npc_text_window();
-// Reads the direction and the close button for the open window: +1 up (towards the beginning),
-// -1 down (towards the end), else 0. The close button closes the window.
-int npc_text_input();
 // Closes the window; in the text state this also goes back to playing with the pop-up sound.
 void close_npc_text();
 // Plays the pop-up sound once, when it was loaded.

@@ -2,7 +2,7 @@
 // from its file when it is first shown.
 #pragma once
 
-#include "presentation/presentation_state.h"
+#include "events/events_state.h"
 
 namespace velmoor {
 

@@ -1,27 +1,18 @@
-// NPC texts: choosing and reading a villager's or a sign's text file, and the text window that
-// shows it at the bottom of the screen.
-#include "presentation/npc_text.h"
+// NPC texts: choosing and reading a villager's or a sign's text file into the window's lines, and
+// opening and closing the window.
+#include "events/npc_text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "core/random.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
-#include "presentation/screen_message.h"
-#include "presentation/screen_pictures.h"
-#include "simulation/input.h"
 
 namespace velmoor {
 
 namespace {
 
-constexpr int npc_font_slot = 0;
-constexpr int line_spacing = 24;
-constexpr uint32_t window_colour = plat::rgb(0, 50, 100);  // the window when no banner picture loaded
-constexpr uint32_t shadow_colour = plat::rgb(50, 25, 0);
-constexpr uint32_t line_colour = plat::rgb(255, 255, 0);
 constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
@@ -63,7 +54,7 @@ size_t utf8_sequence(std::string_view s, size_t& bad_length) {
 bool read_text_file(const std::string& path, int& index, bool keep_empty) {
     plat::line_reader reader;
     if (!reader.open(path)) return false;
-    npc_text_t& t = g.display.npc_text;
+    npc_text_t& t = g.npc_text;
     bool first = true;
     while (!reader.eof() && index < npc_line_slots - 1) {
         std::string_view raw = reader.next_line();
@@ -76,7 +67,7 @@ bool read_text_file(const std::string& path, int& index, bool keep_empty) {
 }
 
 map_object* remembered_npc() {
-    const int64_t position = g.display.npc_text.npc_index;
+    const int64_t position = g.npc_text.npc_index;
     if (position < 0 || !g.world.objects.select_position(static_cast<long>(position))) return nullptr;
     return g.world.objects.current();
 }
@@ -103,30 +94,13 @@ std::string displayable_npc_line(std::string_view raw) {
     return out;
 }
 
-void talk_to_npc() {
-    map_object* npc = g.world.objects.current();
-    if (!npc || npc->cd().npc_show_text_on_collision == 0) return;
-    if (g.player.in_fight != 1) {
-        g.display.npc_text.npc_index = g.world.objects.current_index();
-        g.display.screen_message.raised = 0;
-        open_npc_text();
-        return;
-    }
-    if (npc->cd().npc_internal_name.view() == "QUESTION_0")
-        raise_screen_message("Kann waehrend des Kampfes nicht den Hinweis lesen", "Can not read, while in fight",
-                             false);
-    else
-        raise_screen_message("Kann waehrend des Kampfes nicht mit Personen sprechen",
-                             "Can not talk to people, while in fight", false);
-}
-
 void open_npc_text() {
-    g.display.npc_window_open = 1;
+    g.npc_text.npc_window_open = 1;
     load_npc_text();
 }
 
 void load_npc_text() {
-    npc_text_t& t = g.display.npc_text;
+    npc_text_t& t = g.npc_text;
     t.language_suffix = g.settings.language == language_german ? ".de" : "";
     const map_object* npc = remembered_npc();
     if (!npc) return;
@@ -147,70 +121,8 @@ void load_npc_text() {
     for (int i = index + 1; i < npc_line_slots; ++i) t.npc_lines[i].clear();
 }
 
-void draw_npc_text_window() {
-    display_t& d = g.display;
-    npc_text_t& t = d.npc_text;
-    if (d.npc_window_open != 1) {
-        t.npc_window_first_frame = 1;
-        t.npc_scroll = 0;
-        return;
-    }
-    if (t.npc_window_first_frame == 1) {
-        play_text_window_sound();
-        g.run.game_state = state_npc_text;
-        t.npc_window_first_frame = 0;
-    }
-    const float top = d.text_window_y;
-    const plat::sprite banner = screen_picture_sprite(g.screens.dialog_banner);
-    if (plat::sprite_valid(banner)) {
-        plat::draw_sprite(banner, 0, static_cast<int>(std::lround(top)), g.settings.text_field_intensy);
-    } else {
-        plat::fill_rect(0, static_cast<int>(std::lround(top)), static_cast<int>(std::lround(d.text_window_w)),
-                        static_cast<int>(std::lround(d.text_window_h)), window_colour, 255);
-    }
-    // Shorter texts fit the window and are closed only by the input step. Every test reads the
-    // input afresh, and so does every move, so a key let go in between moves nothing.
-    if (t.npc_line_count > 4) {
-        if (npc_text_input() == 1 && t.npc_scroll < 0 && npc_text_input() == 1) t.npc_scroll += 1;
-        if (npc_text_input() == -1 && t.npc_last_line_y > top && npc_text_input() == -1) t.npc_scroll -= 1;
-    }
-    const float bottom = g.settings.engine_internal_screen_h_f;
-    const int count = std::clamp<int32_t>(t.npc_line_count, 0, npc_line_slots - 1);
-    for (int i = 0; i <= count; ++i) {
-        const float y = top + static_cast<float>(line_spacing * i) + t.npc_scroll;
-        t.npc_last_line_y = y;
-        // Lines below the screen's edge would show nothing: they are not rendered at all.
-        if (y < top || y >= bottom) continue;
-        const int yi = static_cast<int>(std::lround(y));
-        plat::draw_text(npc_font_slot, 12, yi, t.npc_lines[i], shadow_colour);
-        plat::draw_text(npc_font_slot, 10, yi, t.npc_lines[i], line_colour);
-    }
-}
-
-int npc_text_input() {
-    // The controller supplies what it has; the keyboard the rest, unless only the controller plays.
-    // Its buttons are only read here: the step's own input reading acts on them.
-    int direction = dir_none;
-    int button = action_nothing;
-    if (g.settings.controller_only_mode == 1 || g.input.controller_connected == 1) {
-        const int stick = controller_direction(stick_left);
-        if (stick >= dir_up && stick <= dir_right) direction = stick;
-        button = read_controller_buttons();
-        if (button != action_nothing) note_input();
-    }
-    if (g.settings.controller_only_mode == 0 && (direction == dir_none || button != action_back)) {
-        const int code = read_input(input_device::keyboard, input_mode::query);
-        if (direction == dir_none && (code == action_up || code == action_down)) direction = code;
-        if (code == action_back) button = code;
-    }
-    if (direction == dir_up) return 1;
-    if (direction == dir_down) return -1;
-    if (button == action_back) close_npc_text();
-    return 0;
-}
-
 void close_npc_text() {
-    g.display.npc_window_open = 0;
+    g.npc_text.npc_window_open = 0;
     // A window closed by its own input would otherwise leave the game in the text state until
     // the input step sees the button again, with the HUD hidden and no pause possible.
     if (g.run.game_state == state_npc_text) {

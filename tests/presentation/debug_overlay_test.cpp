@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/debug_overlay.h"
 #include "core/donation_page.h"
 #include "engine/engine_state.h"
+#include "presentation/debug_overlay.h"
 #include "presentation/display.h"
 #include "support/engine_fixture.h"
 
@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(DebugOverlay, LinesShowTheEngineNumbers) {
-    g.display.fps = 57;
+    g.run.fps = 57;
     g.log.error_count = 3;
     for (int k = 0; k < 3; ++k) place("data/gfx/box.def");
     g.world.draw_list.push_back(g.world.objects.items().begin());

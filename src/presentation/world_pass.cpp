@@ -1,5 +1,5 @@
 // The world pass: visibility, resources and drawing of every object, once per frame.
-#include "player/world_pass.h"
+#include "presentation/world_pass.h"
 
 #include <cmath>
 #include <iterator>
@@ -7,28 +7,26 @@
 #include <utility>
 #include <vector>
 
-#include "engine/engine_state.h"
 #include "core/numbers.h"
+#include "core/random.h"
+#include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "player/gates.h"
-#include "player/interface_settings.h"
 #include "player/player.h"
 #include "player/prices.h"
 #include "player/quests.h"
-#include "world/object_sound.h"
+#include "presentation/object_drawing.h"
 #include "simulation/collisions.h"
+#include "simulation/see_through.h"
 #include "world/alternatives.h"
 #include "world/definition_reader.h"
 #include "world/frames.h"
-#include "core/random.h"
+#include "world/object_handles.h"
+#include "world/object_sound.h"
 
 namespace velmoor {
 
 namespace {
-
-constexpr int gui_font = 3;
-constexpr uint32_t white = 0xFFFFFF;
-constexpr uint32_t price_shade = 50 + 50 * 256 + 50 * 65536;
 
 enum class visit_result { kept, deleted };
 
@@ -39,17 +37,11 @@ struct pass_context {
     double view_w, view_h;
 };
 
-// Shadow colours are packed RGB; the top byte must stay clear of the platform's "no tint".
-uint32_t tint_of(int32_t colour) { return static_cast<uint32_t>(colour) & 0xFFFFFF; }
-
 // Calls below work on the current object and some leave another one current, so the pass
 // re-selects its own record after them.
 void make_current(object_ref ref) { g.world.objects.select(ref); }
 
 bool is_active(const map_object& o) { return o.is_active == 1; }
-
-// A roll of 0..range, drawn even for range 0 so that the generator's sequence stays the same.
-uint64_t roll(int64_t range) { return random(range > 0 ? static_cast<uint64_t>(range) : 0); }
 
 // The definition reader's lazy mode for the current object o.
 void define_lazily(map_object& o, int32_t now) {
@@ -58,56 +50,6 @@ void define_lazily(map_object& o, int32_t now) {
     // blinking with this definition counts from now, as if the deadline had been kept all along.
     if (o.blink_timer <= 0 && now > o.next_blink_at) o.next_blink_at = now;
     read_object_definition(define_current);
-}
-
-// A still picture's shadow sways along each axis it is offset on; without offsets there is none.
-void draw_still_shadow(const object_details& o, double sx, double sy) {
-    if (o.shadow_offset_x == 0 && o.shadow_offset_y == 0) return;
-    const double sway = g.pass.sway;
-    const double x = sx + o.shadow_offset_x + (o.shadow_offset_x != 0 ? sway : 0);
-    const double y = sy + o.shadow_offset_y + (o.shadow_offset_y != 0 ? sway : 0);
-    plat::draw_sprite(o.sprite, screen_px(x), screen_px(y), draw_intensity(o.shadow_intense), tint_of(o.shadow_color));
-}
-
-void draw_price_tag(const map_object& record, double sx, double sy) {
-    const object_details& o = record.cd();
-    plat::draw_sprite(o.price_tag_sprite, screen_px(sx), screen_px(sy - o.price_tag_h), 255);
-    std::string price = "x";
-    price += std::to_string(price_of(record));
-    const double text_x = sx + o.price_tag_w, text_y = sy - o.price_tag_h;
-    plat::draw_text(gui_font, screen_px(text_x + 1), screen_px(text_y - 1), price, price_shade);
-    plat::draw_text(gui_font, screen_px(text_x), screen_px(text_y - 2), price, white);
-}
-
-// Everything drawn for an object in view, in drawing order. An object whose definition file is
-// missing has no definition part and is drawn from the defaults without being given one.
-void draw_object(map_object& record, const pass_context& c) {
-    const double sx = static_cast<double>(record.x) + c.offset_x;
-    const double sy = static_cast<double>(record.y) + c.offset_y;
-    const player_t& player = g.player;
-    if (record.cd().do_not_show == 1) record.d().intensity = 0;
-    const object_details& o = record.cd();
-    if (o.is_player == 1 && player.fight_symbol_on == 1) draw_fight_symbol(record, sx, sy);
-    mark_quest_object(record, sx, sy);
-    if (o.is_anim == 0) {
-        if (o.use_shadow != 0 && record.in_view_strict == 1) draw_still_shadow(o, sx, sy);
-        plat::draw_sprite(o.sprite, screen_px(sx), screen_px(sy), draw_intensity(o.intensity));
-    } else {
-        draw_animated();
-    }
-    if (o.price_tag_loaded == 1) draw_price_tag(record, sx, sy);
-    if (o.hp < 1 || g.settings.show_enemy_hp == 0 || o.health_bar_loaded == 0) {
-        if (o.health_bar_loaded != 0) record.d().health_bar_loaded = 0;
-    } else {
-        plat::draw_sprite(o.health_bar_back_sprite, screen_px(sx), screen_px(sy), 255);
-        plat::draw_sprite(o.health_bar_sprite, screen_px(sx), screen_px(sy), 255);
-    }
-    // Drawn after every object on screen, so that it ends up above them all.
-    if (player.shield_visible == 1)
-        plat::draw_sprite(g.player_core.shield_sprite, screen_px(g.snapshot.player_screen_x),
-                          screen_px(g.snapshot.player_screen_y), 255);
-    if (o.danger_loaded == 1 && static_cast<double>(o.attack) > static_cast<double>(player.hp_max) + player.shield_max)
-        plat::draw_sprite(o.danger_sprite, screen_px(sx), screen_px(sy), 255);
 }
 
 // An object in view: its per-frame effects, its definition, the draw list, and its drawing. Reads
@@ -133,7 +75,7 @@ visit_result show_object(object_ref ref, const pass_context& c) {
         o.d().intensity = o.d().base_intensity;
         touch_check();
     }
-    if (roll(o.cd().change_on_random) == 1) {
+    if (random_roll(o.cd().change_on_random) == 1) {
         o.is_active = 0;
         become_alternative();
         make_current(ref);
@@ -149,7 +91,7 @@ visit_result show_object(object_ref ref, const pass_context& c) {
     }
     if (o.cd().use_indexer == 1) g.world.draw_list.push_back(ref);
     ++g.pass.objects_drawn;
-    draw_object(o, c);
+    draw_object(o, c.offset_x, c.offset_y);
     return visit_result::kept;
 }
 
@@ -214,38 +156,6 @@ visit_result visit(object_ref ref, const pass_context& c) {
     }
     if (o.full_screen != 0 || o.is_screen_text == 1) return visit_result::kept;
     return visit_placed(ref, c);
-}
-
-// One animation frame set of a record.
-struct frame_set {
-    plat::sprite* frames = nullptr;
-    int8_t* current = nullptr;
-    int8_t last = 0;
-    flag loaded = 0;
-};
-
-frame_set frame_set_of(object_details& o, int32_t direction) {
-    const frame_folder* folder = frame_folder_of(direction);
-    if (!folder) return {};
-    return {o.*folder->frames, &(o.*folder->current), o.*folder->last, o.*folder->present};
-}
-
-plat::sprite frame_at(const frame_set& set, int index) {
-    if (!set.frames || index < 0 || index >= frame_slots) return 0;
-    return set.frames[index];
-}
-
-// A frame with the object's shadow under it; the shadow of a frame always sways.
-void draw_frame(const map_object& record, plat::sprite frame) {
-    const double sx = static_cast<double>(record.x) + g.world.offset_x;
-    const double sy = static_cast<double>(record.y) + g.world.offset_y;
-    const object_details& o = record.cd();
-    if (o.use_shadow != 0) {
-        const double sway = g.pass.sway;
-        plat::draw_sprite(frame, screen_px(sx + o.shadow_offset_x + sway), screen_px(sy + o.shadow_offset_y + sway),
-                          draw_intensity(o.shadow_intense), tint_of(o.shadow_color));
-    }
-    plat::draw_sprite(frame, screen_px(sx), screen_px(sy), draw_intensity(o.intensity));
 }
 
 }  // namespace
@@ -318,45 +228,6 @@ bool unload_object() {
         return true;
     }
     return false;
-}
-
-void draw_animated() {
-    map_object* current = g.world.objects.current();
-    if (!current) return;
-    object_details& o = current->d();
-    const int32_t now = plat::clock_ms();
-    uint8_t& advance = g.pass.frame_advance;
-    // At exactly the deadline the flag keeps what the last animated object left in it.
-    if (now < o.next_frame_at) {
-        advance = 0;
-    } else if (now > o.next_frame_at) {
-        advance = 1;
-        o.next_frame_at = static_cast<int32_t>(static_cast<uint32_t>(now) + static_cast<uint32_t>(o.frame_interval));
-    }
-
-    if (advance == 0) {
-        const frame_set set = frame_set_of(o, o.anim_direction);
-        const plat::sprite frame = set.current ? frame_at(set, *set.current) : 0;
-        if (plat::sprite_valid(frame)) draw_frame(*current, frame);
-        return;
-    }
-    const bool moving = o.direction >= dir_up && o.direction <= dir_right;
-    if (moving || (o.direction == dir_none && o.anim_direction == dir_none && o.has_frames_default == 1)) {
-        const frame_set set = frame_set_of(o, o.direction);
-        int8_t& index = *set.current;
-        if (index < set.last && set.loaded == 1) {
-            if (roll(o.random_anim_start) == 0) ++index;
-        } else {
-            index = 0;
-        }
-        draw_frame(*current, frame_at(set, index));
-    } else if (o.direction == dir_none) {
-        // Standing still: the first frame of the way it last faced.
-        const frame_set set = frame_set_of(o, o.anim_direction);
-        if (!set.current) return;
-        *set.current = 0;
-        draw_frame(*current, frame_at(set, 0));
-    }
 }
 
 }  // namespace velmoor

@@ -1,9 +1,10 @@
 // World music: the world song's life cycle and the switch between world and fight music.
-#include "presentation/sound_system.h"
+#include "events/music.h"
 
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "world/frames.h"
+#include "world/object_handles.h"
 
 namespace velmoor {
 
@@ -13,14 +14,13 @@ void release_world_song() {
     sw.world_song_loaded = 0;
 }
 
-void update_world_music() {
+void update_world_music(bool fighting) {
     const plat::sound song = g.world.switches.world_song;
-    if (g.display.sound_on != 1) {
+    if (g.music.sound_on != 1) {
         plat::stop_sound(song);
         return;
     }
     if (!plat::sound_valid(song)) return;
-    const bool fighting = g.player.in_fight != 0;
     // The platform reports only stopped or playing; there is no third state to restart from.
     if (plat::sound_state(song) == plat::sound_status::playing) {
         if (fighting) plat::stop_sound(song);
@@ -36,7 +36,7 @@ void set_fight_music(bool on) {
         plat::stop_sound(song);
         return;
     }
-    if (g.player.in_fight != 0 && plat::sound_state(song) != plat::sound_status::playing)
+    if (plat::sound_state(song) != plat::sound_status::playing)
         plat::loop_sound(song, g.settings.global_sound_volume);
 }
 

@@ -8,8 +8,8 @@
 
 #include "core/random.h"
 #include "engine/engine_state.h"
+#include "events/music.h"
 #include "player/player.h"
-#include "presentation/sound_system.h"
 #include "support/engine_fixture.h"
 #include "world/object_sound.h"
 
@@ -77,10 +77,10 @@ TEST_F(SoundSystem, WorldMusicFollowsTheSoundSwitchAndTheFightState) {
                                         << ", playing " << c.playing_before);
         plat::stop_sound(g.world.switches.world_song);
         if (c.playing_before) plat::loop_sound(g.world.switches.world_song, 40);
-        g.display.sound_on = c.sound_on;
+        g.music.sound_on = c.sound_on;
         g.player.in_fight = c.in_fight;
         const uint64_t mark = plat::sound_log_total();
-        update_world_music();
+        update_world_music(g.player.in_fight != 0);
         EXPECT_EQ(world_playing(), c.playing_after);
         EXPECT_EQ(logged_since(mark), c.logged);
     }
@@ -88,10 +88,10 @@ TEST_F(SoundSystem, WorldMusicFollowsTheSoundSwitchAndTheFightState) {
     release_world_song();
     EXPECT_FALSE(plat::sound_valid(g.world.switches.world_song));
     EXPECT_EQ(g.world.switches.world_song_loaded, 0);
-    g.display.sound_on = 1;
+    g.music.sound_on = 1;
     g.player.in_fight = 0;
     const uint64_t mark = plat::sound_log_total();
-    update_world_music();  // no song: nothing to start
+    update_world_music(g.player.in_fight != 0);  // no song: nothing to start
     EXPECT_EQ(logged_since(mark), lines{});
 }
 
@@ -99,7 +99,7 @@ TEST_F(SoundSystem, WorldMusicFollowsTheSoundSwitchAndTheFightState) {
 TEST_F(SoundSystem, AFightSwapsTheSongsAndTheSoundSwitchLeavesTheFightSongRunning) {
     with_world_song();
     with_fight_song();
-    update_world_music();
+    update_world_music(g.player.in_fight != 0);
     ASSERT_TRUE(world_playing());
 
     uint64_t mark = plat::sound_log_total();
@@ -112,12 +112,12 @@ TEST_F(SoundSystem, AFightSwapsTheSongsAndTheSoundSwitchLeavesTheFightSongRunnin
     enemy_strikes_player(strike_axe_hit);  // a renewed fight keeps the fight song going
     EXPECT_EQ(logged_since(mark), lines{});
 
-    g.display.sound_on = 0;  // as the sound key does
-    update_world_music();
+    g.music.sound_on = 0;  // as the sound key does
+    update_world_music(g.player.in_fight != 0);
     EXPECT_TRUE(fight_playing());
 
-    g.display.sound_on = 1;
-    update_world_music();
+    g.music.sound_on = 1;
+    update_world_music(g.player.in_fight != 0);
     EXPECT_FALSE(world_playing()) << "the fight is still on";
 
     begin_passes(10000 / 17 + 2);
@@ -134,10 +134,6 @@ TEST_F(SoundSystem, AWorldWithoutASongStillHasFightMusic) {
     enemy_strikes_player(strike_axe_hit);
     EXPECT_TRUE(fight_playing());
     end_fight();
-    EXPECT_FALSE(fight_playing());
-
-    // Fight music needs a fight: switching it on outside one starts nothing.
-    set_fight_music(true);
     EXPECT_FALSE(fight_playing());
 }
 
