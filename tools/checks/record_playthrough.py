@@ -244,7 +244,7 @@ class Recorder:
         p = player_of(st)
         print(f"  pass {self.pass_no - 1}: {st['current_world']} state {st['game_state']} "
               f"at {p and (p['x'], p['y'])} hp {st['player']['hp']} quest left {st['quests']['quests_remaining']}", file=sys.stderr, flush=True)
-        if st["display"]["npc_window_open"]:
+        if st["npc_text"]["npc_window_open"]:
             self.press("B", 1)
             return self.state()
         return st
