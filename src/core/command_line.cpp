@@ -9,7 +9,7 @@ namespace velmoor {
 
 const char* usage_text() {
     return "usage: velmoor [--data DIR] [--headless] [--frames N] [--input FILE] [--dump FILE] "
-           "[--screenshot FILE] [--windowed] [--world NAME] [--list keys|ai-kinds|links] [--list-keys] "
+           "[--screenshot FILE] [--windowed] [--world NAME] [--list keys|ai-kinds|links|world-changes] [--list-keys] "
            "[--list-links]";
 }
 

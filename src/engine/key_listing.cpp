@@ -1,10 +1,13 @@
-// Collects the key tables of every layer into one listing, and lists the AI kinds and the portal links,
-// so that the data tools ask the engine instead of keeping copies.
+// Collects the key tables of every layer into one listing, and lists the AI kinds, the portal links and
+// the world changes that no portal makes, so that the data tools ask the engine instead of keeping copies.
 #include "engine/key_listing.h"
 
 #include "core/configuration.h"
+#include "core/core_state.h"
 #include "core/player_core_file.h"
+#include "player/quests.h"
 #include "presentation/interface_settings.h"
+#include "simulation/input.h"
 #include "simulation/transitions.h"
 #include "world/ai_kinds.h"
 #include "world/definition_reader.h"
@@ -62,10 +65,25 @@ std::string link_listing() {
     return out;
 }
 
+std::string world_change_listing() {
+    const run_t defaults;
+    const char* const rows[][3] = {
+        {intro_world, "ENTRYPOINT", "Space on the title: a new game"},
+        {intro_world, options_world, "O on the title"},
+        {options_world, intro_world, "B on the options screen"},
+        {attacked_town, won_town, "the world's quest completed"},
+        {defaults.end_world.c_str(), intro_world, "B or Y on the end screen"},
+    };
+    std::string out;
+    for (const auto& row : rows) out.append(row[0]).append("\t").append(row[1]).append("\t").append(row[2]).append("\n");
+    return out;
+}
+
 std::optional<std::string> engine_listing(std::string_view name) {
     if (name == "keys") return key_listing();
     if (name == "ai-kinds") return ai_kind_listing();
     if (name == "links") return link_listing();
+    if (name == "world-changes") return world_change_listing();
     return std::nullopt;
 }
 

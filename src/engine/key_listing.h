@@ -21,7 +21,12 @@ std::string ai_kind_listing();
 // to instead, else "-".
 std::string link_listing();
 
-// The listing that --list NAME prints: "keys", "ai-kinds" or "links"; nullopt for another name.
+// The changes of world that no portal makes, one "<from>\t<to>\t<what makes it>" line each; to is
+// "ENTRYPOINT" for the world that setting names (the title's new game).
+std::string world_change_listing();
+
+// The listing that --list NAME prints: "keys", "ai-kinds", "links" or "world-changes"; nullopt for
+// another name.
 std::optional<std::string> engine_listing(std::string_view name);
 
 }  // namespace velmoor

@@ -12,9 +12,6 @@
 namespace velmoor {
 namespace {
 
-constexpr const char* attacked_town = "swamptown_attack.worldmap";
-constexpr const char* won_town = "swamptown_win.worldmap";
-
 // Without a file name the game keeps no list.
 bool list_configured() { return !g.settings.questdonelist.empty(); }
 std::string quest_done_path() { return g.settings.engine_snap_shot + g.settings.questdonelist; }

@@ -7,6 +7,10 @@
 
 namespace velmoor {
 
+// The attacked swamp town leads on to its won version once its quest is complete.
+inline constexpr const char* attacked_town = "swamptown_attack.worldmap";
+inline constexpr const char* won_town = "swamptown_win.worldmap";
+
 // Counts the current object (defeated or destroyed) towards the world's quest, and grants the
 // reward while the quest stays complete.
 void count_quest_object();

@@ -19,7 +19,6 @@ namespace velmoor {
 
 namespace {
 
-const std::string options_world = "options.worldmap";
 // A name no world file has: the main loop sees next_world differ from it and loads that again.
 const std::string reload_marker = "DEBUGRELOAD";
 

@@ -6,6 +6,9 @@
 
 namespace velmoor {
 
+// The options screen, a world of its own that O on the title opens and B leaves.
+inline constexpr const char* options_world = "options.worldmap";
+
 enum class input_device { keyboard, controller };
 // Acting mode carries the action out; query mode only reports it (dialogs read input that way).
 // The controller has no query mode: its code is always acted on.

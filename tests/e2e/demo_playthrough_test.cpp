@@ -1,6 +1,6 @@
 // The demo played from the title to the end screen on the real data with the recorded script
-// tests/e2e/demo_playthrough.txt (tools/record_playthrough.py records it anew after a change of
-// the demo's worlds). One run to the end checks the end screen, the finished quest in the profile,
+// tests/e2e/demo_playthrough.txt (python3 -m tools.checks.record_playthrough records it anew after
+// a change of the demo's worlds). One run to the end checks the end screen, the finished quest in the profile,
 // the numbers at the end and a clean stderr; a dump and a screenshot a few passes after each
 // recorded world entry (output lines added to a copy of the script) check the world there and that
 // it shows, with the HUD's health bar where the player core puts it.

@@ -180,7 +180,8 @@ TEST(KeyListing, EveryListingIsNamedAndPrintedWithoutData) {
     struct listing_case {
         std::string args, name;
     } cases[] = {{"--list-keys", "keys"}, {"--list keys", "keys"}, {"--list ai-kinds", "ai-kinds"},
-                 {"--list links", "links"}, {"--list-links", "links"}};
+                 {"--list links", "links"}, {"--list-links", "links"},
+                 {"--list world-changes", "world-changes"}};
     test_support::temp_dir dir;
     for (const listing_case& c : cases) {
         SCOPED_TRACE(c.args);

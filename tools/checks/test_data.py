@@ -505,7 +505,7 @@ class PortalTest(unittest.TestCase):
                 dest = self.destination(w, n)
                 if dest:            # empty: back to the previous world
                     self.assertIn(dest, world_files(), f"{w} portal {n}")
-        for src, dest, _ in world_links.OTHER_LINKS:
+        for src, dest, _ in world_links.other_links():
             self.assertIn(src, world_files())
             self.assertIn(self.entry if dest == "ENTRYPOINT" else dest, world_files())
 

@@ -1,26 +1,23 @@
 """Every way from one world of the demo game to another: the portals and their quest-done redirect (the
-engine's link table, from `velmoor --list links`) and the few changes of world that no portal makes. The data
+engine's link table, from `velmoor --list links`) and the few changes of world that no portal makes
+(`velmoor --list world-changes`). The data
 checks walk this graph to find worlds the player can never reach, and worlds the player cannot leave.
 """
 
 from .. import datafiles
 
-# Changes of world that are not portals: (from, to, what makes it). "ENTRYPOINT" stands for the world
-# named by that setting of ini.ini (the new-game action of the title).
-OTHER_LINKS = [
-    ("intro.worldmap", "ENTRYPOINT", "SPACE on the title: a new game"),
-    ("intro.worldmap", "options.worldmap", "O on the title"),
-    ("options.worldmap", "intro.worldmap", "B on the options screen"),
-    ("swamptown_attack.worldmap", "swamptown_win.worldmap", "the world's quest completed"),
-    ("endofworld.worldmap", "intro.worldmap", "B on the end screen"),
-]
-
 # Worlds that no link of the engine leads to (reached only with --world).
 UNLINKED = set()
 
 
+def other_links():
+    """Changes of world that are not portals: (from, to, what makes it). "ENTRYPOINT" stands for the world
+    named by that setting of ini.ini (the new-game action of the title)."""
+    return datafiles.world_changes()
+
+
 def graph(doors, entrypoint, rows=None):
-    """{world: {destination: how}} from doors ({world: [portal numbers placed in it]}) and OTHER_LINKS.
+    """{world: {destination: how}} from doors ({world: [portal numbers placed in it]}) and other_links().
 
     A portal whose row sends the player back to the previous world adds no edge (it returns along the
     edge that was taken); a portal without a row adds none either (the checks report it)."""
@@ -33,7 +30,7 @@ def graph(doors, entrypoint, rows=None):
                 out[w].setdefault(row[2], f"portal {n}")
             if row and row[4]:
                 out[w].setdefault(row[4], f"portal {n} once the quest-done list names {row[4]}")
-    for src, dest, how in OTHER_LINKS:
+    for src, dest, how in other_links():
         out.setdefault(src, {}).setdefault(entrypoint if dest == "ENTRYPOINT" else dest, how)
     return out
 

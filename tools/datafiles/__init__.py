@@ -8,7 +8,7 @@ import os
 import re
 import struct
 
-from .engine import ROOT, ai_kinds, find_portal_link, key_tables, portal_links, velmoor_binary
+from .engine import ROOT, ai_kinds, find_portal_link, key_tables, portal_links, velmoor_binary, world_changes
 
 __all__ = ["ROOT", "ai_kinds", "find_portal_link", "key_tables", "portal_links", "velmoor_binary"]
 

@@ -1,5 +1,6 @@
-"""What the tools ask the engine binary: its key tables, AI kind names and portal link table
-(`velmoor --list NAME`), so that no copy of them can fall out of step with the engine."""
+"""What the tools ask the engine binary (`velmoor --list NAME`): its key tables, AI kind names, portal
+link table and the world changes that no portal makes, so that no copy of them can fall out of step
+with the engine."""
 
 import functools
 import glob
@@ -57,6 +58,12 @@ def portal_links():
     return [(int(portal), None if world == "*" else world, "" if dest == "previous" else dest, kind,
              None if redirect == "-" else redirect)
             for world, portal, dest, kind, redirect in listing("links")]
+
+
+def world_changes():
+    """Changes of world that no portal makes: (from, to, what makes it); to is "ENTRYPOINT" for the world
+    that setting names."""
+    return [tuple(row) for row in listing("world-changes")]
 
 
 def find_portal_link(rows, portal, world):
