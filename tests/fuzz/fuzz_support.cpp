@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/engine_state.h"
@@ -38,6 +39,9 @@ const std::string& begin_input() {
     static const bool started = [] {
         if (!plat::start_headless(64, 48)) std::abort();
         scratch();  // made before the clean-up is registered, so it is still there when that runs
+        // The game runs in its base folder and relative paths in its files resolve there; so do
+        // the inputs' relative paths here, instead of in the folder the fuzzer was started from.
+        if (::chdir(scratch().c_str()) != 0) std::abort();
         // Pictures that fail to load are replaced by the placeholder at the size the world gives.
         const std::vector<uint8_t> grey(4 * 4 * 4, 160);
         plat::write_png_rgba(scratch() + "placeholder.png", 4, 4, grey);
@@ -92,6 +96,46 @@ void end_input() {
                           g.settings.text_window_pop_up_snd})
         plat::free_sound(s);
     velmoor::reset_engine_state();
+}
+
+std::string_view text(const uint8_t* data, size_t size) {
+    return size == 0 ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data), size);
+}
+
+two_parts split(std::string_view input) {
+    constexpr std::string_view separator = "\n====\n";
+    const size_t at = input.find(separator);
+    if (at == std::string_view::npos) return {input, {}};
+    return {input.substr(0, at), input.substr(at + separator.size())};
+}
+
+std::string write_text(const std::string& name, std::string_view text) {
+    const std::filesystem::path path = scratch() + name;
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return path.string();
+}
+
+const std::string& fresh_save_folder() {
+    static const std::string dir = scratch() + "snap/";
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    std::filesystem::create_directories(dir, ignored);
+    velmoor::g.settings.engine_snap_shot = dir;
+    return dir;
+}
+
+std::string read_whole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void require(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "fuzz finding: %s\n", what);
+    std::abort();
 }
 
 }  // namespace fuzz_support
