@@ -1,10 +1,13 @@
 // Keyboard and controller state shared by both backends: snapshots of the real devices merged
-// with scripted input, and the "released once" rule of key_released.
+// with scripted input, the "released once" rule of key_released, and the names of keys, buttons
+// and pad mappings.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <fstream>
 
 #include "platform/platform_internal.h"
+#include "platform/sdl/sdl_input.h"
 
 namespace plat {
 
@@ -78,7 +81,7 @@ bool controller_poll() {
     platform.real_pad = platform.ops->controller_read(real);
     const pad_state& scripted = platform.scripted_pad;
     pad_state merged;
-    for (int b = 1; b <= 10; ++b) merged.buttons[b] = real.buttons[b] || scripted.buttons[b];
+    for (int b = 1; b <= button_count; ++b) merged.buttons[b] = real.buttons[b] || scripted.buttons[b];
     for (int s = 0; s < 3; ++s)
         for (int a = 0; a < 2; ++a)
             merged.axis[s][a] = scripted.axis[s][a] != 0 ? scripted.axis[s][a] : real.axis[s][a];
@@ -93,7 +96,7 @@ bool controller_poll() {
 }
 
 bool controller_button(int number) {
-    return number >= 1 && number <= 10 && platform.pad.buttons[number];
+    return number >= 1 && number <= button_count && platform.pad.buttons[number];
 }
 
 int controller_axis_x(stick s) {
@@ -104,6 +107,61 @@ int controller_axis_x(stick s) {
 int controller_axis_y(stick s) {
     const int i = static_cast<int>(s);
     return i >= 0 && i < 3 ? platform.pad.axis[i][1] : 0;
+}
+
+std::string key_name(int code) {
+    return script::key_name(code);
+}
+
+int key_code(std::string_view name) {
+    return script::key_code_from_name(std::string(name));
+}
+
+namespace {
+
+// Button names by number, as SDL's mapping lines name them (in capitals).
+constexpr const char* button_names[button_count + 1] = {
+    "",        "A",     "B",    "X",            "Y",             "DPAD_UP",   "DPAD_DOWN", "DPAD_LEFT",
+    "DPAD_RIGHT", "START", "BACK", "LEFTSHOULDER", "RIGHTSHOULDER", "LEFTSTICK", "RIGHTSTICK",
+};
+
+// The platform field of a mapping line ("platform:Linux,") names the system it is for; a line
+// without one is for every system.
+bool mapping_for_this_system(const std::string& line) {
+    const size_t at = line.find("platform:");
+    if (at == std::string::npos) return true;
+    const size_t end = line.find(',', at);
+    return line.substr(at + 9, end == std::string::npos ? std::string::npos : end - at - 9) == "Linux";
+}
+
+}  // namespace
+
+std::string button_name(int number) {
+    return number >= 1 && number <= button_count ? button_names[number] : "";
+}
+
+int button_number(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (int b = 1; b <= button_count; ++b)
+        if (upper == button_names[b] || upper == std::to_string(b)) return b;
+    return 0;
+}
+
+int add_controller_mappings(const std::string& path) {
+    std::ifstream in(native_path(path));
+    if (!in) {
+        remember_error("pad mappings " + path + ": cannot be read");
+        return -1;
+    }
+    if (platform.initialised && !is_headless()) return add_sdl_controller_mappings(path);
+    // Without real pads the file is only read: "GUID,name,mapping...", comments start with '#'.
+    int count = 0;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#' && std::count(line.begin(), line.end(), ',') >= 2 &&
+            mapping_for_this_system(line))
+            ++count;
+    return count;
 }
 
 }  // namespace plat

@@ -41,6 +41,7 @@ void queue_window_event(window_event e) {
     if (e == window_event::none) return;
     // One close request is enough; SDL reports a closing window both as window and quit event.
     std::deque<window_event>& events = platform.events;
+    if (e == window_event::close) platform.close_requested = true;
     if (e == window_event::close && !events.empty() && events.back() == window_event::close) return;
     events.push_back(e);
     while (events.size() > event_queue_limit) events.pop_front();
@@ -256,6 +257,10 @@ namespace {
 void start_pass() {
     write_script_outputs(platform.pass);  // the pass before this one is finished and shown
     if (termination_signal != 0 && platform.on_termination) platform.on_termination(termination_signal);
+    if (platform.close_requested && platform.on_close) {
+        platform.close_requested = false;
+        platform.on_close();
+    }
     if (platform.on_pass_limit && platform.pass >= platform.last_pass) platform.on_pass_limit();
     ++platform.pass;
     if (platform.initialised && is_headless()) platform.virtual_ms += platform.options.headless_step_ms;
@@ -288,6 +293,10 @@ void set_script_output_handler(void (*write)(bool dump, const std::string& path)
 
 void set_termination_handler(void (*on_termination)(int signal)) {
     platform.on_termination = on_termination;
+}
+
+void set_close_handler(void (*on_close)()) {
+    platform.on_close = on_close;
 }
 
 int termination_requested() {

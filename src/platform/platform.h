@@ -75,8 +75,9 @@ void set_pass_limit(uint64_t last_pass, void (*on_reached)());
 // SIGINT and SIGTERM (Ctrl+C, `kill`, `timeout`) are caught by init() for both backends; the
 // next pass that starts, in the main loop or a modal wait, calls on_termination with the signal
 // number, so the program can end at a pass boundary through its normal end. Closing the window
-// is not a termination: it stays a window event. init() and shutdown() remove the handler, so
-// set it after init(); without one the request only shows in termination_requested().
+// is not a termination: it is a window event with a handler of its own (set_close_handler).
+// init() and shutdown() remove the handler, so set it after init(); without one the request only
+// shows in termination_requested().
 void set_termination_handler(void (*on_termination)(int signal));
 // The input script's "screenshot" and "dump" lines of a pass are handed to write (dump false:
 // a screenshot) when the next pass or modal turn starts, before the pass budget is checked, so
@@ -150,6 +151,27 @@ enum class window_event { none, left_double_click, close, other };
 // keeps the 64 newest events. Scripted "window dblclick|close" lines are queued when their pass
 // starts (begin_pass or modal_turn).
 window_event take_window_event();
+
+// Whether the window covers the screen: the borderless window of start-up and the full-screen
+// one count, a normal window does not. The headless frame counts as full screen unless init asked
+// for windowed.
+bool window_full_screen();
+// Switches between the full screen (the desktop's, without borders) and a normal window at the
+// internal size, or shrunk to fit the desktop. A change queues window_event::other, in both
+// backends; setting the state it has changes nothing.
+void set_window_full_screen(bool on);
+// Shows the picture (PNG and the other formats of load_sprite) as the window's icon. False, with a
+// warning, when it cannot be read; the headless backend has no window and only reads the picture.
+bool set_window_icon(const std::string& path);
+// The frame drawn so far as the window will show it: at the window's own size, black bars
+// included (call it before flip). The headless backend has no window and gives the drawing
+// surface. False when nothing can be read.
+bool read_window_rgba(int& w, int& h, std::vector<uint8_t>& rgba);
+// A close request (the window's close button, or the desktop asking every program to quit as it
+// logs out, a scripted "window close" line) calls on_close when the next pass or modal turn
+// starts, where ending is safe. It is queued as a window event all the same. A null on_close
+// (the default; init() and shutdown() reset it) leaves close requests to take_window_event alone.
+void set_close_handler(void (*on_close)());
 
 // Vertical DPI scale of the desktop (logical dots per inch / 96); 1.0 when unknown.
 double dpi_scale();
@@ -254,9 +276,10 @@ uint64_t sound_log_total();
 // ---------------------------------------------------------------------------------------------
 
 namespace key {
-constexpr int escape = 1, e = 18, y = 21, o = 24, left_ctrl = 29, a = 30, s = 31, x = 45, b = 48,
-              n = 49, m = 50, space = 57, f12 = 88, up = 200, page_up = 201, left = 203,
-              right = 205, down = 208, page_down = 209, insert = 210;
+constexpr int escape = 1, e = 18, y = 21, o = 24, ret = 28, left_ctrl = 29, a = 30, s = 31, x = 45,
+              b = 48, n = 49, m = 50, left_alt = 56, space = 57, f10 = 68, f11 = 87, f12 = 88,
+              print = 183, right_alt = 184, up = 200, page_up = 201, left = 203, right = 205,
+              down = 208, page_down = 209, insert = 210;
 }
 constexpr int key_count = 256;
 
@@ -269,11 +292,31 @@ void keyboard_snapshot();
 bool key_held(int code);
 // True once when an earlier query of this key saw it down and the latest snapshot sees it up.
 bool key_released(int code);
+// The name of a key code as input scripts and the controls file write it ("SPACE", "A", "7", "F11",
+// "PRINT"); "" for a code that has none.
+std::string key_name(int code);
+// The code of a key name (any letter case; the names of key_name); 0 when there is no such key.
+int key_code(std::string_view name);
 
 // ---------------------------------------------------------------------------------------------
 // Game controller (first device; buttons 1 A, 2 B, 3 X, 4 Y, 5 up, 6 down, 7 left, 8 right,
-// 9 Start, 10 Back; axes scaled to -1000..1000, x right and y down positive, hat y up positive)
+// 9 Start, 10 Back, 11 left shoulder, 12 right shoulder, 13 left stick click, 14 right stick
+// click; axes scaled to -1000..1000, x right and y down positive, hat y up positive)
 // ---------------------------------------------------------------------------------------------
+
+constexpr int button_count = 14;
+// The name of a button 1..button_count ("A", "DPAD_RIGHT", "START", "LEFTSHOULDER", ...); "" for
+// another number.
+std::string button_name(int number);
+// The number of a button name (any letter case) or of its number written out ("9"); 0 when unknown.
+int button_number(std::string_view name);
+// Adds the game-controller mappings of a file in SDL's format (one pad per line, as in the
+// community's gamecontrollerdb.txt), for the rest of the run: a pad that SDL knew only as a
+// joystick is then read with the buttons the file gives it. Lines for other systems and lines that
+// are no mapping are passed over. Returns how many mappings were taken, or -1 when the file cannot
+// be read (reason in last_error()). The headless backend opens no real pads: it only counts the
+// file's lines that carry a mapping for this system.
+int add_controller_mappings(const std::string& path);
 
 // (Re)initialises the controller facility and returns the number of controllers found. The input
 // script plugs a controller in when it has button or axis lines, and from a "controller connect"
@@ -395,5 +438,21 @@ const std::vector<std::string>& opened_documents();
 bool run_guarded(void (*procedure)(), int32_t& code);
 // Resident memory of this process in bytes (0 when unknown).
 uint64_t resident_memory();
+
+// The user's folders of the XDG base directories, each with a trailing '/'; a variable that is
+// unset, empty or relative counts as unset. Settings: $XDG_CONFIG_HOME, else ~/.config/. State
+// such as logs: $XDG_STATE_HOME, else ~/.local/state/. Pictures: $XDG_PICTURES_DIR, else the
+// XDG_PICTURES_DIR line of user-dirs.dirs in the settings folder, else ~/Pictures/. Without a home
+// folder, "./".
+std::string config_directory();
+std::string state_directory();
+std::string pictures_directory();
+// The folder of the running program (through /proc/self/exe), with a trailing '/'; "" when
+// unknown.
+std::string executable_directory();
+// Creates the folder and every missing folder above it. True when it exists afterwards.
+bool create_directories(const std::string& path);
+// The local date and time as "YYYY-MM-DD_HH-MM-SS", for names of files a person keeps.
+std::string local_time_stamp();
 
 }  // namespace plat

@@ -142,7 +142,7 @@ struct text_entry {
 
 // Buttons and axes of the first controller in the engine's numbering.
 struct pad_state {
-    bool buttons[11] = {};              // index 1..10
+    bool buttons[button_count + 1] = {};  // index 1..button_count
     int axis[3][2] = {};                // [stick][x or y], -1000..1000
 };
 
@@ -183,6 +183,9 @@ struct backend_ops {
     void (*maximise_window)();
     // Undoes a minimise.
     void (*restore_window)();
+    // Switches the window between full screen and a normal window (platform.full_screen says
+    // which it is now).
+    void (*set_full_screen)(bool on);
     void (*hide_cursor)();
     double (*dpi_scale)();
     void (*shutdown)();
@@ -257,6 +260,10 @@ struct platform_state {
     bool frame_valid = false;           // frame holds a presented frame
     bool keep_frames = true;            // flip copies every presented frame for screenshots
     std::deque<window_event> events;    // pending window events
+    bool full_screen = false;           // the window covers the screen (borderless or full screen)
+    SDL_Texture* scaled_target = nullptr;  // sdl: the frame at the internal size while the window is smaller
+    void (*on_close)() = nullptr;       // called at the next pass after a close request; null: none
+    bool close_requested = false;       // a close request came since the last pass started
     bool headless_minimised = false;    // headless: the frame counts as a minimised window
     std::set<std::string> warned;       // warnings already logged once
 

@@ -4,8 +4,10 @@
 //
 //   # comment lines and blank lines are ignored; "#" also starts a comment after an event
 //   <pass> key <code|NAME> down|up        e.g. "12 key SPACE down", "20 key 57 up"
-//   <pass> button <1..10> down|up         1 A, 2 B, 3 X, 4 Y, 5 up, 6 down, 7 left, 8 right,
-//                                         9 Start, 10 Back
+//   <pass> button <1..14|NAME> down|up    1 A, 2 B, 3 X, 4 Y, 5 up, 6 down, 7 left, 8 right,
+//                                         9 Start, 10 Back, 11 and 12 the left and right shoulder,
+//                                         13 and 14 the left and right stick click; or their names
+//                                         (A, DPAD_RIGHT, START, LEFTSHOULDER, ...)
 //   <pass> axis <left|right|hat> <x> <y>  values -1000..1000 (sticks: y down positive; hat: y up
 //                                         positive); the stick keeps the values until changed
 //   <pass> controller connect|disconnect  plugs the scripted controller in or pulls it out
@@ -16,10 +18,10 @@
 //   <pass> dump FILE                      writes the state dump as it stands after this pass
 //
 // <pass> is the pass that applies the event (main-loop passes and modal turns alike), counted from
-// 1; pass 0 applies at start-up, before the first pass. A key is a name or a code: names are UP DOWN LEFT RIGHT SPACE LCTRL
-// RCTRL LSHIFT RSHIFT LALT RALT TAB BACKSPACE INSERT DELETE HOME END PAGEUP PAGEDOWN ESCAPE
-// RETURN F1..F12, single letters A..Z and single digits 0..9 (case does not matter); codes are
-// numbers of two or more digits, 10..255, or 01..09 for the lowest ones. Keys and buttons stay
+// 1; pass 0 applies at start-up, before the first pass. A key is a name or a code: names are the
+// letters A..Z, the digits 0..9 and those of key_names below (UP, SPACE, LCTRL, F1..F12, PRINT,
+// ...), in any letter case; codes are numbers of two or more digits, 10..255, or 01..09 for the
+// lowest ones. Keys and buttons stay
 // down until an "up" line. A script with button or axis lines has a controller plugged in from the
 // start; "controller" lines change that from their pass on. Lines need not be in pass order. A
 // malformed line stops start-up with "input script line K: <reason>".
@@ -39,15 +41,21 @@ struct named_key {
     int code;
 };
 
-// Names a script may use besides letters and digits.
+// Names of keys besides letters and digits, by code (the same names serve the controls file).
 constexpr named_key key_names[] = {
-    {"ESCAPE", 1},    {"BACKSPACE", 14}, {"TAB", 15},     {"RETURN", 28},   {"LCTRL", 29},
-    {"LSHIFT", 42},   {"RSHIFT", 54},    {"LALT", 56},    {"SPACE", 57},    {"F1", 59},
-    {"F2", 60},       {"F3", 61},        {"F4", 62},      {"F5", 63},       {"F6", 64},
-    {"F7", 65},       {"F8", 66},        {"F9", 67},      {"F10", 68},      {"F11", 87},
-    {"F12", 88},      {"RCTRL", 157},    {"RALT", 184},   {"HOME", 199},    {"UP", 200},
-    {"PAGEUP", 201},  {"LEFT", 203},     {"RIGHT", 205},  {"END", 207},     {"DOWN", 208},
-    {"PAGEDOWN", 209}, {"INSERT", 210},  {"DELETE", 211},
+    {"ESCAPE", 1},      {"MINUS", 12},      {"EQUALS", 13},     {"BACKSPACE", 14},  {"TAB", 15},
+    {"LBRACKET", 26},   {"RBRACKET", 27},   {"RETURN", 28},     {"LCTRL", 29},      {"SEMICOLON", 39},
+    {"APOSTROPHE", 40}, {"GRAVE", 41},      {"LSHIFT", 42},     {"BACKSLASH", 43},  {"COMMA", 51},
+    {"PERIOD", 52},     {"SLASH", 53},      {"RSHIFT", 54},     {"KP_MULTIPLY", 55}, {"LALT", 56},
+    {"SPACE", 57},      {"CAPSLOCK", 58},   {"F1", 59},         {"F2", 60},         {"F3", 61},
+    {"F4", 62},         {"F5", 63},         {"F6", 64},         {"F7", 65},         {"F8", 66},
+    {"F9", 67},         {"F10", 68},        {"NUMLOCK", 69},    {"SCROLLLOCK", 70}, {"KP_7", 71},
+    {"KP_8", 72},       {"KP_9", 73},       {"KP_MINUS", 74},   {"KP_4", 75},       {"KP_5", 76},
+    {"KP_6", 77},       {"KP_PLUS", 78},    {"KP_1", 79},       {"KP_2", 80},       {"KP_3", 81},
+    {"KP_0", 82},       {"KP_PERIOD", 83},  {"F11", 87},        {"F12", 88},        {"KP_ENTER", 156},
+    {"RCTRL", 157},     {"KP_DIVIDE", 181}, {"PRINT", 183},     {"RALT", 184},      {"PAUSE", 197},
+    {"HOME", 199},      {"UP", 200},        {"PAGEUP", 201},    {"LEFT", 203},      {"RIGHT", 205},
+    {"END", 207},       {"DOWN", 208},      {"PAGEDOWN", 209},  {"INSERT", 210},    {"DELETE", 211},
 };
 
 // Letter rows of the keyboard with the code of their first key.
@@ -130,11 +138,10 @@ std::string parse_event(const std::vector<std::string>& w, event& e) {
     }
     if (device == "BUTTON") {
         e.kind = event_kind::button;
-        if (w.size() < 4) return "expected: <pass> button <1..10> down|up";
-        long long number = 0;
-        if (!parse_int(w[2], number) || number < 1 || number > 10)
-            return "button '" + w[2] + "' is not a number 1..10";
-        e.code = static_cast<int>(number);
+        if (w.size() < 4) return "expected: <pass> button <1.." + std::to_string(button_count) + "|NAME> down|up";
+        e.code = button_number(w[2]);
+        if (e.code == 0)
+            return "button '" + w[2] + "' is no number 1.." + std::to_string(button_count) + " and no button name";
         if (!parse_down_up(w[3], e.down)) return "expected down or up, found '" + w[3] + "'";
         if (!expect_words(4)) return "unexpected '" + w[4] + "' after the event";
         return "";
@@ -214,6 +221,17 @@ int key_code_from_name(const std::string& name) {
     for (const named_key& k : key_names)
         if (n == k.name) return k.code;
     return 0;
+}
+
+std::string key_name(int code) {
+    if (code >= 2 && code <= 11) return std::string(1, code == 11 ? '0' : static_cast<char>('1' + code - 2));
+    for (const letter_row& row : letter_rows) {
+        const int at = code - row.first_code;
+        if (at >= 0 && at < static_cast<int>(std::char_traits<char>::length(row.letters))) return std::string(1, row.letters[at]);
+    }
+    for (const named_key& k : key_names)
+        if (k.code == code) return k.name;
+    return "";
 }
 
 bool parse(const std::string& text, std::vector<event>& out, std::string& error) {

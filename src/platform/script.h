@@ -16,7 +16,7 @@ enum class event_kind { key, button, axis, controller, window, window_state, ans
 struct event {
     uint64_t pass = 0;                            // main-loop pass that applies it (0: at init)
     event_kind kind = event_kind::key;
-    int code = 0;                                 // key code 1..255 or button 1..10
+    int code = 0;                                 // key code 1..255 or button 1..button_count
     bool down = false;                            // key or button pressed
     stick axis = stick::left;                     // which stick an axis line moves
     int x = 0, y = 0;                             // axis values -1000..1000
@@ -34,5 +34,7 @@ bool parse(const std::string& text, std::vector<event>& out, std::string& error)
 
 // Key code of a script key name (UP, SPACE, A, 7, F12, ...), case-insensitive; 0 when unknown.
 int key_code_from_name(const std::string& name);
+// The name key_code_from_name takes for a code ("" for a code without a name).
+std::string key_name(int code);
 
 }  // namespace plat::script

@@ -1,12 +1,14 @@
 // Message boxes (shown, or answered from the script), restarting the program, opening documents
-// with the desktop's application, and process facts.
+// with the desktop's application, process facts and the user's folders.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -207,6 +209,97 @@ uint64_t resident_memory() {
 
 int os_version_code() {
     return 1000;
+}
+
+namespace {
+
+// An absolute folder from the environment with a trailing '/', else "".
+std::string folder_from_environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || value[0] != '/') return "";
+    std::string folder = value;
+    if (folder.back() != '/') folder += '/';
+    return folder;
+}
+
+// The home folder with a trailing '/', else "".
+std::string home_folder() {
+    return folder_from_environment("HOME");
+}
+
+// The XDG folder in the variable, else the one below the home folder, else the working directory.
+std::string xdg_folder(const char* variable, const char* below_home) {
+    std::string folder = folder_from_environment(variable);
+    if (!folder.empty()) return folder;
+    const std::string home = home_folder();
+    return home.empty() ? "./" : home + below_home;
+}
+
+// The folder a user-dirs.dirs line gives ('XDG_PICTURES_DIR="$HOME/Pictures"'), else "".
+std::string user_dirs_folder(const std::string& file, const std::string& name) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(name + "=\"", 0) != 0) continue;
+        std::string value = line.substr(name.size() + 2);
+        const size_t end = value.rfind('"');
+        if (end == std::string::npos) return "";
+        value.erase(end);
+        if (value.rfind("$HOME", 0) == 0) {
+            const std::string home = home_folder();
+            if (home.empty()) return "";
+            value = home + value.substr(value.size() > 5 && value[5] == '/' ? 6 : 5);
+        }
+        if (value.empty() || value[0] != '/') return "";
+        // A folder set to the home folder itself means "no folder of its own" to the XDG tools.
+        if (value.back() != '/') value += '/';
+        return value == home_folder() ? "" : value;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string config_directory() {
+    return xdg_folder("XDG_CONFIG_HOME", ".config/");
+}
+
+std::string state_directory() {
+    return xdg_folder("XDG_STATE_HOME", ".local/state/");
+}
+
+std::string pictures_directory() {
+    std::string folder = folder_from_environment("XDG_PICTURES_DIR");
+    if (!folder.empty()) return folder;
+    folder = user_dirs_folder(config_directory() + "user-dirs.dirs", "XDG_PICTURES_DIR");
+    if (!folder.empty()) return folder;
+    const std::string home = home_folder();
+    return home.empty() ? "./" : home + "Pictures/";
+}
+
+std::string executable_directory() {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "";
+    const std::string exe(path, static_cast<size_t>(n));
+    const size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? "" : exe.substr(0, slash + 1);
+}
+
+bool create_directories(const std::string& path) {
+    const std::string native = native_path(path);
+    for (size_t slash = native.find('/', 1); slash != std::string::npos; slash = native.find('/', slash + 1))
+        ::mkdir(native.substr(0, slash).c_str(), 0755);
+    ::mkdir(native.c_str(), 0755);
+    return directory_exists(native);
+}
+
+std::string local_time_stamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
+    return text;
 }
 
 }  // namespace plat

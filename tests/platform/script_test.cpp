@@ -1,6 +1,7 @@
 // Tests of the scripted-input parser.
 #include <gtest/gtest.h>
 
+#include "platform/platform.h"
 #include "platform/script.h"
 
 namespace {
@@ -41,6 +42,10 @@ TEST(InputScript, ParsesEveryKindOfLine) {
         {"4 key ESCAPE down", 4, event_kind::key, 1, true},
         {"4 key RETURN down", 4, event_kind::key, 28, true},
         {"5 button 10 down", 5, event_kind::button, 10, true},
+        {"5 button 14 down", 5, event_kind::button, 14, true},
+        {"5 button start down", 5, event_kind::button, 9, true},
+        {"5 button LEFTSHOULDER up", 5, event_kind::button, 11, false},
+        {"4 key PRINT down", 4, event_kind::key, 183, true},
         {"0 button 1 up  # trailing comment", 0, event_kind::button, 1, false},
     };
     for (const valid_case& c : cases) {
@@ -130,10 +135,11 @@ TEST(InputScript, ReportsTheLineAndReasonOfEachError) {
         {"3 key 256 down", "key code 256 is not in 1..255"},
         {"3 key 0 up x", "unexpected 'x' after the event"},
         {"3 key 00 up", "key code 00 is not in 1..255"},
-        {"3 key PRINT down", "unknown key name 'PRINT'"},
+        {"3 key PRINTSCREEN down", "unknown key name 'PRINTSCREEN'"},
         {"3 key A pressed", "expected down or up, found 'pressed'"},
-        {"3 button 11 down", "button '11' is not a number 1..10"},
-        {"3 button 0 down", "button '0' is not a number 1..10"},
+        {"3 button 15 down", "button '15' is no number 1..14 and no button name"},
+        {"3 button 0 down", "button '0' is no number 1..14 and no button name"},
+        {"3 button TRIGGER down", "button 'TRIGGER' is no number 1..14 and no button name"},
         {"3 button 1 held", "expected down or up, found 'held'"},
         {"3 axis left 0", "expected: <pass> axis left|right|hat <x> <y>"},
         {"3 axis middle 0 0", "expected left, right or hat, found 'middle'"},
@@ -171,12 +177,33 @@ TEST(InputScript, KeyNames) {
         {"INSERT", 210}, {"PAGEUP", 201}, {"PAGEDOWN", 209}, {"ESCAPE", 1}, {"RETURN", 28},
         {"F1", 59}, {"F10", 68}, {"F11", 87}, {"F12", 88}, {"Q", 16}, {"P", 25}, {"A", 30},
         {"L", 38}, {"Z", 44}, {"M", 50}, {"y", 21}, {"1", 2}, {"9", 10}, {"0", 11},
+        {"PRINT", 183}, {"kp_enter", 156}, {"KP_0", 82}, {"RALT", 184}, {"COMMA", 51},
         {"", 0}, {"?", 0}, {"F13", 0}, {"SPACEBAR", 0},
     };
     for (const name_case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(plat::script::key_code_from_name(c.name), c.code);
+        EXPECT_EQ(plat::key_code(c.name), c.code);
     }
+}
+
+// The controls file and --controls write keys by name: every code with a name reads back as itself.
+TEST(InputScript, EveryNamedKeyReadsBackAsItsCode) {
+    int named = 0;
+    for (int code = 1; code < plat::key_count; ++code) {
+        const std::string name = plat::key_name(code);
+        if (name.empty()) continue;
+        ++named;
+        EXPECT_EQ(plat::key_code(name), code) << name;
+    }
+    EXPECT_GE(named, 26 + 10 + 12 + 4);  // letters, digits, F1..F12, the arrows at the least
+    EXPECT_EQ(plat::key_name(0), "");
+    EXPECT_EQ(plat::key_name(86), "");  // the key beside Left Shift on some keyboards has no name
+    for (int b = 1; b <= plat::button_count; ++b) EXPECT_EQ(plat::button_number(plat::button_name(b)), b);
+    EXPECT_EQ(plat::button_number("dpad_right"), 8);
+    EXPECT_EQ(plat::button_number("12"), 12);
+    EXPECT_EQ(plat::button_number("15"), 0);
+    EXPECT_EQ(plat::button_name(0), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // drawing scaled to the window, a real clock and sound on a (silent) device.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -129,6 +130,90 @@ TEST_F(SdlBackend, SoundsPlayOnTheDummyDevice) {
     EXPECT_EQ(plat::sound_state(s), plat::sound_status::playing);
     plat::free_sound(s);
     EXPECT_EQ(plat::sound_state(s), plat::sound_status::stopped);
+}
+
+// A window smaller than the game (1024 x 576 for 1280 x 720, as a laptop shows it; and the smaller
+// share of 800 x 450, here 1024 x 576 for 1600 x 900) is scaled down as a whole with linear
+// filtering: every stroke of the HUD's letters is still there. Point sampling per picture dropped
+// whole rows and columns ("SIIIELD" for "SHIELD").
+TEST_F(SdlBackend, AWindowSmallerThanTheGameKeepsEveryStrokeOfItsLetters) {
+    struct size_case {
+        int w, h;
+    };
+    for (const size_case c : {size_case{1280, 720}, size_case{1600, 900}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        ASSERT_TRUE(start(true)) << plat::last_error();
+        ASSERT_TRUE(plat::open_screen(c.w, c.h, 0, 0, false, "velmoor test"));
+        ASSERT_TRUE(plat::load_default_font(3, 14));
+        plat::set_filtering(false);  // QUALITY other than BEST: the worst case for scaled pictures
+        plat::clear(0);
+        plat::draw_text(3, 40, 40, "SHIELD:40   AXE:1   HP:10 / 10   LEVEL:3   QUEST:2/4", plat::rgb(255, 255, 255));
+        int w = 0, h = 0;
+        std::vector<uint8_t> window;
+        ASSERT_TRUE(plat::read_window_rgba(w, h, window));
+        ASSERT_EQ(w, 1024);  // SDL's off-screen display is 1024 x 768: the window shrinks to fit
+        ASSERT_EQ(h, 576);
+        const rgba_picture game = drawn_frame();
+        ASSERT_EQ(game.w, c.w);
+        // The game's own frame averaged over each window pixel's area is what the window should
+        // show; where a stroke covers a quarter of that area or more, the window shows at least a
+        // third of it. Point sampling loses whole rows there (a fifth of these pixels at 0.8).
+        const double scale = static_cast<double>(c.w) / w;
+        int strokes = 0, lost = 0;
+        for (int y = static_cast<int>(30 / scale); y < static_cast<int>(70 / scale); ++y)
+            for (int x = 0; x < w; ++x) {
+                double sum = 0, area = 0;
+                for (int sy = static_cast<int>(y * scale); sy < static_cast<int>(std::ceil((y + 1) * scale)); ++sy)
+                    for (int sx = static_cast<int>(x * scale); sx < static_cast<int>(std::ceil((x + 1) * scale)); ++sx) {
+                        const double cover_x = std::min<double>(sx + 1, (x + 1) * scale) - std::max<double>(sx, x * scale);
+                        const double cover_y = std::min<double>(sy + 1, (y + 1) * scale) - std::max<double>(sy, y * scale);
+                        sum += game.at(sx, sy, 1) * cover_x * cover_y;
+                        area += cover_x * cover_y;
+                    }
+                const double expected = sum / area;
+                if (expected < 64) continue;
+                ++strokes;
+                if (window[(static_cast<size_t>(y) * w + x) * 4 + 1] < expected / 3) ++lost;
+            }
+        EXPECT_GT(strokes, 400);
+        EXPECT_LE(lost, strokes / 100) << "of " << strokes << " stroke pixels";
+        plat::shutdown();
+    }
+}
+
+TEST_F(SdlBackend, FullScreenAndWindowSwitchBothWays) {
+    ASSERT_TRUE(start(true));
+    ASSERT_TRUE(plat::open_screen(64, 48, 0, 0, false, "velmoor test"));
+    EXPECT_FALSE(plat::window_full_screen());
+    plat::set_window_full_screen(true);
+    EXPECT_TRUE(plat::window_full_screen());
+    plat::set_window_full_screen(false);
+    EXPECT_FALSE(plat::window_full_screen());
+    plat::clear(0x00FF00);
+    const rgba_picture shot = drawn_frame();
+    EXPECT_EQ(shot.at(10, 10, 1), 255);  // still drawing, at the internal size
+    plat::shutdown();
+    // The borderless window of start-up counts as full screen and becomes a normal window.
+    ASSERT_TRUE(start(false));
+    ASSERT_TRUE(plat::open_screen(64, 48, 0, 0, false, "velmoor test"));
+    EXPECT_TRUE(plat::window_full_screen());
+    plat::set_window_full_screen(false);
+    EXPECT_FALSE(plat::window_full_screen());
+}
+
+TEST_F(SdlBackend, PadMappingFilesGoToSdl) {
+    ASSERT_TRUE(start(true));
+    dir.write("gamecontrollerdb.txt",
+              "# Game Controller DB\n"
+              "030000003412000001ab000001000000,Velmoor Test Pad,a:b0,b:b1,x:b2,y:b3,platform:Linux,\n"
+              "030000003412000002ab000001000000,Velmoor Other Pad,a:b1,b:b0,platform:Linux,\n"
+              "030000003412000003ab000001000000,Velmoor Windows Pad,a:b0,platform:Windows,\n");
+    EXPECT_EQ(plat::add_controller_mappings(dir / "gamecontrollerdb.txt"), 2);
+    EXPECT_EQ(plat::controller_init(), 0);  // no pad on this machine: the mappings wait for one
+    EXPECT_EQ(plat::add_controller_mappings(dir / "none.txt"), -1);
+    test_support::write_picture(dir / "icon.png", 32, 32, {200, 100, 0});
+    ASSERT_TRUE(plat::open_screen(16, 16, 0, 0, false, "t"));
+    EXPECT_TRUE(plat::set_window_icon(dir / "icon.png"));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ bool headless_open_screen(int w, int h, int, int, bool, const std::string&) {
         platform.offscreen = nullptr;
         return false;
     }
+    platform.full_screen = !platform.options.windowed;
     return true;
 }
 
@@ -80,6 +81,12 @@ void headless_restore_window() {
     set_headless_minimised(false);
 }
 
+// Full screen or not, the frame keeps its size; the change reaches the engine as a window event.
+void headless_set_full_screen(bool on) {
+    platform.full_screen = on;
+    queue_window_event(window_event::other);
+}
+
 void headless_nothing() {}
 
 double headless_dpi_scale() {
@@ -103,6 +110,7 @@ const backend_ops ops = {
     .minimise_window = headless_minimise_window,
     .maximise_window = headless_restore_window,
     .restore_window = headless_restore_window,
+    .set_full_screen = headless_set_full_screen,
     .hide_cursor = headless_nothing,
     .dpi_scale = headless_dpi_scale,
     .shutdown = headless_nothing,

@@ -1,5 +1,7 @@
 // The sdl backend: a real window drawn straight at the renderer's logical size (the internal size,
-// letterboxed to the window), the window's messages, the real clock and real message boxes.
+// letterboxed to the window) or, while the window is smaller, through a frame of the internal size
+// scaled down as a whole; full screen and window, the window's messages, the real clock and real
+// message boxes.
 #include <algorithm>
 #include <cmath>
 
@@ -42,19 +44,22 @@ int display_at(int x, int y) {
     return 0;
 }
 
+// A normal window's size: the internal size when the desktop has room for it, so pictures reach the
+// window pixel for pixel; else shrunk to fit, keeping the proportions.
+SDL_Point windowed_size(int display, int w, int h) {
+    SDL_Rect room{0, 0, fallback_window_w, fallback_window_h};
+    if (SDL_GetDisplayUsableBounds(display, &room) != 0 || room.w < 1 || room.h < 1)
+        room = {0, 0, fallback_window_w, fallback_window_h};
+    const double scale = std::min({1.0, static_cast<double>(room.w) / w, static_cast<double>(room.h) / h});
+    return {std::max(1, static_cast<int>(std::lround(w * scale))), std::max(1, static_cast<int>(std::lround(h * scale)))};
+}
+
 SDL_Window* create_window(int w, int h, int x, int y, const std::string& title) {
     const int display = display_at(x, y);
     if (platform.options.windowed) {
-        // At the internal size when the desktop has room for it, so pictures reach the window pixel
-        // for pixel; else shrunk to fit, keeping the proportions.
-        SDL_Rect room{0, 0, fallback_window_w, fallback_window_h};
-        if (SDL_GetDisplayUsableBounds(display, &room) != 0 || room.w < 1 || room.h < 1)
-            room = {0, 0, fallback_window_w, fallback_window_h};
-        const double scale = std::min({1.0, static_cast<double>(room.w) / w, static_cast<double>(room.h) / h});
-        const int ww = std::max(1, static_cast<int>(std::lround(w * scale)));
-        const int wh = std::max(1, static_cast<int>(std::lround(h * scale)));
+        const SDL_Point size = windowed_size(display, w, h);
         return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                                SDL_WINDOWPOS_CENTERED_DISPLAY(display), ww, wh,
+                                SDL_WINDOWPOS_CENTERED_DISPLAY(display), size.x, size.y,
                                 SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     }
     // Borderless and covering the usable area of the display that holds (x, y), as a maximised
@@ -66,6 +71,8 @@ SDL_Window* create_window(int w, int h, int x, int y, const std::string& title) 
 }
 
 void destroy_screen() {
+    if (platform.scaled_target) SDL_DestroyTexture(platform.scaled_target);
+    platform.scaled_target = nullptr;
     if (platform.renderer) SDL_DestroyRenderer(platform.renderer);
     if (platform.window) SDL_DestroyWindow(platform.window);
     platform.renderer = nullptr;
@@ -94,11 +101,56 @@ bool sdl_open_screen(int w, int h, int x, int y, bool vsync, const std::string& 
     }
     SDL_RendererInfo info{};
     platform.gpu = SDL_GetRendererInfo(platform.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    platform.full_screen = !platform.options.windowed;
+    choose_frame_target();
     return true;
 }
 
+}  // namespace
+
+bool drawing_through_frame() {
+    return platform.scaled_target && SDL_GetRenderTarget(platform.renderer) == platform.scaled_target;
+}
+
+void show_frame_in_window() {
+    SDL_SetRenderTarget(platform.renderer, nullptr);
+    SDL_SetRenderDrawColor(platform.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(platform.renderer);
+    // The logical size letterboxes the copy, as it does direct drawing.
+    SDL_RenderCopy(platform.renderer, platform.scaled_target, nullptr, nullptr);
+}
+
+void choose_frame_target() {
+    int out_w = 0, out_h = 0;
+    if (!platform.renderer || SDL_GetRendererOutputSize(platform.renderer, &out_w, &out_h) != 0) return;
+    const bool smaller = out_w < platform.internal_w || out_h < platform.internal_h;
+    if (smaller == drawing_through_frame()) return;
+    if (!smaller) {
+        SDL_SetRenderTarget(platform.renderer, nullptr);
+        return;
+    }
+    if (!platform.scaled_target) {
+        platform.scaled_target = SDL_CreateTexture(platform.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                                   platform.internal_w, platform.internal_h);
+        if (!platform.scaled_target) {
+            warn_once("frame target", std::string("a window smaller than the game is drawn picture by picture: ") +
+                                          SDL_GetError());
+            return;
+        }
+        SDL_SetTextureScaleMode(platform.scaled_target, SDL_ScaleModeLinear);
+    }
+    if (SDL_SetRenderTarget(platform.renderer, platform.scaled_target) != 0)
+        warn_once("frame target", std::string("a window smaller than the game is drawn picture by picture: ") +
+                                      SDL_GetError());
+}
+
+namespace {
+
 void sdl_present() {
+    if (drawing_through_frame()) show_frame_in_window();
     SDL_RenderPresent(platform.renderer);
+    // The window may have changed its size since the last frame.
+    choose_frame_target();
 }
 
 void sdl_pump_events() {
@@ -198,6 +250,32 @@ void sdl_restore_window() {
     if (sdl_window_minimised()) SDL_RestoreWindow(platform.window);
 }
 
+void sdl_set_full_screen(bool on) {
+    SDL_Window* window = platform.window;
+    if (!window) return;
+    if (on) {
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            warn(std::string("the window cannot go full screen: ") + SDL_GetError());
+            return;
+        }
+    } else {
+        if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0 && SDL_SetWindowFullscreen(window, 0) != 0) {
+            warn(std::string("the window cannot leave full screen: ") + SDL_GetError());
+            return;
+        }
+        // The borderless window of start-up becomes a normal one too, centred on its display.
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+        if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0) SDL_RestoreWindow(window);
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowResizable(window, SDL_TRUE);
+        const SDL_Point size = windowed_size(display, platform.internal_w, platform.internal_h);
+        SDL_SetWindowSize(window, size.x, size.y);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+    platform.full_screen = on;
+    queue_window_event(window_event::other);
+}
+
 void sdl_hide_cursor() {
     if (SDL_ShowCursor(SDL_DISABLE) < 0) warn(std::string("the cursor cannot be hidden: ") + SDL_GetError());
 }
@@ -233,6 +311,7 @@ const backend_ops ops = {
     .minimise_window = sdl_minimise_window,
     .maximise_window = sdl_maximise_window,
     .restore_window = sdl_restore_window,
+    .set_full_screen = sdl_set_full_screen,
     .hide_cursor = sdl_hide_cursor,
     .dpi_scale = sdl_dpi_scale,
     .shutdown = sdl_shutdown,

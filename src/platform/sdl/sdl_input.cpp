@@ -57,12 +57,13 @@ int scaled_axis(Sint16 value) {
     return std::clamp(scaled, -1000, 1000);
 }
 
-// Buttons 1-10 of the engine on SDL's game-controller buttons.
-constexpr SDL_GameControllerButton controller_buttons[11] = {
-    SDL_CONTROLLER_BUTTON_INVALID,    SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,
-    SDL_CONTROLLER_BUTTON_X,          SDL_CONTROLLER_BUTTON_Y,          SDL_CONTROLLER_BUTTON_DPAD_UP,
-    SDL_CONTROLLER_BUTTON_DPAD_DOWN,  SDL_CONTROLLER_BUTTON_DPAD_LEFT,  SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
-    SDL_CONTROLLER_BUTTON_START,      SDL_CONTROLLER_BUTTON_BACK,
+// Buttons 1-14 of the engine on SDL's game-controller buttons.
+constexpr SDL_GameControllerButton controller_buttons[button_count + 1] = {
+    SDL_CONTROLLER_BUTTON_INVALID,       SDL_CONTROLLER_BUTTON_A,             SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_X,             SDL_CONTROLLER_BUTTON_Y,             SDL_CONTROLLER_BUTTON_DPAD_UP,
+    SDL_CONTROLLER_BUTTON_DPAD_DOWN,     SDL_CONTROLLER_BUTTON_DPAD_LEFT,     SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+    SDL_CONTROLLER_BUTTON_START,         SDL_CONTROLLER_BUTTON_BACK,          SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_LEFTSTICK,     SDL_CONTROLLER_BUTTON_RIGHTSTICK,
 };
 
 bool read_game_controller(pad_state& pad) {
@@ -71,7 +72,7 @@ bool read_game_controller(pad_state& pad) {
         close_sdl_controller();
         return false;
     }
-    for (int b = 1; b <= 10; ++b)
+    for (int b = 1; b <= button_count; ++b)
         pad.buttons[b] = SDL_GameControllerGetButton(platform.controller, controller_buttons[b]) != 0;
     auto axis = [](SDL_GameControllerAxis a) {
         return scaled_axis(SDL_GameControllerGetAxis(platform.controller, a));
@@ -140,15 +141,32 @@ void close_sdl_controller() {
     platform.joystick = nullptr;
 }
 
-int sdl_controller_open() {
+bool start_sdl_controllers() {
+    if (platform.controller_subsystem) return true;
+    platform.controller_subsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!platform.controller_subsystem) {
-        platform.controller_subsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-        if (!platform.controller_subsystem) {
-            warn_once("controller", std::string("game controllers cannot be used: ") + SDL_GetError());
-            return 0;
-        }
-        platform.pads_changed = true;
+        warn_once("controller", std::string("game controllers cannot be used: ") + SDL_GetError());
+        return false;
     }
+    platform.pads_changed = true;
+    return true;
+}
+
+int add_sdl_controller_mappings(const std::string& path) {
+    // The mappings live in the controller facility until it stops (at shutdown), so it starts now.
+    if (!start_sdl_controllers()) return 0;
+    const int added = SDL_GameControllerAddMappingsFromFile(native_path(path).c_str());
+    if (added < 0) {
+        remember_error("pad mappings " + path + ": " + SDL_GetError());
+        return -1;
+    }
+    // A pad already open as a plain joystick is opened again with its mapping.
+    platform.pads_changed = true;
+    return added;
+}
+
+int sdl_controller_open() {
+    if (!start_sdl_controllers()) return 0;
     // Updating the joysticks runs SDL's device detection, so a pad plugged in while the game runs
     // shows in the count, and its added event marks the devices as changed.
     SDL_JoystickUpdate();
