@@ -385,7 +385,11 @@ function collect(map, container, ox, oy, records, k) {
             collect(map, layer, x, y, records, k);
         } else if (layer.isObjectLayer) {
             const value = layerValue(layer);
-            for (const o of layer.objects) records.push(objectRecord(o, value, x, y, layer.name, k));
+            let objects = layer.objects;
+            // A top-down layer draws its objects by their y in Tiled, ties in list order: so does the game then.
+            if (layer.drawOrder === ObjectGroup.TopDownOrder)
+                objects = objects.map((o, n) => [o, n]).sort((a, b) => a[0].y - b[0].y || a[1] - b[1]).map(p => p[0]);
+            for (const o of objects) records.push(objectRecord(o, value, x, y, layer.name, k));
         } else if (layer.isTileLayer) {
             const value = layerValue(layer);
             for (const r of tileRecords(map, layer, value, x, y)) records.push(r);
