@@ -5,9 +5,10 @@ from . import dungeon, swamp, town
 
 # The song each world plays (files in data/sound/, written by tools/sounds/make_sounds.sh): the engine takes
 # the file part of WORLD_GLOBAL_SOUND below SOUNDPATH. The inner quarter shares its houses' song, the
-# swamp houses their village's, and the options screen the title's.
+# swamp houses their village's, and the options screen the title's. Worlds drawn in Tiled (data/tiled/) name
+# their song in the map's WORLD_GLOBAL_SOUND property.
 SONGS = {"intro.worldmap": "title.ogg", "town.worldmap": "town.ogg", "in_town_town.worldmap": "houses.ogg",
-         "0.worldmap": "meadow.ogg", "attack_up_house.worldmap": "houses.ogg", "def_house.worldmap": "houses.ogg",
+         "0.worldmap": "meadow.ogg", "def_house.worldmap": "houses.ogg",
          "power_up_house.worldmap": "houses.ogg", "shield_up_house.worldmap": "houses.ogg",
          "options.worldmap": "title.ogg", "endofworld.worldmap": "end.ogg", "1.worldmap": "moor.ogg",
          "swamptown.worldmap": "swamp.ogg", "swamptown_attack.worldmap": "swamp_attack.ogg",

@@ -99,16 +99,8 @@ MEADOW = """
 # House interiors: plank floor inside stone walls; X is the way out (portal 0 back to the inner
 # quarter), Y the healer's back door (portal 1: back where the player came from).
 #   B  barrel    R  rug (two cells)    p  healing potion    h  healing herb    A H S  crates
+# The armourer's room (attack_up_house.worldmap) is drawn in Tiled instead: data/tiled/attack_up_house.tmx.
 ROOMS = {
-    "attack_up_house.worldmap": ("THE ARMOURER", """
-#########
-#B..A..B#
-#.......#
-#..R....#
-#...@...#
-#.......#
-####X####
-"""),
     "shield_up_house.worldmap": ("THE SHIELDSMITH", """
 #########
 #B..S...#
