@@ -164,7 +164,14 @@ struct object_refs {
 
 #define VELMOOR_FIELDS_INPUT(F) \
     F(controller_index) F(controller_connected) F(keyboard_code) F(controller_code) F(idle_at) \
-    F(weapon_ready_at) F(end_request)
+    F(weapon_ready_at) F(end_request) F(bindings) F(controls_file) F(buttons_held) F(full_screen) \
+    F(screenshot_wanted) F(last_screenshot)
+
+#define VELMOOR_FIELDS_KEY_CHORD(F) \
+    F(key) F(modifier)
+
+#define VELMOOR_FIELDS_BINDING(F) \
+    F(keys) F(buttons)
 
 #define VELMOOR_FIELDS_XP_MULTIPLIER(F) \
     F(multiplier) F(multiplier_until) F(label_x) F(label_y) F(label_risen) F(label_spent) \
@@ -246,6 +253,8 @@ void visit_fields(const frame_t& s, Visit&& visit) {
     visit("collision_candidates", count_of<draw_list_t>{s.collision_candidates});
 }
 VELMOOR_VISIT_FIELDS(input_t, VELMOOR_FIELDS_INPUT)
+VELMOOR_VISIT_FIELDS(key_chord, VELMOOR_FIELDS_KEY_CHORD)
+VELMOOR_VISIT_FIELDS(binding_t, VELMOOR_FIELDS_BINDING)
 VELMOOR_VISIT_FIELDS(xp_multiplier_t, VELMOOR_FIELDS_XP_MULTIPLIER)
 VELMOOR_VISIT_FIELDS(fight_t, VELMOOR_FIELDS_FIGHT)
 VELMOOR_VISIT_FIELDS(spawning_t, VELMOOR_FIELDS_SPAWNING)

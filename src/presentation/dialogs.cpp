@@ -22,7 +22,8 @@ int keyboard_action() {
 }
 
 // One turn of a wait: the picture is shown again when the window asks for it (uncovered, say).
-// The close button stays ignored here, as in play.
+// A close request is the platform's close handler's when one is set (the turn's start ends the
+// game), else ignored, as in play.
 void wait_turn() {
     plat::modal_turn(plat::take_window_event() == plat::window_event::other);
 }
@@ -47,11 +48,14 @@ void pause_dialog() {
         wait_turn();
         const int controller = read_controller_buttons();
         plat::keyboard_snapshot();
-        if (plat::key_released(plat::key::b) || controller == action_back) {
+        read_window_keys();
+        if (control_released(control_b) || controller == action_back) {
             run.game_state = state_to_intro;
             stop_dialog_sounds();
         }
-        if (plat::key_released(plat::key::a) || controller == action_resume) run.game_state = state_retry;
+        // Esc, which asked the question, also takes it back.
+        if (control_released(control_a) || control_released(control_menu) || controller == action_resume)
+            run.game_state = state_retry;
     }
     // "Go on" resumes where play stopped; "leave" goes to the intro without saving.
     if (run.game_state == state_retry) run.game_state = state_playing;

@@ -39,6 +39,11 @@ enum action_code : int32_t {
     action_end = 27,
     action_minimise = 28,
     action_maximise = 29,
+    // The desktop's controls. Esc's control gives the code of what it means where the player is
+    // (pause, back, go on or nothing), never action_menu itself.
+    action_menu = 30,
+    action_fullscreen = 31,   // full screen or a window
+    action_screenshot = 32,   // a screenshot of the next frame into the pictures folder
 };
 
 // Stick arguments of controller_direction.
@@ -60,14 +65,23 @@ void act_on_code(int code);
 // Takes a fresh keyboard snapshot and returns the first code that applies. Keys whose release is
 // not asked for in this call keep their pending release for a later call.
 int read_keyboard(input_mode mode);
-// 0 without a ready controller; else the code of the first held button 1..10, else 20.
+// 0 without a ready controller; else the code of the first held button 1..14 that gives one, else
+// 20. A button gives the first control bound to it (with the defaults the classic table: A 11, B
+// 12, X 13, Y 14, up 5, down 6, left 10, right 9, Start 22, Back 21; the others nothing), a
+// switch or one-off action only on the read at which it went down.
 int read_controller_buttons();
 // False while no controller is connected; otherwise takes a fresh controller snapshot.
 bool controller_ready();
 // Direction code (1..4, 19 none) of a stick (0 left, 1 right, 2 hat) pushed at least half way;
 // 0 without a ready controller.
 int controller_direction(int stick);
-// Direction code of the arrow keys held in the latest keyboard snapshot, 19 when none is held.
+// Whether a key of the control (control_code) was let go, with its chord's other key held, in the
+// latest snapshot: for the dialogs that read keys themselves.
+bool control_released(int control);
+// The full-screen and screenshot keys, for the waits that read no other key of the step's.
+void read_window_keys();
+// Direction code of the walking keys (by default the arrows) held in the latest keyboard snapshot,
+// 19 when none is held.
 // When several are held, Left wins over all, Right over Up and Down, Down over Up. For the
 // player's movement step, which calls note_input when it is not 19.
 int keyboard_direction();

@@ -36,6 +36,26 @@ struct frame_t {
 // What read_input asks the main loop to do once the step is over (the end lies above this layer).
 enum end_request_code : uint8_t { end_none = 0, end_now = 1, end_quit = 2 };
 
+// The controls of the input, in the order of the controls table (simulation/controls.cpp).
+enum control_code : uint8_t {
+    control_walk_up, control_walk_down, control_walk_left, control_walk_right, control_attack,
+    control_pause, control_menu, control_a, control_b, control_y, control_options, control_sound,
+    control_save, control_reload, control_debug, control_end, control_minimise, control_maximise,
+    control_fullscreen, control_screenshot, control_count,
+};
+
+// One key of a binding, with the key that must be held with it.
+struct key_chord {
+    int32_t key = 0;       // key code
+    int32_t modifier = 0;  // key held at the same time (Left Ctrl of Ctrl+S), 0 for none
+};
+
+// What gives one control: keys and controller buttons.
+struct binding_t {
+    std::vector<key_chord> keys;     // keyboard keys, each of them gives the control
+    std::vector<int32_t> buttons;    // controller buttons 1..14, each of them gives it
+};
+
 // State of the input devices and of what their codes set going: lives for the whole run.
 struct input_t {
     int32_t controller_index = 0;      // platform joystick number in use (always the first)
@@ -45,6 +65,12 @@ struct input_t {
     int32_t idle_at = 0;               // clock value after which the player counts as idle
     int32_t weapon_ready_at = 0;       // the next attack is not possible before this clock value
     uint8_t end_request = end_none;    // quit (donation page first) or end at once, after the step
+    std::vector<binding_t> bindings;   // by control_code: the defaults, changed by the controls file
+    std::string controls_file;         // the controls file read at start-up ("" when there was none)
+    uint32_t buttons_held = 0;         // controller buttons held at the last read, bit n for button n
+    uint8_t full_screen = 0;           // the window covers the screen (F11 and Alt+Enter switch it)
+    uint8_t screenshot_wanted = 0;     // the screenshot key asks for the frame being drawn
+    std::string last_screenshot;       // the file the screenshot key wrote last ("" none yet)
 };
 
 // The experience multiplier of a fight streak and the floating "XP x" label that shows it.

@@ -133,6 +133,8 @@ const std::map<std::string, std::string> dump_place = {
     {"object_details", "/objects/0"},
     {"frame_t", "/frame"},
     {"input_t", "/input"},
+    {"binding_t", "/input/bindings/0"},
+    {"key_chord", "/input/bindings/0/keys/0"},
     {"xp_multiplier_t", "/fight/xp_multiplier"},
     {"fight_t", "/fight"},
     {"transitions_t", "/transitions"},

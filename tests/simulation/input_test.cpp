@@ -1,12 +1,16 @@
 // Input: action codes of the keyboard (order of tests, pending releases) and of the controller
-// (buttons, half-way sticks, connection), the idle timer, and what each code does.
+// (buttons, half-way sticks, connection), the idle timer, what each code does, and the desktop's
+// keys (Esc, full screen, screenshot) with their messages.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/data_directory.h"
 #include "engine/engine_state.h"
+#include "events/screen_message.h"
 #include "platform/platform.h"
+#include "simulation/controls.h"
 #include "simulation/input.h"
 #include "support/engine_fixture.h"
 
@@ -313,4 +317,122 @@ TEST_F(Input, TheAttackMakesOneWeaponPerCooldownAndNoneAgainstAWall) {
         EXPECT_EQ(g.world.objects.size(), before);
         EXPECT_EQ(g.input.weapon_ready_at, collided ? 0 : plat::clock_ms() + 100);
     }
+}
+
+// Esc means what the player expects where they are; it never starts a new game on the title.
+TEST_F(Input, EscapePausesInPlayAndBacksOutEverywhereElse) {
+    struct escape_case {
+        const char* name;
+        const char* world;
+        uint8_t state;
+        uint8_t text_open;
+        input_mode mode;
+        int code;
+    };
+    const input_mode act = input_mode::act, query = input_mode::query;
+    const escape_case cases[] = {
+        {"in play: the pause question", "town.worldmap", 3, 0, act, action_pause},
+        {"in the pause question: go on", "town.worldmap", 2, 0, act, action_resume},
+        {"a text open: close it", "town.worldmap", 7, 1, act, action_back},
+        {"a text's own reading: close it", "town.worldmap", 7, 1, query, action_back},
+        {"the game-over screen: back", "town.worldmap", 12, 0, query, action_back},
+        {"the end screen: back", "endofworld.worldmap", 16, 0, query, action_back},
+        {"the options: back to the title", "options.worldmap", 15, 0, act, action_back},
+        {"the title: nothing", "intro.worldmap", 3, 0, act, action_nothing},
+    };
+    for (const escape_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        with_script("1 key ESCAPE down\n2 key ESCAPE up\n");
+        g.run.current_world = c.world;
+        g.run.game_state = c.state;
+        g.npc_text.npc_window_open = c.text_open;
+        begin_passes(1);
+        EXPECT_EQ(read_keyboard(c.mode), action_nothing);
+        begin_passes(1);
+        EXPECT_EQ(read_keyboard(c.mode), c.code);
+    }
+    // Acted on in play, it asks the pause question as Space does.
+    with_script("1 key ESCAPE down\n2 key ESCAPE up\n");
+    g.run.current_world = g.run.next_world = "town.worldmap";
+    g.world.switches.map_can_pause = 1;
+    for (int pass = 1; pass <= 2; ++pass) {
+        begin_passes(1);
+        read_input(input_device::keyboard, input_mode::act);
+    }
+    EXPECT_EQ(g.run.game_state, state_pause_question);
+}
+
+TEST_F(Input, FullScreenAndScreenshotKeysActInDialogsToo) {
+    with_script("1 key F11 down\n2 key F11 up\n3 key LALT down\n3 key RETURN down\n4 key RETURN up\n"
+                "5 key LALT up\n5 key PRINT down\n6 key PRINT up\n7 key RETURN down\n8 key RETURN up\n");
+    EXPECT_TRUE(plat::window_full_screen());
+    g.input.full_screen = 1;  // as the display opened it
+    g.run.current_world = "town.worldmap";
+    const input_mode modes[] = {input_mode::act, input_mode::act, input_mode::query, input_mode::query,
+                                input_mode::act, input_mode::act, input_mode::act, input_mode::act};
+    const uint8_t full_screen_after[] = {1, 0, 0, 1, 1, 1, 1, 1};
+    for (int pass = 1; pass <= 8; ++pass) {
+        SCOPED_TRACE("pass " + std::to_string(pass));
+        begin_passes(1);
+        read_input(input_device::keyboard, modes[pass - 1]);
+        EXPECT_EQ(g.input.full_screen, full_screen_after[pass - 1]);
+        EXPECT_EQ(plat::window_full_screen(), full_screen_after[pass - 1] == 1);
+        EXPECT_EQ(g.input.screenshot_wanted, pass >= 6 ? 1 : 0);
+    }
+    // Return without Alt (passes 7 and 8) is nothing.
+    EXPECT_EQ(g.input.keyboard_code, action_nothing);
+}
+
+// A pad button bound to a switch flips it once per press; the classic buttons act while held.
+TEST_F(Input, PadButtonsGiveSwitchesOncePerPressAndTheClassicOnesWhileHeld) {
+    with_script("1 button START down\n4 button START up\n5 button START down\n6 button A down\n");
+    g.input.bindings[control_sound].buttons = {9};
+    g.run.current_world = "town.worldmap";
+    detect_controller();
+    const int codes_at_pass[] = {15, 20, 20, 20, 15};
+    for (int pass = 1; pass <= 5; ++pass) {
+        begin_passes(1);
+        EXPECT_EQ(read_controller_buttons(), codes_at_pass[pass - 1]) << "pass " << pass;
+    }
+    begin_passes(1);
+    EXPECT_EQ(read_controller_buttons(), action_resume) << "A, held, under a Start that stays down";
+    EXPECT_EQ(read_controller_buttons(), action_resume);
+}
+
+// Saving and the sound switch say on screen what they did, in the language of the game.
+TEST_F(Input, SavingAndTheSoundSwitchRaiseAShortMessage) {
+    struct feedback_case {
+        int code;
+        int language;
+        uint8_t in_fight;
+        const char* text;
+    };
+    const feedback_case cases[] = {
+        {action_sound, language_english, 0, "Sound off"},
+        {action_sound, language_german, 0, "Ton aus"},
+        {action_save, language_english, 0, "Game saved."},
+        {action_save, language_german, 0, "Spiel gespeichert."},
+        {action_save, language_english, 1, "Can not save while in fight."},
+        {action_save, language_german, 1, "Kann während des Kampfes nicht speichern."},
+    };
+    for (const feedback_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        restart(options());
+        g.run.home_dir = dir / "profile/";
+        set_up_data_directory("velmoor/");
+        read_key_file();
+        g.settings.player_save_file = "player.sav";
+        g.settings.language = c.language;
+        g.run.current_world = "town.worldmap";
+        place("tree.def", 10, 10);
+        g.player.in_fight = c.in_fight;
+        begin_passes(1);
+        act_on_code(c.code);
+        EXPECT_EQ(screen_message_text(), c.text);
+        EXPECT_EQ(g.screen_message.hide_at - plat::clock_ms(), 1500) << "a short message";
+    }
+    // The switch back on says so too.
+    act_on_code(action_sound);
+    act_on_code(action_sound);
+    EXPECT_EQ(g.screen_message.text_en, "Sound on");
 }
