@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
           libsdl2-ttf-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core nlohmann-json3-dev
-          googletest libgtest-dev libbenchmark-dev xvfb xauth python3 libvorbis-dev "$@")
+          googletest libgtest-dev libbenchmark-dev xvfb xauth python3 libvorbis-dev tiled "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
