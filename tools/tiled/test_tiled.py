@@ -39,6 +39,7 @@ def data_tree(folder):
     """A data tree of the demo's definitions, pictures, sounds and texts with a worlds folder of its own."""
     os.makedirs(os.path.join(folder, "data", "worlds"))
     os.makedirs(os.path.join(folder, "data", "tiled"))
+    os.makedirs(os.path.join(folder, "data", "LOG"))
     for part in ("ini", "gfx", "sound", "npc"):
         os.symlink(os.path.join(DATA, part), os.path.join(folder, "data", part))
     shutil.copy(TILESET, os.path.join(folder, "data", "tiled", TILESET_NAME))
@@ -46,7 +47,8 @@ def data_tree(folder):
 
 
 def play(tree, world, frames=2, script=None):
-    """The state dump after a headless run of world in the data tree (saves kept inside the tree)."""
+    """The state dump after a headless run of world in the data tree (saves kept inside the tree), with what the
+    run printed on stderr under "stderr"."""
     dump = os.path.join(tree, f"{world}.{frames}.json")
     args = [datafiles.velmoor_binary(), "--data", tree, "--headless", "--frames", str(frames), "--world", world,
             "--dump", dump]
@@ -56,9 +58,13 @@ def play(tree, world, frames=2, script=None):
             f.write(script)
         args += ["--input", path]
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(tree, "saves"), SDL_AUDIODRIVER="dummy")
-    subprocess.run(args, check=True, env=env, capture_output=True, timeout=60)
+    run = subprocess.run(args, env=env, capture_output=True, text=True, timeout=60)
+    if run.returncode != 0:
+        raise AssertionError(f"{' '.join(args)}: exit code {run.returncode}\n{run.stderr}")
     with open(dump) as f:
-        return json.load(f)
+        state = json.load(f)
+    state["stderr"] = run.stderr
+    return state
 
 
 def records(dump):
@@ -234,8 +240,8 @@ def drawn_map(coin_x=200, **cells):
 
 
 class DrawnInTiledTest(TiledTest):
-    def world_from(self, tmx_text, name="garden"):
-        tree = data_tree(self.folder(name))
+    def world_from(self, tmx_text, name="garden", folder=None):
+        tree = data_tree(self.folder(folder or name))
         tmx = os.path.join(tree, "data", "tiled", name + ".tmx")
         with open(tmx, "w") as f:
             f.write(tmx_text)
@@ -255,6 +261,7 @@ class DrawnInTiledTest(TiledTest):
                                                   ("data/gfx/player.def", 72, 64, 20, 48.0, 64.0, 0)])
         self.assertEqual(start["game_state"], 3)
         self.assertEqual(start["error_count"], 0)
+        self.assertNotIn("garden.worldmap", start["stderr"], "the engine finds no problem in the world")
         self.assertEqual((start["offset_x"], start["offset_y"]), (384.0, 104.0))
         # The player walks right for half a second.
         walked = play(tree, "garden.worldmap", frames=40, script="2 key RIGHT down\n")
@@ -298,8 +305,8 @@ class DrawnInTiledTest(TiledTest):
         self.assertEqual([(r["x"], r["y"]) for r in written], [(-54, 84), (-54, 20), (-118, 20)])
 
     def test_a_moved_object_arrives_moved(self):
-        before = play(self.world_from(drawn_map(coin_x=200), "before"), "garden.worldmap")
-        after = play(self.world_from(drawn_map(coin_x=136), "after"), "garden.worldmap")
+        before = play(self.world_from(drawn_map(coin_x=200), folder="before"), "garden.worldmap")
+        after = play(self.world_from(drawn_map(coin_x=136), folder="after"), "garden.worldmap")
         moved = [(a, b) for a, b in zip(records(before), records(after)) if a != b]
         self.assertEqual(moved, [(("data/gfx/coin.def", 200, 120, 10, 32.0, 32.0, 0),
                                   ("data/gfx/coin.def", 136, 120, 10, 32.0, 32.0, 0))])
