@@ -1,6 +1,9 @@
 // Engine configuration reader and the effects file it names: a key table for each.
 #include "core/configuration.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string_view>
 
 #include "core/data_directory.h"
@@ -118,6 +121,15 @@ const key_entry<> configuration_entries[] = {
          g.run.object_limit = s().object_limit_base;
      }},
     {"OBJECT_LIMIT_OVERIDE", k::integer, [](v_t v) { s().object_limit_overide = int32_value(v); }},
+    // Limits that hold whatever the data asks for; values below 1 keep the default.
+    {"SPAWN_CEILING", k::integer, [](v_t v) {
+         if (v.integer >= 1) s().spawn_ceiling = static_cast<int32_t>(std::min<int64_t>(v.integer, INT32_MAX));
+     }},
+    {"PICTURE_SIZE_LIMIT", k::integer, [](v_t v) {
+         if (v.integer < 1) return;
+         s().picture_size_limit = static_cast<int32_t>(std::min<int64_t>(v.integer, INT32_MAX));
+         plat::set_picture_size_limit(s().picture_size_limit);
+     }},
     {"BUTTERFLYEFFECT", k::integer, [](v_t v) { s().butterflyeffect = v.integer; }},
     {"PLAYER_SAVE_FILE", k::trimmed, [](v_t v) { s().player_save_file = text(v); }},
     {"PLAYER_INVENTORY_SNAPSHOT", k::trimmed, [](v_t v) { s().player_inventory_snapshot = text(v); }},

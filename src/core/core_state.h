@@ -85,6 +85,8 @@ struct settings_t {
     int8_t use_map_extender = 0;            // procedural extension of each world
     int32_t object_limit_base = 0;          // OBJECT_LIMIT: the live limit falls back to it
     int32_t object_limit_overide = 0;       // ceiling for raising the live limit
+    int32_t spawn_ceiling = 20000;          // no child is spawned while the world holds this many objects
+    int32_t picture_size_limit = 8192;      // pictures wider or higher than this are refused
     int64_t butterflyeffect = 0;            // random seed (> 0) for every world load
     std::string player_save_file;           // player save file name in the data directory
     std::string player_inventory_snapshot;  // inventory snapshot file name

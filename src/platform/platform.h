@@ -189,6 +189,13 @@ constexpr uint32_t no_tint = 0xFFFFFFFFu;
 // Loads a picture (PNG, JPEG, TIFF, BMP) as a sprite. with_alpha keeps the picture's alpha
 // channel; without it the picture is drawn opaque. 0 when the file is missing or unreadable.
 sprite load_sprite(const std::string& path, bool with_alpha);
+// Pictures wider or higher than this many pixels are refused by load_sprite (8192 after init):
+// a warning names the file once and load_sprite returns 0, as for a missing file. Where the
+// format tells (PNG, JPEG, TIFF, BMP, GIF, QOI, WebP, PNM, PCX, TGA) the size is read from the
+// file's header before anything is decoded, so a refused picture costs no memory; pictures of
+// other formats are measured once decoded. Values below 1 leave the limit as it is.
+void set_picture_size_limit(int pixels);
+int picture_size_limit();
 // A new handle sharing the pixels of s, with its own size and angle. 0 when s is not valid.
 sprite copy_sprite(sprite s);
 void free_sprite(sprite s);
@@ -198,12 +205,15 @@ int sprite_width(sprite s);
 int sprite_height(sprite s);
 // Sets the drawn size. Sizes are rounded to whole pixels; below 1 the sprite is not drawn.
 void zoom_sprite(sprite s, float w, float h);
-// Sets the rotation angle in degrees (clockwise), or turns it by a relative angle.
+// Sets the rotation angle in degrees (clockwise), or turns it by a relative angle. An angle that
+// is no finite number leaves the sprite as it was; relative turns keep the angle below a whole
+// turn once it reaches one (whole turns are taken off).
 void rotate_sprite(sprite s, float degrees);
 void rotate_sprite_by(sprite s, float degrees);
 float sprite_angle(sprite s);
 // Draws s with its top-left corner at (x, y), intensity 0 (invisible) .. 255 (opaque), optionally
-// tinted with a packed colour.
+// tinted with a packed colour. Any position, size, angle and intensity is safe: they are held to
+// ranges the renderer takes before they reach it.
 void draw_sprite(sprite s, int x, int y, int intensity, uint32_t tint = no_tint);
 // Whether the rectangles of a at (ax, ay) and b at (bx, by), at their current sizes, overlap.
 bool sprites_overlap(sprite a, int ax, int ay, sprite b, int bx, int by);

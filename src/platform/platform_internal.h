@@ -206,6 +206,17 @@ struct scripted_answer {
     box_answer answer;
 };
 
+// A picture's size in pixels, as its file's header gives it.
+struct picture_extent {
+    uint64_t w = 0, h = 0;
+};
+// Reads the size from the header of a PNG, JPEG, TIFF, BMP, GIF, QOI, WebP, PNM, PCX or TGA file
+// without decoding it (picture_size.cpp); false for other formats and unreadable headers.
+bool picture_header_size(const std::string& native, picture_extent& size);
+
+// Pictures wider or higher than this are refused unless set_picture_size_limit says otherwise.
+constexpr int default_picture_size_limit = 8192;
+
 constexpr size_t event_queue_limit = 64;
 constexpr int mixer_channels = 64;
 constexpr size_t text_cache_limit = 64;
@@ -270,6 +281,7 @@ struct platform_state {
     // -- sprites, text, sound --
     std::vector<sprite_slot> sprites;   // handle h is sprites[h - 1]
     std::unordered_map<std::string, std::weak_ptr<picture>> pictures;  // decoded pictures by file and alpha
+    int picture_size_limit = default_picture_size_limit;  // pixels on a side; larger pictures are refused
     kept_list<picture, picture_bytes, kept_picture_limit> kept_pictures;  // pictures no handle holds
     TTF_Font* fonts[font_slots] = {};   // opened fonts
     font_request font_requests[font_slots];  // fonts asked for, opened when first used

@@ -74,6 +74,9 @@ int rounded_size(float size) {
     return static_cast<int>(std::lround(size));
 }
 
+// Positions beyond it are far off any surface, whatever the sprite's size.
+constexpr int far_off = 1 << 30;
+
 // Textures are made at first draw, so pictures can be loaded before the screen opens.
 SDL_Texture* texture_of(picture& pic, bool smooth) {
     SDL_Texture*& texture = smooth ? pic.smooth_texture : pic.texture;
@@ -135,10 +138,29 @@ using namespace detail;
 
 namespace {
 
+// Whether a picture of this size may be decoded; a refusal is named once per file and size.
+bool picture_size_allowed(const std::string& path, uint64_t w, uint64_t h) {
+    const uint64_t limit = static_cast<uint64_t>(platform.picture_size_limit);
+    if (w <= limit && h <= limit) return true;
+    const std::string message = "picture " + path + " is " + std::to_string(w) + " x " + std::to_string(h) +
+                                " pixels, more than " + std::to_string(limit) + " on a side: refused";
+    remember_error(message);
+    warn_once("size " + std::to_string(w) + "x" + std::to_string(h) + " " + path, message);
+    return false;
+}
+
 std::shared_ptr<picture> decode_picture(const std::string& path, const std::string& native, bool with_alpha) {
+    // A picture of a few kilobytes can ask for gigabytes of pixels: its size comes first.
+    picture_extent header;
+    if (picture_header_size(native, header) && !picture_size_allowed(path, header.w, header.h)) return nullptr;
     SDL_Surface* loaded = IMG_Load(native.c_str());
     if (!loaded) {
         fail("picture " + path + " cannot be loaded: " + IMG_GetError());
+        return nullptr;
+    }
+    // Formats without a header read above, and headers that understated the size.
+    if (!picture_size_allowed(path, static_cast<uint64_t>(loaded->w), static_cast<uint64_t>(loaded->h))) {
+        SDL_FreeSurface(loaded);
         return nullptr;
     }
     // Opaque pictures lose their alpha channel on the way, so intensity still fades them evenly;
@@ -177,6 +199,14 @@ std::shared_ptr<picture> decode_picture(const std::string& path, const std::stri
 }
 
 }  // namespace
+
+void set_picture_size_limit(int pixels) {
+    if (pixels >= 1) platform.picture_size_limit = pixels;
+}
+
+int picture_size_limit() {
+    return platform.picture_size_limit;
+}
 
 sprite load_sprite(const std::string& path, bool with_alpha) {
     // Every object that shows a file shares its pixels and texture, however it was loaded: a
@@ -238,11 +268,20 @@ void zoom_sprite(sprite s, float w, float h) {
 }
 
 void rotate_sprite(sprite s, float degrees) {
+    if (!std::isfinite(degrees)) return;
     if (sprite_slot* slot = slot_of(s)) slot->angle = degrees;
 }
 
 void rotate_sprite_by(sprite s, float degrees) {
-    if (sprite_slot* slot = slot_of(s)) slot->angle += degrees;
+    if (!std::isfinite(degrees)) return;
+    sprite_slot* slot = slot_of(s);
+    if (!slot) return;
+    // Whole turns are taken off, so a sprite turned every step for hours keeps a precise angle
+    // and no sum of turns overflows.
+    float turned = slot->angle + degrees;
+    if (!(std::fabs(turned) < 360.0f))
+        turned = std::fmod(std::fmod(slot->angle, 360.0f) + std::fmod(degrees, 360.0f), 360.0f);
+    slot->angle = turned;
 }
 
 float sprite_angle(sprite s) {
@@ -260,8 +299,10 @@ void draw_sprite(sprite s, int x, int y, int intensity, uint32_t tint) {
     unpack_colour(tint, c.r, c.g, c.b);
     c.a = static_cast<Uint8>(std::min(intensity, 255));
     // Whole turns are no turn; any other angle leaves transparent corners, so it always blends.
+    // The renderer gets less than a whole turn: SDL's software renderer counts quarter turns in
+    // an int, which angles of a data file's size overflow.
     const float turn = std::fmod(slot->angle, 360.0f);
-    c.angle = turn == 0.0f ? 0.0f : slot->angle;
+    c.angle = std::isfinite(turn) ? turn : 0.0f;
     c.blend = slot->pic->translucent || c.a < 255 || c.angle != 0.0f;
     // Drawn at its own size, unturned and unscaled on its way to the window, a picture maps pixel to
     // pixel: point sampling shows it exactly, and bilinear sampling would only cost.
@@ -275,8 +316,9 @@ void draw_sprite(sprite s, int x, int y, int intensity, uint32_t tint) {
             c.texture = tinted;
             c.r = c.g = c.b = c.a = 255;
         }
-    c.x = x;
-    c.y = y;
+    // Held where a size of up to a billion pixels added to it still fits an int, as SDL adds them.
+    c.x = std::clamp(x, -far_off, far_off);
+    c.y = std::clamp(y, -far_off, far_off);
     c.w = w;
     c.h = h;
     queue_command(c);

@@ -135,8 +135,10 @@ void draw_text(int slot, int x, int y, const std::string& text, uint32_t colour)
     draw_command c;
     c.what = draw_command::kind::text;
     c.texture = e->texture;
-    c.x = x;
-    c.y = y;
+    // Far off the surface either way; held so that SDL's sum of position and size fits an int.
+    constexpr int far_off = 1 << 30;
+    c.x = std::clamp(x, -far_off, far_off);
+    c.y = std::clamp(y, -far_off, far_off);
     c.w = e->w;
     c.h = e->h;
     queue_command(c);
