@@ -181,7 +181,7 @@ struct object_refs {
     F(xp_multiplier)
 
 #define VELMOOR_FIELDS_SPAWNING(F) \
-    F(child_pause_until) F(parent_direction)
+    F(child_pause_until) F(parent_direction) F(ceiling_reached)
 
 #define VELMOOR_FIELDS_TRANSITIONS(F) \
     F(previous_world)

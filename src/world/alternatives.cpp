@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 
 #include "core/numbers.h"
@@ -42,6 +43,20 @@ const char* direction_name(int32_t direction) {
 int32_t clock_after(int32_t ms) {
     // Deadlines live on the 32-bit clock and wrap with it.
     return static_cast<int32_t>(static_cast<uint32_t>(plat::clock_ms()) + static_cast<uint32_t>(ms));
+}
+
+// The limits above can be switched off (OBJECT_LIMIT 0, no child_total), and a definition that
+// spawns itself then doubles the world every few steps; the ceiling holds whatever the data says.
+bool at_spawn_ceiling() {
+    const size_t ceiling = static_cast<size_t>(std::max<int32_t>(g.settings.spawn_ceiling, 1));
+    if (g.world.objects.size() < ceiling) return false;
+    if (g.spawning.ceiling_reached == 0) {
+        g.spawning.ceiling_reached = 1;
+        std::fprintf(stderr,
+                     "world: %s holds %zu objects (SPAWN_CEILING): no child is spawned while it holds as many\n",
+                     g.run.current_world.c_str(), g.world.objects.size());
+    }
+    return true;
 }
 
 }  // namespace
@@ -120,6 +135,7 @@ void spawn_children() {
     const int32_t limit = g.run.object_limit;
     if (limit > 0 && g.world.draw_list.size() > static_cast<size_t>(limit)) return;
     if (d.child_total > 0 && d.children_created > d.child_total) return;
+    if (at_spawn_ceiling()) return;
     if (random_roll(d.create_child_random) != 1) return;
     if (d.child_total > 0) o->d().children_created += 1;
     const int pick = static_cast<int>(random_roll(d.create_child));

@@ -73,6 +73,7 @@ struct snapshot_t {
 struct spawning_t {
     int32_t child_pause_until = 0;  // objects with use_random_pause spawn no child before this clock value
     int32_t parent_direction = 19;  // direction of the last object that spawned, handed to its child
+    uint8_t ceiling_reached = 0;    // 1 once the spawn ceiling held a child back (reported once a run)
 };
 
 }  // namespace velmoor
