@@ -11,9 +11,13 @@
 #include "engine/engine_state.h"
 #include "engine/key_listing.h"
 #include "platform/platform.h"
+#include "simulation/controls.h"
 
 #ifndef VELMOOR_BUNDLED_DATA
 #define VELMOOR_BUNDLED_DATA "."
+#endif
+#ifndef VELMOOR_INSTALLED_DATA
+#define VELMOOR_INSTALLED_DATA "../share/velmoor"
 #endif
 
 int main(int argc, char** argv) {
@@ -23,6 +27,17 @@ int main(int argc, char** argv) {
     if (!parse_command_line(argc, argv, options, error)) {
         std::fprintf(stderr, "velmoor: %s\n%s\n", error.c_str(), usage_text());
         return 2;
+    }
+    // Help, version and the controls in effect need neither data nor a window.
+    if (options.help || options.version || options.controls) {
+        std::string text = options.help ? help_text() : options.version ? version_text() : "";
+        if (options.controls) {
+            reset_engine_state();
+            read_controls_file(controls_file_path());
+            text = controls_listing();
+        }
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     // The listings need neither data nor a window.
     if (!options.listing.empty()) {
@@ -40,7 +55,9 @@ int main(int argc, char** argv) {
         if (!path->empty() && (*path)[0] != '/') *path = start_dir + *path;
     // The engine reads its data relative to the working directory.
     std::string data_dir = options.data_dir;
-    if (data_dir.empty() && !plat::file_exists("data/ini/ini.ini")) data_dir = VELMOOR_BUNDLED_DATA;
+    // Else the installed demo game beside the program, wherever it was installed, or the source tree's.
+    if (data_dir.empty() && !plat::file_exists("data/ini/ini.ini"))
+        data_dir = default_data_tree(plat::executable_directory(), VELMOOR_INSTALLED_DATA, VELMOOR_BUNDLED_DATA);
     if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) {
         std::fprintf(stderr, "velmoor: cannot enter the data directory %s\n%s\n", data_dir.c_str(), usage_text());
         return 2;

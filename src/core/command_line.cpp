@@ -1,16 +1,94 @@
 // Parsing of the command-line options.
 #include "core/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
 
+#ifndef VELMOOR_VERSION
+#define VELMOOR_VERSION "0.0.0"
+#endif
+
 namespace velmoor {
 
+namespace {
+
+// One option of the command line as --help and the usage line show it. The parser takes no option
+// that is missing here.
+struct option_help {
+    const char* name;   // "--data"; "-h, --help" for an option with a short form
+    const char* value;  // what follows it ("DIR"), "" for none
+    const char* text;   // one line of --help
+};
+
+constexpr option_help options_help[] = {
+    {"--data", "DIR", "play the data tree in DIR (DIR/data/ini/ini.ini); default: the current folder when it holds "
+                      "one, else the installed demo game"},
+    {"--windowed", "", "a normal window instead of the borderless full-screen one (F11 switches while playing)"},
+    {"--world", "NAME", "start in the world NAME instead of the title (intro.worldmap)"},
+    {"--headless", "", "no window or devices: an off-screen frame, a virtual clock, scripted input only"},
+    {"--frames", "N", "end after N main-loop passes with exit code 0 (0: right after start-up)"},
+    {"--input", "FILE", "scripted keyboard, controller and window input, one event a line (see the README)"},
+    {"--dump", "FILE", "at the end, write the engine state as JSON"},
+    {"--screenshot", "FILE", "at the end, write the last frame shown as PNG at the internal size"},
+    {"--list", "NAME", "print an engine table and end: keys, ai-kinds, links or world-changes"},
+    {"--list-keys", "", "the same as --list keys"},
+    {"--list-links", "", "the same as --list links"},
+    {"--controls", "", "print the keys and pad buttons in effect, as a controls file, and end"},
+    {"-h, --help", "", "print this help and end"},
+    {"--version", "", "print the version and end"},
+};
+
+// Whether arg is an option of the table (its long or short form).
+bool listed_option(std::string_view arg) {
+    for (const option_help& o : options_help) {
+        const std::string_view names = o.name;
+        const size_t comma = names.find(", ");
+        if (arg == names || (comma != std::string_view::npos &&
+                             (arg == names.substr(0, comma) || arg == names.substr(comma + 2))))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 const char* usage_text() {
-    return "usage: velmoor [--data DIR] [--headless] [--frames N] [--input FILE] [--dump FILE] "
-           "[--screenshot FILE] [--windowed] [--world NAME] [--list keys|ai-kinds|links|world-changes] [--list-keys] "
-           "[--list-links]";
+    static const std::string usage = [] {
+        std::string line = "usage: velmoor";
+        for (const option_help& o : options_help) {
+            const std::string_view name = o.name;
+            line += " [" + std::string(name.substr(name.rfind(' ') + 1));
+            if (*o.value) line += std::string(" ") + o.value;
+            line += "]";
+        }
+        return line;
+    }();
+    return usage.c_str();
+}
+
+std::string help_text() {
+    std::string out = std::string(usage_text()) +
+                      "\nPlays the data-driven action role-playing game in a data tree (the demo game by default).\n\n";
+    for (const option_help& o : options_help) {
+        std::string left = std::string("  ") + o.name + (*o.value ? std::string(" ") + o.value : "");
+        left.resize(std::max<size_t>(left.size() + 2, 22), ' ');
+        out += left + o.text + "\n";
+    }
+    out += "\nKeys, the controls file and where saves, logs and screenshots go: the velmoor(6) manual page.\n";
+    return out;
+}
+
+std::string version_text() { return std::string("velmoor ") + VELMOOR_VERSION + "\n"; }
+
+std::string default_data_tree(const std::string& program_dir, const std::string& installed_relative,
+                              const std::string& bundled) {
+    if (!program_dir.empty()) {
+        const std::string installed = program_dir + installed_relative;
+        if (plat::file_exists(installed + "/data/ini/ini.ini")) return installed;
+    }
+    return bundled;
 }
 
 std::vector<std::string> restart_arguments(int argc, const char* const* argv, const command_line& options) {
@@ -42,7 +120,14 @@ bool parse_command_line(int argc, const char* const* argv, command_line& out, st
             target = argv[++i];
             return true;
         };
-        if (arg == "--headless") out.headless = true;
+        if (!listed_option(arg)) {
+            error = "unknown argument " + std::string(arg);
+            return false;
+        }
+        if (arg == "--help" || arg == "-h") out.help = true;
+        else if (arg == "--version") out.version = true;
+        else if (arg == "--controls") out.controls = true;
+        else if (arg == "--headless") out.headless = true;
         else if (arg == "--windowed") out.windowed = true;
         else if (arg == "--list-keys") out.listing = "keys";
         else if (arg == "--list-links") out.listing = "links";

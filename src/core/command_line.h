@@ -18,11 +18,24 @@ struct command_line {
     std::string screenshot_path;
     std::string start_world;
     std::string listing;         // --list NAME: print that engine table and end (empty: run)
+    bool help = false;           // --help, -h: print the help and end
+    bool version = false;        // --version: print the version and end
+    bool controls = false;       // --controls: print the bindings in effect and end
 };
 
 // Parses argv; false with a reason in error on a bad argument.
 bool parse_command_line(int argc, const char* const* argv, command_line& out, std::string& error);
+// The one-line usage, every option in brackets.
 const char* usage_text();
+// What --help prints: the usage, a line about the program, one line per option.
+std::string help_text();
+// What --version prints: "velmoor X.Y.Z" and a line end.
+std::string version_text();
+// The data tree a run without --data plays when the current folder holds none: the installed demo
+// game at installed_relative from the program's folder when that holds data/ini/ini.ini, else the
+// source tree's (bundled).
+std::string default_data_tree(const std::string& program_dir, const std::string& installed_relative,
+                              const std::string& bundled);
 // The arguments of a restarted run: argv with the values of the path options replaced by those in
 // options (made absolute by the caller), since the new process starts in the data directory.
 std::vector<std::string> restart_arguments(int argc, const char* const* argv, const command_line& options);

@@ -141,6 +141,7 @@ const key_entry<> configuration_entries[] = {
      }},
     {"PAUSE_ON_RANDOM_ACTION", k::integer, [](v_t v) { s().pause_on_random_action = int32_value(v); }},
     {"SHOW_DONATION_REQUEST", k::integer, [](v_t v) { if (v.integer == 0) s().show_donation_request = 0; }},
+    {"IGNORE_WINDOW_CLOSE", k::integer, [](v_t v) { s().ignore_window_close = v.integer == 1 ? 1 : 0; }},
 };
 
 // The effects file tests every line, as read, as a key.

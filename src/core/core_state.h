@@ -93,6 +93,7 @@ struct settings_t {
     int32_t player_save_pause = 10000;      // ms between two rests at a save point
     int32_t pause_on_random_action = 5000;  // ms between random actions of alternatives
     uint8_t show_donation_request = 1;      // 0 switches the donation page off
+    uint8_t ignore_window_close = 0;        // 1: closing the window does not end the game
     float shadow_system_start = 0.1f;       // start value of the shadow offset
     float shadow_system_step = 0;           // added to the shadow offset each world pass
     float shadow_system_maximum = 10;       // upper turning point of the shadow offset

@@ -8,6 +8,7 @@
 #include "core/configuration.h"
 #include "core/data_directory.h"
 #include "core/donation_page.h"
+#include "core/log_place.h"
 #include "core/numbers.h"
 #include "core/player_core_file.h"
 #include "core/random.h"
@@ -24,6 +25,7 @@
 #include "presentation/display.h"
 #include "presentation/interface_settings.h"
 #include "presentation/world_pass.h"
+#include "simulation/controls.h"
 #include "simulation/frame_update.h"
 #include "simulation/input.h"
 #include "simulation/transitions.h"
@@ -66,6 +68,7 @@ void start_up() {
     g.options = options;
     g.run.base_dir = plat::current_directory();
     g.run.home_dir = plat::profile_directory();
+    choose_engine_log_path();
     g.run.keyboard_available = plat::keyboard_init() ? 1 : 0;
     install_runtime_error_handler();
 
@@ -76,6 +79,9 @@ void start_up() {
     g.pass.sway_step = g.settings.shadow_system_step;
     read_key_file();
     remove_save_leftovers();
+    // The player's own controls and pad mappings.
+    read_controls_file(controls_file_path());
+    add_pad_mappings();
 
     // The window.
     open_game_screen(0, 0);
@@ -169,6 +175,9 @@ void run_engine() {
     if (g.options.frames > 0) plat::set_pass_limit(static_cast<uint64_t>(g.options.frames), [] { end_program(); });
     // Ctrl+C and kill end the game between passes, never in the middle of a step or a save.
     plat::set_termination_handler([](int signal) { end_program(128 + signal); });
+    // Closing the window or logging out ends the game as quitting does, saving nothing more
+    // (without the donation page); data made for the old rule may keep ignoring it.
+    if (g.settings.ignore_window_close == 0) plat::set_close_handler([] { end_program(); });
     plat::set_script_output_handler(write_output);
     for (;;)
         if (!plat::run_guarded(main_loop_pass, code)) report_fault(code, "engine.cpp", running_line);

@@ -38,9 +38,9 @@ struct object_refs {
     F(gfxgameover) F(worldfightgfx) F(text_window_pop_up_snd) F(text_field_intensy) F(fullscreen) \
     F(player_sfx_ini) F(interface_sfx_ini) F(engine_snap_shot) F(use_virtual_buffer) \
     F(virtual_buffer_max_objects) F(global_engine_effects) F(use_map_extender) F(object_limit_base) \
-    F(object_limit_overide) F(spawn_ceiling) F(picture_size_limit) F(butterflyeffect) \
-    F(player_save_file) F(player_inventory_snapshot) F(player_save_pause) F(pause_on_random_action) \
-    F(show_donation_request) F(shadow_system_start) F(shadow_system_step) F(shadow_system_maximum)
+    F(object_limit_overide) F(spawn_ceiling) F(picture_size_limit) F(butterflyeffect) F(player_save_file) F(player_inventory_snapshot) \
+    F(player_save_pause) F(pause_on_random_action) F(show_donation_request) F(ignore_window_close) F(shadow_system_start) \
+    F(shadow_system_step) F(shadow_system_maximum)
 
 #define VELMOOR_FIELDS_PLAYER_CORE(F) \
     F(player_core) F(player_sound_on_death) F(player_sound_on_level_up) \

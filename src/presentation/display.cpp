@@ -1,4 +1,5 @@
-// The frame display: the game window, the world pass, the modal overlays and the flip.
+// The frame display: the game window and its icon, the world pass, the modal overlays, the
+// screenshot key's picture and the flip.
 #include "presentation/display.h"
 
 #include "engine/engine_state.h"
@@ -8,6 +9,7 @@
 #include "presentation/dialogs.h"
 #include "presentation/hud.h"
 #include "presentation/npc_text_window.h"
+#include "presentation/screenshots.h"
 #include "presentation/world_pass.h"
 
 namespace velmoor {
@@ -18,6 +20,10 @@ void open_game_screen(int x, int y) {
     plat::open_screen(static_cast<int>(w), static_cast<int>(h), x, y, g.settings.vsync == 1,
                       std::string("Velmoor: ") + credits_line);
     plat::hide_cursor();
+    // The game's icon on the window, when the data tree has one.
+    const std::string icon = g.run.base_dir + window_icon;
+    if (plat::file_exists(icon)) plat::set_window_icon(icon);
+    g.input.full_screen = plat::window_full_screen() ? 1 : 0;
     display_t& d = g.display;
     d.text_window_x = 0;
     d.text_window_y = h - h / 6;
@@ -72,6 +78,7 @@ void finish_frame() {
     if (g.run.show_debug) draw_debug_overlay();
     if (g.run.game_state == state_playing) draw_hud();
     draw_npc_text_window();
+    take_wanted_screenshot();
     plat::flip();
     count_frames();
 }

@@ -7,7 +7,7 @@ words select the pictures whose path contains any of them, handy while iterating
 import os
 import sys
 
-from . import dungeon, houses, npcs, play, swamp, world
+from . import dungeon, houses, icon, npcs, play, swamp, world
 from .hud import (fight_symbol, health_bar, health_bar_back, health_symbol, inventory_banner, inventory_topper,
                   quest_bar, quest_bar_back, quest_marker, shield_bar, shield_bubble, xp_bar, xp_bar_back)
 from .screens import (continue_panel, dialog_banner, gameover_screen, loading_icon, meadow_banner,
@@ -43,6 +43,7 @@ PICTURES = [
     ("gfx/hud/fight_symbol.png", fight_symbol),
     ("gfx/hud/quest_marker.png", quest_marker),
 ] + world.pictures() + play.pictures() + houses.pictures() + npcs.pictures() + dungeon.pictures() + swamp.pictures()
+PICTURES += icon.pictures()  # the game's icon, in every size of the desktop's icon theme
 
 
 def main(argv):
