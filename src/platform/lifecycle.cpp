@@ -2,6 +2,8 @@
 #include <SDL_image.h>
 
 #include <signal.h>
+#include <time.h>
+#include <unistd.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -147,18 +149,70 @@ namespace {
 
 // Written by the signal handler only; read at pass boundaries, where ending is safe.
 volatile sig_atomic_t termination_signal = 0;
+// 1 while a termination handler is set: a signal then also starts the watchdog.
+volatile sig_atomic_t watchdog_wanted = 0;
 
-void note_termination(int signal) { termination_signal = signal; }
+// A pass can take long (a world that spawns without bound, a huge file being read), and the
+// program must still end soon after a signal: if no pass has started within this time, the
+// watchdog ends the process at once. Saves are crash-safe, so ending between two steps of one
+// loses nothing a kill would not.
+constexpr long watchdog_ms = 500;
+timer_t watchdog_timer{};
+bool watchdog_made = false;  // timer_create succeeded (else alarm() serves, to the second)
+
+void set_watchdog(long ms) {
+    if (watchdog_made) {
+        itimerspec when{};
+        when.it_value.tv_sec = ms / 1000;
+        when.it_value.tv_nsec = ms % 1000 * 1000000;
+        timer_settime(watchdog_timer, 0, &when, nullptr);
+    } else {
+        alarm(ms > 0 ? static_cast<unsigned>((ms + 999) / 1000) : 0);
+    }
+}
+
+void end_at_once(int) {
+    const int signal = termination_signal;
+    if (signal == 0) return;
+    static const char message[] = "platform: no pass began within half a second of the signal: ending at once\n";
+    const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    (void)written;
+    _exit(128 + signal);
+}
+
+void note_termination(int signal) {
+    if (termination_signal == 0) termination_signal = signal;
+    if (watchdog_wanted) set_watchdog(watchdog_ms);  // timer_settime and alarm are async-signal-safe
+}
 
 // Ctrl+C and `kill` must end the game even though closing its window does not, so they get
 // their own route instead of SDL's, which turns them into a quit event like the window's.
 void catch_termination() {
     termination_signal = 0;
+    watchdog_wanted = 0;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     struct sigaction action {};
     action.sa_handler = note_termination;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+    struct sigaction watchdog {};
+    watchdog.sa_handler = end_at_once;
+    sigemptyset(&watchdog.sa_mask);
+    sigaction(SIGALRM, &watchdog, nullptr);
+    if (!watchdog_made) {
+        sigevent event{};
+        event.sigev_notify = SIGEV_SIGNAL;
+        event.sigev_signo = SIGALRM;
+        watchdog_made = timer_create(CLOCK_MONOTONIC, &event, &watchdog_timer) == 0;
+    }
+    set_watchdog(0);
+}
+
+// After shutdown a process that goes on (a test suite) starts again without a signal pending.
+void forget_termination() {
+    watchdog_wanted = 0;
+    set_watchdog(0);
+    termination_signal = 0;
 }
 
 // Large buffers come and go all the time: full-screen pictures pass through several in turn
@@ -224,6 +278,7 @@ void release_platform(bool leave_audio) {
 }  // namespace
 
 void shutdown() {
+    forget_termination();
     if (platform.initialised) {
         release_platform(false);
     } else if (SDL_WasInit(SDL_INIT_AUDIO)) {
@@ -256,7 +311,10 @@ namespace {
 // What makes a pass, in the main loop and in modal waits alike.
 void start_pass() {
     write_script_outputs(platform.pass);  // the pass before this one is finished and shown
-    if (termination_signal != 0 && platform.on_termination) platform.on_termination(termination_signal);
+    if (termination_signal != 0 && platform.on_termination) {
+        set_watchdog(0);  // the program's own end takes over
+        platform.on_termination(termination_signal);
+    }
     if (platform.close_requested && platform.on_close) {
         platform.close_requested = false;
         platform.on_close();
@@ -293,6 +351,8 @@ void set_script_output_handler(void (*write)(bool dump, const std::string& path)
 
 void set_termination_handler(void (*on_termination)(int signal)) {
     platform.on_termination = on_termination;
+    watchdog_wanted = on_termination ? 1 : 0;
+    if (!on_termination) set_watchdog(0);
 }
 
 void set_close_handler(void (*on_close)()) {

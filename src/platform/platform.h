@@ -78,13 +78,17 @@ void set_pass_limit(uint64_t last_pass, void (*on_reached)());
 // is not a termination: it is a window event with a handler of its own (set_close_handler).
 // init() and shutdown() remove the handler, so set it after init(); without one the request only
 // shows in termination_requested().
+// With a handler set, a pass that does not begin within half a second of the signal (a pass
+// running long) is not waited for: the process ends at once with exit status 128 + the signal.
+// Long loops inside a pass may test termination_requested() to end their pass early.
 void set_termination_handler(void (*on_termination)(int signal));
 // The input script's "screenshot" and "dump" lines of a pass are handed to write (dump false:
 // a screenshot) when the next pass or modal turn starts, before the pass budget is checked, so
 // the last pass of a run has its outputs too. Paths come absolute. init() and shutdown() remove
 // the handler, so set it after init().
 void set_script_output_handler(void (*write)(bool dump, const std::string& path));
-// The signal number of the first SIGINT or SIGTERM received, 0 while none came.
+// The signal number of the first SIGINT or SIGTERM received since init(), 0 while none came
+// (shutdown() forgets it).
 int termination_requested();
 
 // Milliseconds since the first query of the clock (32-bit, wraps after 49 days). The headless

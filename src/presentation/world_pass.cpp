@@ -190,6 +190,8 @@ void world_pass() {
     // The walk keeps its own position and hands it to the cursor, rather than stepping the cursor:
     // each step then waits only on the link of the node before, not on the cursor's store too.
     for (object_ref ref = records.begin(); ref != records.end();) {
+        // A signal to end is taken at the next pass: a huge world need not be drawn to the end.
+        if (plat::termination_requested() != 0) break;
         make_current(ref);
         if (visit(ref, c) == visit_result::deleted) {
             // The cursor stands before it.

@@ -83,6 +83,9 @@ void object_pass() {
     // are only created here and removed by the world pass alone, which the list enforces.
     world.objects.hold_records(true);
     for (size_t k = 0; k < world.draw_list.size(); ++k) {
+        // A step of a world that spawns without bound can take long, and a signal ends the
+        // program when the next pass begins: the rest of this step is left out.
+        if (plat::termination_requested() != 0) break;
         const object_ref ref = world.draw_list[k];
         make_current(ref);
         if (plat::sprite_valid(ref->cd().sprite)) act(ref, static_cast<int32_t>(k));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <iterator>
 #include <limits>
 #include <set>
@@ -13,6 +14,7 @@
 #include "core/random.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
+#include "presentation/world_pass.h"
 #include "support/engine_fixture.h"
 #include "world/alternatives.h"
 #include "world/definition_reader.h"
@@ -358,6 +360,60 @@ TEST_F(Alternatives, ManyObjectsInViewStopSpawning) {
         EXPECT_EQ(spawn(nest, 40) > 0, c.spawns);
     }
     g.world.draw_list.clear();
+}
+
+// With every limit switched off a spawner that spawns itself doubles the world every few steps;
+// the ceiling holds the whole object list, however the world got its records, and says so once.
+TEST_F(Alternatives, TheSpawnCeilingHoldsWhenEveryLimitIsOff) {
+    dir.write("gfx/breeder.txt", lines({"object_internal_name.", "#BREEDER", "object_create_child_random.", "1",
+                                        "object_child0_gfx_ai42.", "breeder.txt"}));
+    g.run.object_limit = 0;
+    g.settings.spawn_ceiling = 12;
+    for (int k = 0; k < 3; ++k) place("far.txt", 5000, 5000);  // records not in view count too
+    map_object& nest = spawner(0);
+    nest.d().child0_gfx_ai42 = "breeder.txt";
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 60; ++round) {
+        // Every record but the three far ones spawns, as a draw list of them all would.
+        std::vector<map_object*> breeders;
+        for (map_object& o : g.world.objects.items())
+            if (o.x != 5000) breeders.push_back(&o);
+        for (map_object* o : breeders) spawn(*o, 1);
+        ASSERT_LE(g.world.objects.size(), 12u);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g.world.objects.size(), 12u);
+    EXPECT_EQ(g.spawning.ceiling_reached, 1);
+    // Once, naming the setting, however often the ceiling held a child back.
+    EXPECT_NE(said.find("SPAWN_CEILING"), std::string::npos) << said;
+    EXPECT_EQ(said.find("SPAWN_CEILING"), said.rfind("SPAWN_CEILING")) << said;
+
+    // Below the ceiling again, children come again.
+    g.settings.spawn_ceiling = 20;
+    EXPECT_GT(spawn(nest, 40), 0u);
+    EXPECT_LE(g.world.objects.size(), 20u);
+}
+
+// A signal to end stops the step's walk over the draw list and the world pass's over the list: in a
+// world that spawns without bound a pass could take longer than anyone waits, and the program
+// ends at the next pass anyway.
+TEST_F(Alternatives, ASignalToEndStopsTheStepsSpawning) {
+    test_support::write_picture(dir / "gfx/nest.png", 4, 4, {90, 60, 30});
+    map_object& nest = spawner(0);
+    nest.d().sprite = plat::load_sprite(dir / "gfx/nest.png", true);
+    g.world.draw_list.push_back(std::prev(g.world.objects.items().end()));
+    g.run.object_limit = 0;
+    ASSERT_EQ(std::raise(SIGTERM), 0);  // no handler is set: only the request shows
+    ASSERT_EQ(plat::termination_requested(), SIGTERM);
+    simulate(40);
+    EXPECT_EQ(g.world.objects.size(), 1u);
+    // Nor does the world pass go on through the list: the spawner in view is not entered again.
+    g.run.engine_internal_screen_w = g.run.engine_internal_screen_h = 200;
+    nest.d().use_indexer = 1;
+    world_pass();
+    EXPECT_TRUE(g.world.draw_list.empty());
+    plat::shutdown();  // forgets the request, so the next start is clean
+    EXPECT_EQ(plat::termination_requested(), 0);
 }
 
 TEST_F(Alternatives, SortKeepsLayerOrderAndClearsTheRequest) {
