@@ -47,17 +47,24 @@ size_t utf8_sequence(std::string_view s, size_t& bad_length) {
     return length;
 }
 
+// Raw bytes of a line that can make up a shown one: a shown line of npc_line_bytes takes no more
+// than as many raw bytes, and its last character may begin at its last byte and take four; the
+// first line may also begin with a byte order mark.
+constexpr size_t raw_line_bytes = npc_line_bytes + 4 + byte_order_mark.size();
+
 // Reads one text file into the window's entries from index on; returns false when it does not
 // open. Empty lines are kept only when keep_empty is set (otherwise the next line overwrites
-// them). Reading stops once the entries before the "[B]" entry are full, so a huge file costs
-// no more than a short one.
+// them). The file is read only up to the line that fills the entries before the "[B]" entry,
+// and of each line only what can be shown is kept, so a huge file or line costs no more memory
+// than a short one.
 bool read_text_file(const std::string& path, int& index, bool keep_empty) {
-    plat::line_reader reader;
+    plat::line_stream reader;
     if (!reader.open(path)) return false;
     npc_text_t& t = g.npc_text;
     bool first = true;
-    while (!reader.eof() && index < npc_line_slots - 1) {
-        std::string_view raw = reader.next_line();
+    std::string line;
+    while (index < npc_line_slots - 1 && reader.next_line(line, raw_line_bytes)) {
+        std::string_view raw = line;
         if (first && raw.substr(0, byte_order_mark.size()) == byte_order_mark) raw.remove_prefix(byte_order_mark.size());
         first = false;
         t.npc_lines[index] = displayable_npc_line(raw);

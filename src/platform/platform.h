@@ -379,6 +379,33 @@ private:
     bool open_ = false;
 };
 
+// Reads a text file's lines from the start through one small buffer, for files of which only the
+// first lines matter however large they are: lines end at LF, CR or CR LF as with line_reader, and
+// of a line longer than a caller's limit only its first bytes are kept; the rest is read past,
+// never held. Memory stays at 64 KiB whatever the file.
+class line_stream {
+public:
+    line_stream() = default;
+    line_stream(const line_stream&) = delete;  // one owner per open file
+    line_stream& operator=(const line_stream&) = delete;
+    ~line_stream() { close(); }
+    bool open(const std::string& path);
+    bool is_open() const { return fd_ >= 0; }
+    // The next line without its end, cut to its first `longest` bytes; false at the end of the file
+    // (a last line without a line end is a line; an empty file has none). A read error ends the
+    // file, with the reason in last_error().
+    bool next_line(std::string& line, size_t longest);
+    void close();
+private:
+    bool fill();                      // reads the next chunk; false at the end
+    int fd_ = -1;
+    std::string path_;                // as given to open, for messages
+    std::unique_ptr<char[]> buffer_;  // one chunk of the file
+    size_t start_ = 0, end_ = 0;      // the chunk's bytes not handed out yet
+    bool at_end_ = false;             // the file was read to its end
+    bool after_cr_ = false;           // the last line ended at CR: an LF next belongs to that end
+};
+
 // Writes text with CR LF line ends. Truncating writes go to a temporary file in the same folder
 // that is flushed to the disk and then renamed over the target on close (the folder is flushed
 // too), so a crash or power cut at any moment leaves the old file or the new one, never a mix or

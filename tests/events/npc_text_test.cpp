@@ -155,6 +155,45 @@ TEST_F(NpcText, AHugeFileStopsAt29LinesAndTheLastEntryIsTheClosingLine) {
     EXPECT_EQ(g.npc_text.npc_lines[2], "");
 }
 
+// A text is read only as far as the window shows it, and of each line only what the window
+// shows: a huge file, or a huge line, costs what a short one does.
+TEST_F(NpcText, AHugeTextOrLineCostsWhatIsShown) {
+    {
+        std::string many;
+        while (many.size() < (64u << 20)) many += "The quick brown fox jumps over the lazy dog.\n";
+        write_texts({{"talk0", many}});
+        dir.write("npc/town.worldmap.ANNA.talk1", std::string(48u << 20, 'x') + "\nsecond\n");
+    }
+    test_support::reset_peak_memory();
+    const uint64_t before = test_support::peak_memory();
+    talk_to_npc();
+    EXPECT_EQ(g.npc_text.npc_line_count, 29);
+    EXPECT_EQ(g.npc_text.npc_lines[28], "The quick brown fox jumps over the lazy dog.");
+    g.settings.npc_text_maximum_alternative = 1;
+    for (int tries = 0; tries < 50 && g.npc_text.npc_text_file.back() != '1'; ++tries) talk_to_npc();
+    ASSERT_EQ(g.npc_text.npc_text_file.back(), '1');
+    EXPECT_EQ(shown_lines(), (lines{std::string(npc_line_bytes, 'x'), "second", "[B]"}));
+    if (before > 0) {
+        EXPECT_LT(test_support::peak_memory(), before + (8u << 20));
+    }
+}
+
+// Lines are cut before they are made valid, so the cut keeps enough bytes for the shown line's
+// last character, after a byte order mark too.
+TEST_F(NpcText, LongLinesShowWhatTheWholeLineWould) {
+    const std::string clover = "\xF0\x9F\x8D\x80";
+    std::string umlauts;
+    for (int i = 0; i < 300; ++i) umlauts += "ä";
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const std::string& line : {std::string(252, 'a') + clover + std::string(1000, 'b'), "a" + umlauts,
+                                    std::string(255, 'a') + clover + "tail"}) {
+        SCOPED_TRACE(line.substr(250, 12));
+        write_texts({{"talk0", bom + line + "\r\n" + line + "\r\n"}});
+        talk_to_npc();
+        EXPECT_EQ(shown_lines(), (lines{displayable_npc_line(line), displayable_npc_line(line), "[B]"}));
+    }
+}
+
 TEST_F(NpcText, LinesAreCutAndMadeValidUtf8) {
     const std::string a600(600, 'a');
     std::string umlauts;

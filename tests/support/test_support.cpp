@@ -104,4 +104,16 @@ std::string definition(const std::string& name, const std::string& extra) {
            "\r\nobject_collision.\r\n1\r\nobject_transparency.\r\n255\r\n" + extra;
 }
 
+void reset_peak_memory() {
+    // Writing 5 sets the peak (VmHWM) back to what the process holds now.
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+uint64_t peak_memory() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+    return 0;
+}
+
 }  // namespace test_support

@@ -62,4 +62,9 @@ struct placed {
 // key/value lines.
 std::string definition(const std::string& name, const std::string& extra = "");
 
+// The peak resident memory of this process in bytes since the last reset_peak_memory() (0 when
+// the kernel does not tell), for tests that a reader never holds a whole huge file.
+void reset_peak_memory();
+uint64_t peak_memory();
+
 }  // namespace test_support
