@@ -1,6 +1,7 @@
-// Opening an NPC text: load_npc_text on a 1 000-line file, on a file of one 4 MB line, and the
-// window's draw with the text open on the headless backend. Target: a text opens in under 16 ms
-// (one frame).
+// Opening an NPC text: load_npc_text on a 1 000-line file, on a file of one 4 MB line, on 100 MB
+// texts, and the window's draw with the text open on the headless backend. Target: a text opens in
+// under 16 ms (one frame); only a line of many megabytes takes longer, as the lines after it are
+// found by reading past it.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -53,6 +54,37 @@ void BM_LoadNpcTextOneHugeLine(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadNpcTextOneHugeLine)->Unit(benchmark::kMicrosecond);
+
+// A 100 MB text, of short lines and of one line: the window's lines are read and the rest of the
+// file is not, so the time is that of the short file; the huge line is read past once. The peak
+// memory of the process is a counter (the kernel's VmHWM, in MB): it stays that of a short text.
+double peak_mb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void BM_LoadNpcText100MB(benchmark::State& state) {
+    const bool one_line = state.range(0) == 1;
+    std::string text;
+    if (one_line) {
+        text.assign(100u << 20, 'x');
+    } else {
+        const std::string line = "A villager's line that goes on about the weather and the spiders.\r\n";
+        text.reserve((100u << 20) + line.size());
+        while (text.size() < (100u << 20)) text += line;
+    }
+    prepare(one_line ? "huge_single_line" : "huge_story", text);
+    std::string().swap(text);  // gives its memory back, as an assignment would not
+    std::ofstream("/proc/self/clear_refs") << "5";
+    for (auto _ : state) {
+        load_npc_text();
+        benchmark::DoNotOptimize(g.npc_text.npc_line_count);
+    }
+    state.counters["peak_MB"] = peak_mb();
+}
+BENCHMARK(BM_LoadNpcText100MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_DrawNpcTextWindow(benchmark::State& state) {
     plat::start_headless(1280, 720);
