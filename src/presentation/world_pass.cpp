@@ -77,8 +77,13 @@ visit_result show_object(object_ref ref, const pass_context& c) {
     }
     if (random_roll(o.cd().change_on_random) == 1) {
         o.is_active = 0;
+        const size_t records = g.world.objects.size();
         become_alternative();
         make_current(ref);
+        // Replaced, the record stays inactive and unsaved, and the pass never releases inactive
+        // records: kept, an object that changes at random into itself would add one record per
+        // pass for as long as the world runs.
+        if (g.world.objects.size() > records) o.remove = 1;
     }
     if (o.cd().internal_name.view() == "#WALL") {
         if (g.pass.wall_mode == 1) {

@@ -416,6 +416,29 @@ TEST_F(Alternatives, ASignalToEndStopsTheStepsSpawning) {
     EXPECT_EQ(plat::termination_requested(), 0);
 }
 
+// An object that changes at random is replaced by its alternative, and the replaced record goes at
+// the end of the pass: one that changes into itself keeps the world at one record.
+TEST_F(Alternatives, ARandomChangeLeavesNoRecordBehind) {
+    test_support::write_picture(dir / "gfx/box.png", 4, 4, {90, 60, 30});
+    dir.write("gfx/flicker.txt", lines({"object_file#", "box", "object_type#", "png", "object_internal_name.",
+                                        "#FLICKER", "object_change_on_collision.", "1", "object_change_on_random.",
+                                        "1", "object_alternative_gfx_ai.", "flicker.txt", "object_transparency.",
+                                        "0"}));
+    g.run.engine_internal_screen_w = g.run.engine_internal_screen_h = 200;
+    place(g.settings.graphic_path + "flicker.txt", 40, 60);
+    int changes = 0;
+    for (int pass = 0; pass < 100; ++pass) {
+        const map_object* before = &g.world.objects.items().front();
+        world_pass();
+        ASSERT_EQ(g.world.objects.size(), 1u) << "pass " << pass;
+        const map_object& now = g.world.objects.items().front();
+        EXPECT_EQ(now.is_active, 1);
+        EXPECT_EQ(now.cd().internal_name.view(), "#FLICKER");
+        if (&now != before) ++changes;
+    }
+    EXPECT_GT(changes, 20);  // about every second pass
+}
+
 TEST_F(Alternatives, SortKeepsLayerOrderAndClearsTheRequest) {
     const int8_t layers[] = {3, -2, 3, 0};
     for (int8_t layer : layers) place("x.txt").layer = layer;
