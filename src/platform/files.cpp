@@ -1,8 +1,10 @@
 // Text files, paths and directories: line-by-line reading with any line end, CR LF writing with
-// atomic replacement, and directory listing with '*' and '?' patterns.
+// atomic replacement, directory listing with '*' and '?' patterns, and what sets of files that
+// change together need: durable writes, renames, folder flushes and the folder lock.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +28,25 @@ namespace {
 
 std::string errno_text() {
     return std::strerror(errno);
+}
+
+// The latest failure of a file operation, for last_file_failure.
+file_failure latest_failure;
+
+// Keeps what an error number means for the player; returns false for the caller's convenience.
+bool note_failure(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: latest_failure.problem = file_problem::disk_full; break;
+    case EROFS: latest_failure.problem = file_problem::read_only; break;
+    case EACCES:
+    case EPERM: latest_failure.problem = file_problem::no_permission; break;
+    case ENOENT:
+    case ENOTDIR: latest_failure.problem = file_problem::missing; break;
+    default: latest_failure.problem = file_problem::other; break;
+    }
+    latest_failure.reason = std::strerror(error);
+    return false;
 }
 
 // '*' matches any run of characters, '?' exactly one; everything else matches itself.
@@ -179,16 +200,16 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
+}  // namespace
+
 // A rename is only durable once the folder that holds the new name is on the disk.
 bool sync_folder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
+    const int fd = ::open(native_path(folder.empty() ? "." : folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return note_failure(errno);
+    const bool ok = ::fsync(fd) == 0 || note_failure(errno);
     ::close(fd);
     return ok;
 }
-
-}  // namespace
 
 bool line_writer::create(const std::string& path) {
     close();
@@ -196,6 +217,7 @@ bool line_writer::create(const std::string& path) {
     temp_ = target_ + temporary_infix + std::to_string(getpid());
     file_ = std::fopen(temp_.c_str(), "wb");
     if (!file_) {
+        note_failure(errno);
         detail::fail("file " + path + " cannot be created: " + errno_text());
         target_.clear();
         temp_.clear();
@@ -240,6 +262,7 @@ bool line_writer::append(const std::string& path) {
         if (!file_) ::close(fd);
     }
     if (!file_) {
+        note_failure(errno);
         detail::fail("file " + path + " cannot be opened for appending: " + errno_text());
         target_.clear();
         return false;
@@ -277,7 +300,10 @@ bool line_writer::close() {
         if (ok) sync_folder(folder_of(target_));
         else std::remove(temp_.c_str());
     }
-    if (!ok) detail::fail("file " + target_ + " cannot be written: " + std::strerror(error));
+    if (!ok) {
+        note_failure(error);
+        detail::fail("file " + target_ + " cannot be written: " + std::strerror(error));
+    }
     target_.clear();
     temp_.clear();
     return ok;
@@ -348,14 +374,19 @@ bool delete_file(const std::string& path) {
     if (::unlink(native_path(path).c_str()) == 0) return true;
     const int error = errno;
     const std::string message = "file " + path + " cannot be deleted: " + errno_text();
-    if (error == ENOENT) detail::remember_error(message);
-    else detail::fail(message);
+    if (error == ENOENT) {
+        detail::remember_error(message);
+    } else {
+        note_failure(error);
+        detail::fail(message);
+    }
     return false;
 }
 
 bool directory_writable(const std::string& path) {
     const std::string folder = native_path(path.empty() ? "." : path);
-    return directory_exists(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    if (!directory_exists(folder)) return note_failure(ENOENT);
+    return ::access(folder.c_str(), W_OK | X_OK) == 0 || note_failure(errno);
 }
 
 int remove_abandoned_temporaries(const std::string& dir) {
@@ -391,6 +422,79 @@ std::string profile_directory() {
     const char* home = std::getenv("HOME");
     if (home && home[0]) return with_trailing_slash(home) + ".local/share/";
     return "./";
+}
+
+// ----- sets of files that change together -----
+
+file_failure last_file_failure() { return latest_failure; }
+
+bool write_file_durably(const std::string& path, std::string_view text) {
+    const std::string native = native_path(path);
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        note_failure(errno);
+        detail::fail("file " + path + " cannot be created: " + errno_text());
+        return false;
+    }
+    int error = 0;
+    for (size_t done = 0; done < text.size() && error == 0;) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n > 0) done += static_cast<size_t>(n);
+        else if (n < 0 && errno != EINTR) error = errno;
+    }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) return true;
+    note_failure(error);
+    detail::fail("file " + path + " cannot be written: " + std::strerror(error));
+    ::unlink(native.c_str());
+    return false;
+}
+
+bool rename_file(const std::string& from, const std::string& to) {
+    if (std::rename(native_path(from).c_str(), native_path(to).c_str()) == 0) return true;
+    note_failure(errno);
+    detail::fail("file " + from + " cannot be renamed to " + to + ": " + errno_text());
+    return false;
+}
+
+namespace {
+
+// The one lock this process holds.
+struct held_lock {
+    std::string path;  // as given to lock_file
+    int fd = -1;       // open on the lock file while held
+};
+held_lock folder_lock;
+
+}  // namespace
+
+lock_state lock_file(const std::string& path) {
+    if (folder_lock.fd >= 0 && folder_lock.path == path) return lock_state::held;
+    unlock_file();
+    const int fd = ::open(native_path(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        note_failure(errno);
+        detail::fail("lock file " + path + " cannot be opened: " + errno_text());
+        return lock_state::unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        folder_lock = {path, fd};
+        return lock_state::held;
+    }
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) return lock_state::held_by_other;
+    // A file system without locks: the game goes on unguarded.
+    note_failure(error);
+    detail::fail("lock file " + path + " cannot be locked: " + std::strerror(error));
+    return lock_state::unavailable;
+}
+
+void unlock_file() {
+    if (folder_lock.fd < 0) return;
+    ::close(folder_lock.fd);  // closing the only descriptor drops the lock
+    folder_lock = {};
 }
 
 }  // namespace plat

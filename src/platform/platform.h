@@ -448,6 +448,36 @@ int remove_abandoned_temporaries(const std::string& dir);
 std::string current_directory();
 std::string profile_directory();
 
+// Sets of files that change together. A set is written as new files beside the old ones, each
+// flushed to the disk, and switched by renaming one small record into place; these are the
+// operations that needs, each promising its effect is on the disk when it returns true.
+
+// What made the last failed file operation of this process fail, in terms a player can be told.
+enum class file_problem : uint8_t { none, disk_full, read_only, no_permission, missing, other };
+struct file_failure {
+    file_problem problem = file_problem::none;
+    std::string reason;  // the system's own words ("No space left on device")
+};
+// The failure of the latest file operation that failed (reading, writing, renaming, deleting,
+// locking); problem none while none has failed in this process. A success does not clear it.
+file_failure last_file_failure();
+// Creates or truncates path, writes text as its whole content and flushes it to the disk, with no
+// temporary file: for a new name that no reader looks for yet. False when any step fails; the
+// partial file is then removed.
+bool write_file_durably(const std::string& path, std::string_view text);
+// Renames from to to, replacing an existing to in one step (readers see the old file or the new
+// one, never none). False when from is missing or the rename fails.
+bool rename_file(const std::string& from, const std::string& to);
+// Flushes a folder's entries (names created, renamed or deleted in it) to the disk.
+bool sync_folder(const std::string& folder);
+// An advisory lock (flock) on the file path, created when missing, held by this process until
+// unlock_file or its end; the kernel drops it when the process dies, a crash or kill included, and
+// programs the game starts do not inherit it. Holding a lock on another path first drops that one;
+// asking again for the path held is answered held.
+enum class lock_state { held, held_by_other, unavailable };
+lock_state lock_file(const std::string& path);
+void unlock_file();
+
 // ---------------------------------------------------------------------------------------------
 // System
 // ---------------------------------------------------------------------------------------------
