@@ -209,6 +209,21 @@ struct player_core_t {
     uint8_t inventory_banner_topper_loaded = 0;     // the topper picture loaded
 };
 
+// A file that the next commit of the save folder writes or deletes.
+struct staged_file {
+    std::string name;      // file name in the data directory
+    std::string text;      // its whole new content
+    uint8_t remove = 0;    // 1: the commit deletes the file instead
+};
+
+// The save folder as one set of files: what the save under way changes, committed together.
+struct save_set_t {
+    int32_t open_saves = 0;            // saves under way; the outermost one commits what they staged
+    std::vector<staged_file> staged;   // the files of the next commit, one entry per name
+    uint64_t commits = 0;              // commits this run made (names the files of the next one)
+    uint8_t lock_held = 0;             // 1 while this process holds the save folder's lock
+};
+
 // One entry of the world list: a world map file found at start-up.
 struct world_list_entry {
     std::string file_name;
@@ -248,7 +263,8 @@ struct run_t {
     uint8_t continue_available = 0;         // 9 when a saved game can be continued
     std::string continue_world;             // the world the respawn marker names, to continue at
     uint8_t saving_failed = 0;              // 1 once a save of this run could not be written (reported once)
-    std::vector<float> kept_save;           // the last saved player numbers, in save-file order, for load_player while saving fails
+    std::vector<double> kept_save;          // the last saved player numbers, in save-file order, for load_player while saving fails
+    save_set_t save_set;                    // the save folder's next commit
 };
 
 // The engine log: where it goes and what it collected during the current world load.

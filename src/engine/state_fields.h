@@ -86,7 +86,13 @@ struct object_refs {
     F(show_debug) F(engine_internal_screen_w) F(engine_internal_screen_h) F(object_limit) F(fps) \
     F(next_rest_time) F(scroll_margin_top) F(scroll_margin_bottom) F(scroll_margin_left) \
     F(scroll_margin_right) F(end_world) F(world_list) F(world_list_current) F(loaded_world_entry) \
-    F(scramble_key) F(continue_available) F(continue_world) F(saving_failed) F(kept_save)
+    F(scramble_key) F(continue_available) F(continue_world) F(saving_failed) F(kept_save) F(save_set)
+
+#define VELMOOR_FIELDS_STAGED_FILE(F) \
+    F(name) F(text) F(remove)
+
+#define VELMOOR_FIELDS_SAVE_SET(F) \
+    F(open_saves) F(staged) F(commits) F(lock_held)
 
 #define VELMOOR_FIELDS_LOG(F) \
     F(log_path) F(errors_detected) F(error_count)
@@ -237,6 +243,8 @@ struct object_refs {
 VELMOOR_VISIT_FIELDS(settings_t, VELMOOR_FIELDS_SETTINGS)
 VELMOOR_VISIT_FIELDS(player_core_t, VELMOOR_FIELDS_PLAYER_CORE)
 VELMOOR_VISIT_FIELDS(world_list_entry, VELMOOR_FIELDS_WORLD_LIST_ENTRY)
+VELMOOR_VISIT_FIELDS(staged_file, VELMOOR_FIELDS_STAGED_FILE)
+VELMOOR_VISIT_FIELDS(save_set_t, VELMOOR_FIELDS_SAVE_SET)
 VELMOOR_VISIT_FIELDS(run_t, VELMOOR_FIELDS_RUN)
 VELMOOR_VISIT_FIELDS(log_t, VELMOOR_FIELDS_LOG)
 VELMOOR_VISIT_FIELDS(run_options_t, VELMOOR_FIELDS_RUN_OPTIONS)

@@ -98,6 +98,7 @@ std::vector<std::string> keys_of(const std::string& table) {
 json dump_of_filled_engine() {
     reset_engine_state();
     g.run.world_list.push_back({"town.worldmap"});
+    g.run.save_set.staged.push_back({"PLAYER.SAV", "1\r\n"});
     g.world.sprite_cache.push_back({0, "gfx/tree.png"});
     g.pass.interface_elements.push_back({});
     g.inventory.items.push_back({});
@@ -122,6 +123,8 @@ const std::map<std::string, std::string> dump_place = {
     {"player_core_t", "/player_core"},
     {"world_list_entry", "/run/world_list/0"},
     {"run_t", "/run"},
+    {"staged_file", "/run/save_set/staged/0"},
+    {"save_set_t", "/run/save_set"},
     {"log_t", "/log"},
     {"run_options_t", "/options"},
     {"sprite_cache_entry", "/world/sprite_cache/0"},
