@@ -29,7 +29,7 @@ for target in "${targets[@]}"; do
 done
 
 build="$here/build/fuzz-clang"
-"$here/tools/deps.sh" clang libclang-rt-14-dev
+"$here/tools/deps.sh" --test clang libclang-rt-14-dev
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DVELMOOR_FUZZ=ON -DVELMOOR_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target velmoor "${targets[@]/%/_fuzz}" >/dev/null

@@ -6,7 +6,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$(dirname "$here")")"
 out="${1:-$root/data/sound}"
-"$root/tools/deps.sh"
+"$root/tools/deps.sh" libvorbis-dev
 build="$root/build/sound_synth"
 mkdir -p "$build"
 sources=("$here"/sound_synth/*.cpp)
