@@ -12,6 +12,7 @@
 #include "core/numbers.h"
 #include "core/player_core_file.h"
 #include "core/random.h"
+#include "core/save_set.h"
 #include "engine/engine_state.h"
 #include "engine/error_handler.h"
 #include "engine/state_dump.h"
@@ -59,6 +60,39 @@ void show_boot_screen() {
     discard_screen_picture(g.screens.bootscreen);
 }
 
+// The exit status of a game that found another one on its save folder.
+constexpr int exit_second_game = 3;
+
+// Another game holds the save folder: say so where the player looks, and end.
+[[noreturn]] void refuse_second_game() {
+    const std::string& dir = g.settings.engine_snap_shot;
+    std::fprintf(stderr, "velmoor: another game is running on the save folder %s; this one ends\n", dir.c_str());
+    plat::message_box("Velmoor", " Another game is running on the save folder\r " + dir +
+                                     "\r End it first: two games on one folder would overwrite each other's saves.",
+                      plat::box_buttons::ok);
+    end_program(exit_second_game);
+}
+
+// The world a request leads to: a name of the world list, else the title. A name that is no plain
+// file name is refused with a log line; a name the list lacks is also shown to the player. Either
+// way nothing is loaded, or saved later, under that name.
+std::string world_to_load(const std::string& name) {
+    if (g.run.world_list.empty() || world_listed(name)) return name;
+    std::string shown;
+    for (const char c : name.substr(0, 200)) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    if (!plain_file_name(name)) {
+        log_and_print("world: \"" + shown + "\" is no world file name; the title is shown instead");
+    } else {
+        log_and_print("world: " + shown + " is not in the world list (" + g.settings.world_source + g.settings.world_map +
+                      "); the title is shown instead");
+        plat::message_box("!ATTENTION! ****ENGINE INFORMATION*****",
+                          "*****WORLD NOT FOUND******\r" + shown + "\rCHECK:" + g.log.log_path, plat::box_buttons::ok);
+    }
+    // Without the title there is no world to fall back on.
+    if (!world_listed(intro_world)) handle_runtime_error(g.settings.world_source + intro_world);
+    return intro_world;
+}
+
 }  // namespace
 
 void start_up() {
@@ -77,6 +111,8 @@ void start_up() {
     read_engine_configuration(configuration);
     g.pass.sway = g.settings.shadow_system_start;
     g.pass.sway_step = g.settings.shadow_system_step;
+    // One game per save folder: a second one would overwrite this one's saves file by file.
+    if (!lock_data_directory()) refuse_second_game();
     read_key_file();
     remove_save_leftovers();
     // The player's own controls and pad mappings.
@@ -187,6 +223,10 @@ void run_engine() {
 void load_world(std::string name) {
     g.log.error_count = 0;
     g.log.errors_detected = 0;
+    // The request is answered with the world loaded, so the main loop does not ask again.
+    const bool requested = g.run.next_world == name;
+    name = world_to_load(name);
+    if (requested) g.run.next_world = name;
     g.run.current_world = name;
     read_compass();
     detect_controller();
@@ -201,6 +241,7 @@ void load_world(std::string name) {
 
     std::vector<world_list_entry>& worlds = g.run.world_list;
     if (worlds.empty()) handle_runtime_error(g.settings.world_source + g.settings.world_map);  // nothing to load
+    // world_to_load has made sure that the name is listed.
     long entry = 0;
     while (entry + 1 < static_cast<long>(worlds.size()) && worlds[entry].file_name != name) ++entry;
     g.run.world_list_current = entry;

@@ -37,6 +37,9 @@ void handle_runtime_error(const std::string& missing) {
     }
     if (answer == plat::box_answer::yes) {
         if (world_loaded) save_world_state(g.run.current_world);
+        // The new game takes the save folder over; this one only ends from here on.
+        plat::unlock_file();
+        g.run.save_set.lock_held = 0;
         plat::restart_program();
     }
     end_program(1);

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "core/save_set.h"
 #include "engine/engine_state.h"
 #include "events/screen_message.h"
 #include "platform/platform.h"
 #include "player/player.h"
+#include "player/respawn.h"
 #include "world/definition_reader.h"
 
 namespace velmoor {
@@ -24,8 +26,9 @@ constexpr size_t longest_definition = 4096;
 // huge damaged file does not hold up the start with a file test per line.
 constexpr int most_snapshot_lines = 1024;
 
-// Without a file name the game keeps no snapshot (and warns about no folder it cannot write).
-bool snapshot_configured() { return !g.settings.player_inventory_snapshot.empty(); }
+// Without a file name the game keeps no snapshot (and warns about no folder it cannot write); a
+// name with a folder part would lead out of the data directory.
+bool snapshot_configured() { return plain_file_name(g.settings.player_inventory_snapshot); }
 std::string snapshot_path() { return g.settings.engine_snap_shot + g.settings.player_inventory_snapshot; }
 
 // The places the player has; a negative setting counts as none.
@@ -45,14 +48,21 @@ bool names_definition(std::string_view line) {
     return plat::file_exists(std::string(line));
 }
 
+// An empty inventory empties the file too: otherwise the last item used up would come back at the
+// next start. Items put back and not yet picked up again are still the player's.
+std::string snapshot_text() {
+    std::string text;
+    for (const inventory_item& item : g.inventory.items) text.append(item.definition).append("\r\n");
+    for (const std::string& definition : g.inventory.dropped) text.append(definition).append("\r\n");
+    return text;
+}
+
+// The snapshot on its own, as its own commit: after a world load or a healing item used up.
 void write_snapshot_file() {
-    // An empty inventory empties the file too: otherwise the last item used up would come back
-    // at the next start. Items put back and not yet picked up again are still the player's.
-    plat::line_writer file;
-    if (!snapshot_configured() || !file.create(snapshot_path())) return;
-    for (const inventory_item& item : g.inventory.items) file.write_line(item.definition);
-    for (const std::string& definition : g.inventory.dropped) file.write_line(definition);
-    file.close();
+    if (!snapshot_configured() || !save_folder_writable(false)) return;
+    begin_save();
+    stage_inventory_snapshot();
+    finish_save(false);
 }
 
 void free_picture(inventory_item& item) {
@@ -166,10 +176,18 @@ void respawn_inventory_items(float, float) {
     inventory.items.clear();
     for (inventory_item& item : items) {
         read_object_definition(define_inventory_drop, item.definition);
+        // Still the player's until picked up again: the inventory snapshot keeps it, so a world
+        // snapshot must not (saved twice, it would come back twice).
+        if (map_object* dropped = g.world.objects.current()) dropped->d().do_not_save = 1;
         free_picture(item);
         inventory.dropped.push_back(std::move(item.definition));
     }
     inventory.respawn_inventory_pending = 0;
+}
+
+void stage_inventory_snapshot() {
+    if (!snapshot_configured()) return;
+    put_saved_file(g.settings.player_inventory_snapshot, snapshot_text());
 }
 
 }  // namespace velmoor

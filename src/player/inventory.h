@@ -12,6 +12,9 @@ void load_inventory_snapshot();
 // every world load, after the old world was unloaded: items put back under the player there and
 // not picked up again return to the inventory, to be put back in the new world.
 void write_inventory_snapshot();
+// Stages the snapshot (the carried items and those put back and not yet picked up) into the save
+// under way; every save carries it.
+void stage_inventory_snapshot();
 // Puts the items read from the snapshot back into the world at the player's map position, once,
 // so that the player picks them up again; called for the player object every step.
 void respawn_inventory_items(float x, float y);

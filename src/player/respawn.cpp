@@ -1,7 +1,8 @@
 // Respawn and saving: world snapshots, the respawn marker and the save folder itself (the player's
 // numbers are saved by player_save).
-// Every file is replaced whole (see line_writer), so a save cut short by a crash leaves the
-// previous save; every reader takes what it cannot use as the new-game value.
+// A save stages every file it changes and commits them as one set (core/save_set), so a save cut
+// short by a crash leaves the whole previous save; every reader takes what it cannot use as the
+// new-game value.
 #include "player/respawn.h"
 
 #include <cstdint>
@@ -10,9 +11,12 @@
 
 #include "core/data_directory.h"
 #include "core/numbers.h"
+#include "core/save_set.h"
 #include "engine/engine_state.h"
+#include "events/screen_message.h"
 #include "events/screen_pictures.h"
 #include "platform/platform.h"
+#include "player/inventory.h"
 #include "player/player_save.h"
 #include "world/world_file.h"
 
@@ -25,6 +29,53 @@ const char* const kept_by_wipe[] = {"KEY", "validdirectory.pj17"};
 // Worlds that are no place to continue at.
 const std::string_view not_continued[] = {"intro.worldmap", "reload_final_map", "options.worldmap"};
 
+// Why a save failed, as the player is told it.
+struct failure_words {
+    std::string en, de;
+};
+
+failure_words words_for(const plat::file_failure& failure) {
+    switch (failure.problem) {
+    case plat::file_problem::disk_full: return {"disk full", "Datenträger voll"};
+    case plat::file_problem::read_only: return {"read-only", "schreibgeschützt"};
+    case plat::file_problem::no_permission: return {"no permission", "keine Berechtigung"};
+    case plat::file_problem::missing: return {"save folder missing", "Speicherordner fehlt"};
+    case plat::file_problem::none:
+    case plat::file_problem::other: break;
+    }
+    const std::string reason = failure.reason.empty() ? "cannot write" : failure.reason;
+    return {reason, reason};
+}
+
+void tell_player(const failure_words& why) {
+    raise_screen_message("Speichern fehlgeschlagen: " + why.de, "Saving failed: " + why.en, false);
+}
+
+// A failed save: one line in the log for the run, and the player message for each save the
+// player made.
+void save_failed(const failure_words& why, const std::string& line, bool tell) {
+    report_save_failure(line);
+    if (tell) tell_player(why);
+}
+
+// Whether a world name may name a snapshot: a plain file name of the world list. Anything else
+// would write a file that no world reads, or one outside the folder.
+bool snapshot_name(const std::string& world_name) {
+    if (world_name_known(world_name)) return true;
+    log_and_print("save: \"" + world_name + "\" is no world of the world list; no snapshot is saved under it");
+    return false;
+}
+
+// The compass line as the world it names, when it is one: a path would lead the continue, and the
+// saves after it, out of the folders the game keeps.
+bool compass_world(std::string_view line) {
+    if (line.size() <= 1) return false;
+    if (plain_file_name(line)) return true;
+    log_and_print("save: the respawn marker " + data_path(compass_name) + " names \"" + std::string(line) +
+                  "\", which is no world file name; there is no game to continue");
+    return false;
+}
+
 }  // namespace
 
 std::string data_path(const std::string& name) { return g.settings.engine_snap_shot + name; }
@@ -32,52 +83,79 @@ std::string data_path(const std::string& name) { return g.settings.engine_snap_s
 void report_save_failure(const std::string& reason) {
     if (g.run.saving_failed) return;
     g.run.saving_failed = 1;
-    const std::string line = "save: " + reason + "; the game goes on without saving";
-    std::fprintf(stderr, "%s\n", line.c_str());
-    plat::line_writer log;
-    if (log.append(g.log.log_path)) {
-        log.write_line(line);
-        log.close();
-    }
+    log_and_print("save: " + reason + "; the game goes on without saving");
 }
 
-bool can_save() {
+bool save_folder_writable(bool tell) {
     const std::string& dir = g.settings.engine_snap_shot;
+    // A data tree that names no save folder keeps no saves: the log says so, the play does not.
     if (dir.empty()) {
         report_save_failure("no data directory is configured (ENGINE_SNAP_SHOT)");
         return false;
     }
     if (!plat::directory_writable(dir)) {
-        report_save_failure("the data directory " + dir + " cannot be written");
-        return false;
-    }
-    // Without a key every value would be saved as 0.
-    if (!scrambling_available()) {
-        report_save_failure("no scrambling key in " + dir + "KEY");
+        const plat::file_failure failure = plat::last_file_failure();
+        save_failed(failure.problem == plat::file_problem::none ? failure_words{"save folder missing", "Speicherordner fehlt"}
+                                                                : words_for(failure),
+                    "the data directory " + dir + " cannot be written", tell);
         return false;
     }
     return true;
 }
 
+bool can_save(bool tell) {
+    if (!save_folder_writable(tell)) return false;
+    // Without a key every value would be saved as 0.
+    if (!scrambling_available()) {
+        save_failed({"no key", "kein Schlüssel"}, "no scrambling key in " + g.settings.engine_snap_shot + "KEY", tell);
+        return false;
+    }
+    return true;
+}
+
+bool finish_save(bool tell) {
+    const bool nested = g.run.save_set.open_saves > 1;
+    if (end_save() || nested) return true;
+    const plat::file_failure failure = plat::last_file_failure();
+    save_failed(words_for(failure),
+                "the save in " + g.settings.engine_snap_shot + " cannot be written (" +
+                    (failure.reason.empty() ? std::string("unknown reason") : failure.reason) + ")",
+                tell);
+    return false;
+}
 
 void leave_world() {
-    if (g.world.switches.map_no_snapshot == 1) save_player();
-    else save_world_state(g.run.current_world);
+    if (g.world.switches.map_no_snapshot != 1) {
+        save_world_state(g.run.current_world);
+        return;
+    }
+    // Nothing of the world is kept; the player and what it carries are.
+    begin_save();
+    save_player();
+    stage_inventory_snapshot();
+    finish_save();
 }
 
 bool save_world_state(const std::string& world_name) {
     if (g.world.objects.empty()) return false;
-    bool written = false;
+    begin_save();
+    bool staged = false;
     if (can_save()) {
-        const std::string path = data_path(world_name);
-        // can_save has found the folder writable, so the indicator does not promise a save that
-        // cannot start.
-        show_save_indicator();
-        written = write_world_file(path);
-        if (!written) report_save_failure("the world snapshot " + path + " cannot be written");
+        if (g.world.switches.map_no_snapshot == 1) {
+            // This world is always read from its source; a snapshot an older save left goes.
+            if (plain_file_name(world_name) && plat::file_exists(data_path(world_name))) remove_saved_file(world_name);
+        } else if (snapshot_name(world_name)) {
+            // can_save has found the folder writable, so the indicator does not promise a save that
+            // cannot start.
+            show_save_indicator();
+            staged = put_saved_file(world_name, world_file_text());
+        }
     }
     save_player();
-    return written;
+    // What the player carries is saved with the world it was taken from: picked up since the last
+    // save, it must be neither lost nor found twice after a crash.
+    stage_inventory_snapshot();
+    return finish_save() && staged;
 }
 
 void read_compass() {
@@ -85,12 +163,8 @@ void read_compass() {
     plat::line_reader file;
     if (g.settings.engine_snap_shot.empty() || !file.open(data_path(compass_name))) return;
     const std::string_view line = file.next_line();
-    if (line.size() <= 1) return;
-    // A marker edited by hand or filled with other bytes names no world: no continue.
-    for (const char c : line)
-        if (static_cast<unsigned char>(c) < 32) return;
-    if (line.size() > 255) return;
-    g.run.continue_world = line == "dummy_reload" ? "intro.worldmap" : std::string(line);
+    if (!compass_world(line)) return;
+    g.run.continue_world = line == "dummy_reload" ? intro_world : std::string(line);
     g.run.continue_available = 9;
 }
 
@@ -98,27 +172,27 @@ void write_compass() {
     const std::string& world = g.run.current_world;
     for (const std::string_view name : not_continued)
         if (world == name) return;
-    if (g.settings.engine_snap_shot.empty() || !plat::directory_writable(g.settings.engine_snap_shot)) return;
-    plat::line_writer out;
-    if (!out.create(data_path(compass_name))) return;
-    out.write_text(world);
-    out.close();
+    if (!plain_file_name(world) || !save_folder_writable(false)) return;
+    begin_save();
+    put_saved_file(compass_name, world);
+    finish_save(false);
 }
 
 void new_game_wipe() {
     const std::string& dir = g.settings.engine_snap_shot;
     if (dir.empty() || !plat::directory_exists(dir)) return;
+    // One commit: a crash in the middle leaves the old game or none, never half of it.
+    begin_save();
     for (const std::string& name : plat::list_directory(dir, "*")) {
-        bool kept = false;
+        bool kept = save_machinery_name(name);
         for (const char* keep : kept_by_wipe) kept = kept || name == keep;
-        if (!kept) plat::delete_file(dir + name);
+        if (!kept) remove_saved_file(name);
     }
+    finish_save();
     g.run.kept_save.clear();
 }
 
-void remove_save_leftovers() {
-    if (!g.settings.engine_snap_shot.empty()) plat::remove_abandoned_temporaries(g.settings.engine_snap_shot);
-}
+void remove_save_leftovers() { recover_save_folder(); }
 
 void show_save_indicator() {
     const plat::sprite loading = screen_picture_sprite(g.screens.loading);

@@ -3,13 +3,16 @@
 #include "simulation/transitions.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
+#include "core/save_set.h"
 #include "engine/engine_state.h"
 #include "events/screen_message.h"
 #include "platform/platform.h"
 #include "player/quests.h"
 #include "player/respawn.h"
+#include "world/world_file.h"
 
 namespace velmoor {
 namespace {
@@ -82,6 +85,22 @@ const portal_link links[] = {
     {9, any_other, "intro.worldmap", k::plain, false},
 };
 
+// A row's destination must be a world of the list. A path leads to the title, a world the list
+// lacks nowhere: the player stays, is told, and nothing is saved on the way.
+bool destination_known(int n, const std::string& destination) {
+    if (world_name_known(destination)) return true;
+    const std::string row = "the link of portal " + std::to_string(n) + " in " + g.run.current_world;
+    if (!plain_file_name(destination)) {
+        log_and_print("world: " + row + " leads to \"" + destination + "\", which is no world file name; the title is shown instead");
+        g.run.next_world = intro_world;
+        return false;
+    }
+    log_and_print("world: " + row + " leads to " + destination + ", which is not in the world list");
+    raise_screen_message("Dieser Weg führt nirgendwohin: " + destination + " fehlt",
+                         "This way leads nowhere: " + destination + " is missing", false);
+    return false;
+}
+
 }  // namespace
 
 std::span<const portal_link> portal_links() { return links; }
@@ -116,6 +135,7 @@ void portal(int n) {
         if (g.transitions.previous_world.empty()) return;
         destination = g.transitions.previous_world;
     }
+    if (!destination_known(n, destination)) return;
     if (link->kind != link_kind::plain) {
         if (link->kind == link_kind::full) g.transitions.previous_world = g.run.current_world;
         leave_world();
@@ -132,8 +152,7 @@ int quest_done_redirect() {
 }
 
 void reload_extended_world() {
-    // Saved under the name of the world file read, which the reload looks for: a requested name
-    // that is not listed loads the last listed world, whose snapshot it must then find.
+    // Saved under the name of the world file read, which the reload looks for.
     const std::string& name = g.run.loaded_world_entry;
     save_world_state(name);
     // Without a snapshot the reload would extend the world and save it again on every pass.

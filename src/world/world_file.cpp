@@ -10,8 +10,10 @@
 #include <list>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "core/numbers.h"
+#include "core/save_set.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "world/definition_reader.h"
@@ -79,17 +81,27 @@ void load_world_song(const std::string& value) {
 
 using k = value_kind;
 
+// A whole number as the writer writes it: an optional minus and decimal digits.
+bool decimal_text(std::string_view text) {
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    if (text.empty() || text.size() > 18) return false;
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 // Object keys before the first NEXTELEMENT: have no record to go to and are skipped. Their numbers
 // follow the rule of definition files: leading spaces and tabs are skipped.
 template <class Field, Field map_object::*field>
-void object_number(world_body_reading& body, const key_value& v) {
+void object_number(world_reading& body, const key_value& v) {
     if (body.record) body.record->*field = static_cast<Field>(v.integer);
 }
 
 // The body's keys; all but NEXTELEMENT: take the following line as their value. Object keys come
 // first because they make up nearly every line of a large world.
-const key_entry<world_body_reading&> body_entries[] = {
-    {key_next_element, k::none, [](world_body_reading& body, const key_value&) {
+const key_entry<world_reading&> body_entries[] = {
+    {key_next_element, k::none, [](world_reading& body, const key_value&) {
+         ++body.elements;
          map_object* record = &g.world.objects.add_after_current();
          record->definition_loaded = 0;
          record->is_active = 1;
@@ -98,7 +110,7 @@ const key_entry<world_body_reading&> body_entries[] = {
          record->h = 64;
          body.record = record;
      }},
-    {key_source, k::text, [](world_body_reading& body, const key_value& v) {
+    {key_source, k::text, [](world_reading& body, const key_value& v) {
          if (!body.record) return;
          body.scratch.assign(g.settings.graphic_path);
          body.scratch += v.text;
@@ -109,67 +121,75 @@ const key_entry<world_body_reading&> body_entries[] = {
     {key_layer, k::integer, object_number<decltype(map_object::layer), &map_object::layer>},
     {key_w, k::integer, object_number<decltype(map_object::w), &map_object::w>},
     {key_h, k::integer, object_number<decltype(map_object::h), &map_object::h>},
-    {key_full_screen, k::integer, [](world_body_reading& body, const key_value& v) {
+    {key_full_screen, k::integer, [](world_reading& body, const key_value& v) {
          if (body.record && v.integer > 0) body.record->full_screen = 1;
      }},
-    {key_global_sound, k::text, [](world_body_reading&, const key_value& v) { load_world_song(std::string(v.text)); }},
-    {key_auto_layer, k::text, [](world_body_reading&, const key_value& v) {
+    {key_global_sound, k::text, [](world_reading&, const key_value& v) { load_world_song(std::string(v.text)); }},
+    {key_auto_layer, k::text, [](world_reading&, const key_value& v) {
          g.world.switches.use_auto_layer = v.text == "YES" ? 1 : 0;
      }},
-    {key_can_pause, k::text, [](world_body_reading&, const key_value& v) {
+    {key_can_pause, k::text, [](world_reading&, const key_value& v) {
          if (v.text == "NO") g.world.switches.map_can_pause = 0;
      }},
-    {key_use_respawn, k::text, [](world_body_reading&, const key_value& v) {
+    {key_use_respawn, k::text, [](world_reading&, const key_value& v) {
          if (v.text == "NO") g.world.switches.map_no_snapshot = 1;
      }},
     // The world switches read numbers without skipping tabs.
-    {key_quest_system, k::text, [](world_body_reading&, const key_value& v) {
+    {key_quest_system, k::text, [](world_reading&, const key_value& v) {
          if (parse_int(v.text) == 1) g.world.switches.quest_system_active = 1;
      }},
-    {key_fight, k::text, [](world_body_reading&, const key_value& v) {
+    {key_fight, k::text, [](world_reading&, const key_value& v) {
          if (v.text == "YES") g.world.switches.map_fight = 1;
          else if (v.text == "NO") g.world.switches.map_fight = 0;
      }},
-    {key_offset_x, k::text, [](world_body_reading&, const key_value& v) {
+    {key_offset_x, k::text, [](world_reading&, const key_value& v) {
          g.world.offset_x = static_cast<float>(parse_int(v.text));
      }},
-    {key_offset_y, k::text, [](world_body_reading&, const key_value& v) {
+    {key_offset_y, k::text, [](world_reading&, const key_value& v) {
          g.world.offset_y = static_cast<float>(parse_int(v.text));
      }},
-    {key_questbook, k::text, [](world_body_reading&, const key_value& v) {
+    {key_questbook, k::text, [](world_reading& body, const key_value& v) {
          g.world.switches.quests_remaining = parse_int(v.text);
          g.world.switches.quests_total = static_cast<float>(g.world.switches.quests_remaining);
+         // The writer's last pair, whole: its number and its line end.
+         body.closing_pending = decimal_text(v.text) && body.file->line_ended();
      }},
 };
 
-void read_body(plat::line_reader& file) {
-    world_body_reading body;
-    world_body_keys().read_keyed_lines(file, body);
+void read_body(world_reading& reading) {
+    reading.body = true;
+    world_body_keys().read_keyed_lines(*reading.file, reading, [&reading] {
+        reading.closed = reading.closing_pending;
+        reading.closing_pending = false;
+    });
 }
 
 // The head's keys; a key line counts without its trailing spaces. The body runs to the end of the
 // file, so WORLD_START: is the last key the head sees.
-const key_entry<plat::line_reader&> head_entries[] = {
-    {key_map_objects, k::text, [](plat::line_reader&, const key_value&) {}},  // the body counts itself
-    {key_view_w, k::number, [](plat::line_reader&, const key_value& v) {
+const key_entry<world_reading&> head_entries[] = {
+    // The objects of the list, written or not; a snapshot is held to it.
+    {key_map_objects, k::text, [](world_reading& reading, const key_value& v) {
+         reading.declared_objects = decimal_text(v.text) ? parse_int(v.text) : -1;
+     }},
+    {key_view_w, k::number, [](world_reading&, const key_value& v) {
          g.run.engine_internal_screen_w = rounded_view_size(v.number);
      }},
-    {key_view_h, k::number, [](plat::line_reader&, const key_value& v) {
+    {key_view_h, k::number, [](world_reading&, const key_value& v) {
          g.run.engine_internal_screen_h = rounded_view_size(v.number);
      }},
-    {key_world_start, k::none, [](plat::line_reader& file, const key_value&) { read_body(file); }},
+    {key_world_start, k::none, [](world_reading& reading, const key_value&) { read_body(reading); }},
 };
 
 }  // namespace
 
-const key_table<world_body_reading&>& world_body_keys() {
-    static const key_table<world_body_reading&> table("world_body", body_entries,
+const key_table<world_reading&>& world_body_keys() {
+    static const key_table<world_reading&> table("world_body", body_entries,
                                                       {key_as_read, definition_integer, parse_float});
     return table;
 }
 
-const key_table<plat::line_reader&>& world_head_keys() {
-    static const key_table<plat::line_reader&> table("world_head", head_entries,
+const key_table<world_reading&>& world_head_keys() {
+    static const key_table<world_reading&> table("world_head", head_entries,
                                                      {key_without_trailing_spaces, parse_int, parse_float});
     return table;
 }
@@ -184,24 +204,75 @@ void build_world_list() {
     g.run.world_list_current = list.empty() ? -1 : 0;
 }
 
+namespace {
+
+// Reads a world map file into placed objects and world switches; what it found tells whether it
+// was whole.
+world_reading read_world_map(const std::string& path) {
+    plat::line_reader file;
+    world_reading reading;
+    reading.file = &file;
+    if (file.open(path)) {
+        reading.opened = true;
+        world_head_keys().read_keyed_lines(file, reading);
+        file.close();
+    }
+    reading.file = nullptr;
+    return reading;
+}
+
+// What makes a snapshot unfit to play, or nothing when it is whole: the writer always writes the
+// head with its object count, at most that many objects and the quest points as its last pair.
+std::string snapshot_damage(const world_reading& r) {
+    if (!r.opened) return "cannot be read";
+    if (!r.body) return "has no WORLD_START: line";
+    if (r.declared_objects < 0) return "has no object count (MAP OBJECTS:)";
+    if (r.elements > r.declared_objects)
+        return "holds " + std::to_string(r.elements) + " objects, more than its count of " +
+               std::to_string(r.declared_objects);
+    if (!r.closed) return "is cut short: its closing " + std::string(key_questbook) + " line is missing";
+    return {};
+}
+
+}  // namespace
+
 void read_world_file(const std::string& file_name) {
     // Nothing of the world before may carry over: its song name would be written into this
     // world's snapshot and its quest counters would count here.
     reset_world_switches();
-    std::string path = g.settings.world_source + file_name;
+    const std::string source = g.settings.world_source + file_name;
 
     // Every listed world carries flag 1; without a list entry the requested name is tested too.
     const std::vector<world_list_entry>& list = g.run.world_list;
     const long current = g.run.world_list_current;
     const bool listed = current >= 0 && current < static_cast<long>(list.size());
-    if ((!listed || list[static_cast<size_t>(current)].listed == 1) && saved_world_exists(file_name))
-        path = g.settings.engine_snap_shot + file_name;
-
-    plat::line_reader file;
-    if (file.open(path)) {
-        world_head_keys().read_keyed_lines(file, file);
-        file.close();
+    if ((!listed || list[static_cast<size_t>(current)].listed == 1) && saved_world_exists(file_name)) {
+        const std::string path = g.settings.engine_snap_shot + file_name;
+        std::string damage = snapshot_damage(read_world_map(path));
+        const bool keeps_none = damage.empty() && g.world.switches.map_no_snapshot == 1;
+        if (keeps_none) damage = "belongs to a world that keeps no snapshot (MAP_USE_RESPAWN NO)";
+        if (damage.empty()) return;
+        // Half a world, or a world that must come back whole, is no world to play: the source
+        // file is read instead, and a damaged snapshot counts as a problem of the load.
+        log_and_print("world: the snapshot " + path + " " + damage + "; the world file " + source +
+                      " is read instead");
+        if (!keeps_none) {
+            g.log.errors_detected = 1;
+            ++g.log.error_count;
+        }
+        unload_world();
     }
+    read_world_map(source);
+}
+
+bool world_listed(const std::string& name) {
+    for (const world_list_entry& entry : g.run.world_list)
+        if (entry.file_name == name) return true;
+    return false;
+}
+
+bool world_name_known(const std::string& name) {
+    return plain_file_name(name) && (g.run.world_list.empty() || world_listed(name));
 }
 
 bool saved_world_exists(const std::string& name) {
@@ -266,8 +337,17 @@ struct world_text {
 }  // namespace
 
 bool write_world_file(const std::string& path) {
+    if (g.world.objects.empty()) return false;
+    const std::string text = world_file_text();
+    plat::line_writer file;
+    if (!file.create(path)) return false;
+    file.write_text(text);
+    return file.close();
+}
+
+std::string world_file_text() {
     world_t& world = g.world;
-    if (world.objects.empty()) return false;
+    if (world.objects.empty()) return {};
     world.objects.sort_by_layer();
     world.resort_objects = false;
 
@@ -305,11 +385,7 @@ bool write_world_file(const std::string& path) {
         if (o.full_screen != 0) out.pair(key_full_screen, o.full_screen);
     }
     out.pair(key_questbook, g.world.switches.quests_remaining);
-
-    plat::line_writer file;
-    if (!file.create(path)) return false;
-    file.write_text(out.text);
-    return file.close();
+    return std::move(out.text);
 }
 
 }  // namespace velmoor

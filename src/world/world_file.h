@@ -1,6 +1,7 @@
 // World map files: the world list, reading a world, unloading it and writing its state.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/key_table.h"
@@ -13,8 +14,17 @@ namespace velmoor {
 // -1 when none). A matching folder switches the debug overlay on.
 void build_world_list();
 // Reads a world map file, or its snapshot when one exists, into placed objects and world
-// switches, which start from their defaults. A missing file leaves the world empty.
+// switches, which start from their defaults. A missing file leaves the world empty. A snapshot that
+// is damaged (no object count or WORLD_START:, more objects than its count, its closing quest line
+// missing: cut short) or that belongs to a world with respawn off is not played: the log says so
+// and the world file is read instead.
 void read_world_file(const std::string& file_name);
+// Whether the world list holds exactly this file name.
+bool world_listed(const std::string& name);
+// Whether a name read from a file or a link row may be loaded or saved: a plain file name (no
+// folder part, no "..") of the world list. While the list is empty every plain name passes: no
+// world can be loaded then, and the world change reports that on its own.
+bool world_name_known(const std::string& name);
 // True when the data directory holds a snapshot of exactly this name; sets loaded_from_snapshot.
 bool saved_world_exists(const std::string& name);
 // Gives the world switches and counters their defaults; the world song is freed.
@@ -26,14 +36,24 @@ void unload_world();
 // layout, replacing the file atomically. Writes nothing and returns false when the list is empty
 // or the file cannot be written.
 bool write_world_file(const std::string& path);
+// The same text, as a save stages it (empty for an empty list).
+std::string world_file_text();
 
-// Where the body's keys are going: the record the last NEXTELEMENT: added.
-struct world_body_reading {
-    map_object* record = nullptr;
-    std::string scratch;  // reused for every source path
+// One world map file being read: where the body's keys are going, and what tells a whole
+// snapshot from a damaged one.
+struct world_reading {
+    plat::line_reader* file = nullptr;  // the file being read
+    map_object* record = nullptr;       // the record the last NEXTELEMENT: added
+    std::string scratch;                // reused for every source path
+    bool opened = false;                // the file could be opened
+    bool body = false;                  // WORLD_START: was read
+    int64_t declared_objects = -1;      // the MAP OBJECTS: count (-1: none, or no number)
+    int64_t elements = 0;               // NEXTELEMENT: lines read
+    bool closing_pending = false;       // the line just read was the closing quest pair
+    bool closed = false;                // the file ended with that pair, whole
 };
 // The keys of a world file's head (up to WORLD_START:) and of its body.
-const key_table<plat::line_reader&>& world_head_keys();
-const key_table<world_body_reading&>& world_body_keys();
+const key_table<world_reading&>& world_head_keys();
+const key_table<world_reading&>& world_body_keys();
 
 }  // namespace velmoor

@@ -53,13 +53,13 @@ TEST(Startup, WorldNamesCompareCaseSensitively) {
     tree.write("data/worlds/zz_last.worldmap", "");
     struct { const char* world; const char* loaded; int hud; } cases[] = {
         {"town.worldmap", "town.worldmap", 1},
-        {"TOWN.worldmap", "zz_last.worldmap", 1},  // not found: the last listed world loads
+        {"TOWN.worldmap", "intro.worldmap", 0},  // not found: the title, never another world
         {"intro.worldmap", "intro.worldmap", 0},
     };
     for (const auto& c : cases) {
         json dump = run_and_dump(tree, std::string("--world ") + c.world);
         ASSERT_FALSE(dump.is_null()) << c.world;
-        EXPECT_EQ(dump["current_world"], c.world);
+        EXPECT_EQ(dump["current_world"], c.loaded);
         EXPECT_EQ(dump["loaded_world_entry"], c.loaded);
         EXPECT_EQ(dump["hud_enabled"], c.hud);
         EXPECT_EQ(dump["world_list"].size(), 3u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <string>
 
@@ -113,6 +114,25 @@ TEST_F(Quests, TheAttackedSwampTownLeadsToItsWonVersionAndRemembersIt) {
     count_quest_object();
     EXPECT_EQ(g.run.next_world, "0.worldmap");
     EXPECT_EQ(list(), "");
+}
+
+// The won world and its entry in the list are one save: the snapshot of the attacked town, the
+// player's numbers and the list come out of the same commit (a crash between them left the quest
+// done in the world but not in the list).
+TEST_F(Quests, TheCompletedQuestIsSavedWithItsEntryInTheList) {
+    g.run.scramble_key = 3.25f;
+    g.settings.player_save_file = "player.sav";
+    g.run.world_list = {{"swamptown_attack.worldmap", 1}, {"swamptown_win.worldmap", 1}};
+    quest_world(1, 1);
+    g.run.current_world = g.run.next_world = "swamptown_attack.worldmap";
+    count_quest_object();
+    EXPECT_EQ(g.run.next_world, "swamptown_win.worldmap");
+    EXPECT_EQ(list(), "swamptown_win.worldmap\r\n");
+    const std::string snapshot = read_file(dir / "snap/swamptown_attack.worldmap");
+    EXPECT_NE(snapshot.find("OBJECTSOURCE:\r\ndefeated.def"), std::string::npos) << snapshot;
+    EXPECT_FALSE(read_file(dir / "snap/player.sav").empty());
+    EXPECT_EQ(g.run.save_set.open_saves, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "snap/COMMIT"));
 }
 
 TEST_F(Quests, TheQuestDoneListCountsCompleteLinesOnlyAndAppendsOnALineOfItsOwn) {

@@ -1,9 +1,11 @@
-// Saving and respawn: the scrambled save file and what bad copies of it load as, world snapshots
-// and respawn switched off, the respawn marker, a new game, and a data directory that cannot be
-// written.
+// Saving and respawn: the scrambled save file (exact, also from saves of the old scrambling) and
+// what bad copies of it load as, world snapshots and respawn switched off, what every save carries
+// along, names that are no world's, the respawn marker, a new game, and a data directory that
+// cannot be written.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "core/numbers.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
+#include "player/inventory.h"
 #include "player/player_save.h"
 #include "player/respawn.h"
 #include "support/engine_fixture.h"
@@ -121,6 +124,46 @@ TEST_F(Saving, TheSaveFileRoundTripsScrambledAndALoadClearsTheQuestReward) {
     EXPECT_EQ(g.world.switches.quest_xp_reward, 0);
 }
 
+// Bit for bit: xp 99 came back as 99.0000076 (a level up at 100 instead of 101) and hp_max 12 as
+// 11.999999.
+TEST_F(Saving, SavedNumbersComeBackBitForBit) {
+    const numbers cases[] = {
+        {12, 12, 99, 101, 7, 11, 13, 16777217, 0.25f},
+        {7.5f, 20, 33.25f, 150, 5, 12.6000003f, 14, 123457, 2.2f},
+        {0.01f, 1e6f, 1234567.8f, 99999, 250, 0, 0, 999999999999, 1e-3f},
+    };
+    for (const numbers& n : cases) {
+        set_player(n);
+        ASSERT_TRUE(save_player());
+        set_player(new_game);
+        load_player();
+        const numbers got = player_numbers();
+        EXPECT_EQ(std::memcmp(&got.hp, &n.hp, sizeof n.hp), 0) << got.hp;
+        for (const auto& [back, saved] : {std::pair{got.hp_max, n.hp_max}, {got.xp, n.xp}, {got.xp_needed, n.xp_needed},
+                                          {got.level, n.level}, {got.shield_max, n.shield_max}, {got.axe, n.axe},
+                                          {got.xp_pending, n.xp_pending}})
+            EXPECT_EQ(std::memcmp(&back, &saved, sizeof back), 0) << back << " saved as " << saved;
+        EXPECT_EQ(got.gold, n.gold);
+    }
+}
+
+// A save file of the old single-precision scrambling loads the numbers that were saved.
+TEST_F(Saving, SaveFilesOfTheOldScramblingLoadWhatWasSaved) {
+    const numbers saved{7.5f, 12, 99, 150, 5, 12, 14, 123457, 2};
+    const float values[] = {saved.hp, saved.hp_max, saved.xp, saved.xp_needed, saved.level,
+                            saved.shield_max, saved.axe, static_cast<float>(saved.gold), saved.xp_pending};
+    std::string text;
+    for (const float v : values) {
+        volatile float product = v * g.run.scramble_key;
+        product = product * scramble_constant;
+        text += format_number(product) + "\r\n";
+    }
+    dir.write("save/PLAYER.SAV", text);
+    load_player();
+    expect_numbers(saved);
+    EXPECT_EQ(g.player.xp, 99.0f);
+}
+
 TEST_F(Saving, ADeadPlayerIsNeverSaved) {
     set_player({4, 10, 1, 100, 1, 10, 10, 50, 0});
     ASSERT_TRUE(save_player());
@@ -157,6 +200,10 @@ TEST_F(Saving, BadSaveFilesLoadWhatIsUsableAndNewGameValuesForTheRest) {
          "", {10, 20, 30, 150, 0, 12, 14, 0, 2}},
         {"hand-edited words", {"=ten", "20", "=lots", "150", "3", "12", "14", "500", "2"}, "",
          {10, 20, 0, 150, 3, 12, 14, 500, 2}},
+        // A garbled axe line read as 0 would leave no enemy that can be beaten.
+        {"garbled lines take the new-game value, not 0", {"7", "20", "30", "150", "3", "=1x2", "=garbage", "500",
+                                                          "=12abc"},
+         "", {7, 20, 30, 150, 3, 10, 10, 500, 0}},
         {"extra lines are ignored", good, "1\r\n2\r\n" + std::string(3 << 20, '9'), good_numbers},
     };
     for (const bad_case& c : cases) {
@@ -227,6 +274,70 @@ TEST_F(Saving, ASnapshotKeepsTheWorldAsLeftAndRespawnOffKeepsOnlyThePlayer) {
     EXPECT_EQ(sources(), (std::vector<std::string>{"spider.def", "player.def"}));
 }
 
+// Every save gives a world with respawn off no snapshot, whichever save it is, and takes away one
+// that an older save left; a name outside the world list gets none either, and no file is made
+// outside the folder. The player and the inventory are saved all the same.
+TEST_F(Saving, NoSaveGivesASnapshotToAWorldWithRespawnOffOrToANameOutsideTheList) {
+    g.settings.player_inventory_snapshot = "INVENTORY.SNAP";
+    dir.write("worlds/cave.worldmap", "WORLD_START:\r\nMAP_USE_RESPAWN\r\nNO\r\nNEXTELEMENT:\r\nOBJECTSOURCE:\r\nspider.def\r\n");
+    dir.write("worlds/town.worldmap", "WORLD_START:\r\nNEXTELEMENT:\r\nOBJECTSOURCE:\r\nplayer.def\r\n");
+    load("cave.worldmap");
+    ASSERT_EQ(g.world.switches.map_no_snapshot, 1);
+    dir.write("save/cave.worldmap", "a snapshot an older save left");
+    g.player.gold = 5;
+    EXPECT_FALSE(save_world_state("cave.worldmap"));
+    EXPECT_FALSE(std::filesystem::exists(data + "cave.worldmap"));
+    EXPECT_TRUE(std::filesystem::exists(save_file()));
+    EXPECT_TRUE(std::filesystem::exists(data + "INVENTORY.SNAP"));
+
+    load("town.worldmap");
+    for (const std::string name : {"../../victim.txt", "/tmp/victim.txt", "gone.worldmap", ""}) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(save_world_state(name));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("no snapshot is saved under it"), std::string::npos) << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "victim.txt"));
+    EXPECT_FALSE(std::filesystem::exists(data + "gone.worldmap"));
+    EXPECT_TRUE(save_world_state("town.worldmap"));
+}
+
+// What the player carries goes into every save with the world it was taken from: picked up and
+// saved, it survives an end without a world change; put back under the player (the items of the
+// last run) and saved before it is picked up again, it is in the inventory snapshot and not in
+// the world's.
+TEST_F(Saving, EverySaveCarriesTheInventoryAndPutBackItemsOnlyThere) {
+    g.settings.player_inventory_snapshot = "INVENTORY.SNAP";
+    g.settings.graphic_path = dir.dir();
+    dir.write("potion.def", "object_add_to_inventory.\r\n1\r\n");
+    dir.write("worlds/town.worldmap", "WORLD_START:\r\nNEXTELEMENT:\r\nOBJECTSOURCE:\r\nplayer.def\r\n");
+    load("town.worldmap");
+    g.inventory.items.push_back({});
+    g.inventory.items.back().definition = dir / "potion.def";
+    ASSERT_TRUE(save_world_state("town.worldmap"));
+    EXPECT_EQ(read_file(data + "INVENTORY.SNAP"), dir / "potion.def" + "\r\n");
+
+    // The next start: the item goes back under the player and the game is saved at once.
+    g.inventory.respawn_inventory_pending = 1;
+    respawn_inventory_items(0, 0);
+    ASSERT_EQ(g.world.objects.size(), 2u);
+    ASSERT_TRUE(save_world_state("town.worldmap"));
+    EXPECT_EQ(read_file(data + "INVENTORY.SNAP"), dir / "potion.def" + "\r\n");
+    load("town.worldmap");
+    EXPECT_EQ(sources(), std::vector<std::string>{dir / "player.def"});
+}
+
+// A save that fails tells the player, in both languages, what stopped it.
+TEST_F(Saving, AFailedSaveRaisesThePlayerMessage) {
+    dir.write("worlds/town.worldmap", "WORLD_START:\r\nNEXTELEMENT:\r\nOBJECTSOURCE:\r\nplayer.def\r\n");
+    load("town.worldmap");
+    std::filesystem::remove_all(data);
+    EXPECT_FALSE(save_world_state("town.worldmap"));
+    EXPECT_EQ(g.screen_message.text_en, "Saving failed: save folder missing");
+    EXPECT_EQ(g.screen_message.text_de, "Speichern fehlgeschlagen: Speicherordner fehlt");
+}
+
 TEST_F(Saving, AnEmptyWorldSavesNothingNotEvenThePlayer) {
     g.run.current_world = "town.worldmap";
     EXPECT_FALSE(save_world_state("town.worldmap"));
@@ -250,6 +361,10 @@ TEST_F(Saving, TheRespawnMarkerOffersToContinue) {
         {"dummy_reload leads to the intro", true, "dummy_reload", 9, "intro.worldmap"},
         {"binary", true, std::string("\x01\x02\x00zz", 5), 8, ""},
         {"too long for a file name", true, std::string(300, 'a'), 8, ""},
+        // A save folder from someone else must not lead the saves out of it.
+        {"a path out of the folder", true, "../../victim.txt", 8, ""},
+        {"an absolute path", true, "/home/user/.bashrc", 8, ""},
+        {"a folder part", true, "worlds/town.worldmap", 8, ""},
     };
     for (const marker_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,7 +395,7 @@ TEST_F(Saving, ANewGameEmptiesTheDirectoryButKeepsTheKey) {
         dir.write(std::string("save/") + name, "x");
     std::filesystem::create_directory(data + "folder");
     new_game_wipe();
-    EXPECT_EQ(plat::list_directory(data, "*"), (std::vector<std::string>{"KEY", "validdirectory.pj17"}));
+    EXPECT_EQ(plat::list_directory(data, "*"), (std::vector<std::string>{"KEY", "LOCK", "validdirectory.pj17"}));
     EXPECT_TRUE(std::filesystem::is_directory(data + "folder"));
     EXPECT_EQ(read_file(data + "KEY"), key);
 }

@@ -328,12 +328,86 @@ TEST_F(WorldFileRead, SnapshotReplacesTheWorldFileWhenOneExists) {
         prepare();
         std::filesystem::remove(dir.path() / "snap" / "town.worldmap");
         dir.write("worlds/town.worldmap", "WORLD_START:\nNEXTELEMENT:\n");
-        if (c.snapshot) dir.write("snap/town.worldmap", "WORLD_START:\nNEXTELEMENT:\nNEXTELEMENT:\n");
+        if (c.snapshot)
+            dir.write("snap/town.worldmap",
+                      "MAP OBJECTS: \n2\nWORLD_START:\nNEXTELEMENT:\nNEXTELEMENT:\nQUESTBOOK_CHAPTERS\n0\n");
         g.run.world_list = c.list;
         g.run.world_list_current = static_cast<long>(c.list.size()) - 1;
         read_world_file("town.worldmap");
         EXPECT_EQ(g.world.objects.size(), c.objects);
         EXPECT_EQ(g.world.switches.loaded_from_snapshot, c.from_snapshot);
+        unload_world();
+    }
+}
+
+// A snapshot is played only when it is whole: the writer always writes its object count, at
+// most that many objects and the quest points as its last pair. A damaged one (a save cut in half,
+// another file's bytes) is reported and the world file is read instead; so is a snapshot of a world
+// that keeps none (respawn off).
+TEST_F(WorldFileRead, ADamagedSnapshotIsRefusedAndTheWorldFileReadInstead) {
+    // The world as saved: five objects, one of them not written (do_not_save), three quest
+    // points missing.
+    for (int i = 0; i < 5; ++i) add(i == 0 ? "player.def" : "spider.def", 10 * i, 20, 1, 8, 8);
+    g.world.objects.items().back().d().do_not_save = 1;
+    g.world.switches.quests_remaining = 3;
+    const std::string whole = world_file_text();
+    unload_world();
+    ASSERT_EQ(whole.substr(whole.size() - 23), "QUESTBOOK_CHAPTERS\r\n3\r\n");
+    const std::string source = "WORLD_START:\r\nNEXTELEMENT:\r\nOBJECTSOURCE:\r\nsource.def\r\n";
+    std::mt19937 random(7);
+    std::string noise(4096, ' ');
+    for (char& c : noise) c = static_cast<char>(random());
+    struct snapshot_case {
+        const char* name;
+        std::string text;
+        bool played;       // the snapshot is read, not the world file
+        const char* said;  // what the log says, "" when nothing
+    };
+    const snapshot_case cases[] = {
+        {"whole, one object not written", whole, true, ""},
+        {"cut in half", whole.substr(0, whole.size() / 2), false, "is cut short"},
+        {"cut in its last line", whole.substr(0, whole.size() - 2), false, "is cut short"},
+        {"cut after its last key", whole.substr(0, whole.size() - 3), false, "is cut short"},
+        {"without its count", whole.substr(whole.find("*\r\nWORLD_VIEW_W")), false, "has no object count"},
+        {"more objects than its count",
+         whole.substr(0, whole.find("WORLD_START:")) + "WORLD_START:\r\n" +
+             std::string(whole.substr(whole.find("NEXTELEMENT:"))) + "NEXTELEMENT:\r\nNEXTELEMENT:\r\n" +
+             "QUESTBOOK_CHAPTERS\r\n3\r\n",
+         false, "holds 6 objects, more than its count of 5"},
+        {"no WORLD_START:", "MAP OBJECTS: \r\n1\r\nQUESTBOOK_CHAPTERS\r\n3\r\n", false, "has no WORLD_START: line"},
+        {"random bytes", noise, false, "world: the snapshot"},
+        {"empty", "", false, "world: the snapshot"},
+        {"of a world that keeps none",
+         std::string(whole).replace(whole.find("MAP_USE_RESPAWN\r\nYES\r\n"), 22, "MAP_USE_RESPAWN\r\nNO\r\n"), false,
+         "belongs to a world that keeps no snapshot (MAP_USE_RESPAWN NO)"},
+    };
+    for (const snapshot_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        g.log.log_path = dir / "engine_log.txt";
+        std::filesystem::remove(g.log.log_path);
+        dir.write("worlds/town.worldmap", source);
+        dir.write("snap/town.worldmap", c.text);
+        testing::internal::CaptureStderr();
+        read_world_file("town.worldmap");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(g.world.switches.loaded_from_snapshot, c.played ? 1 : 0);
+        if (c.played) {
+            EXPECT_EQ(g.world.objects.size(), 4u);
+            EXPECT_EQ(g.world.switches.quests_remaining, 3);
+            EXPECT_EQ(err, "");
+        } else {
+            ASSERT_EQ(g.world.objects.size(), 1u);
+            EXPECT_EQ(g.world.objects.items().front().source.view(), "data/gfx/source.def");
+            const std::string line = "world: the snapshot " + dir.dir() + "snap/town.worldmap";
+            EXPECT_NE(err.find(line), std::string::npos) << err;
+            EXPECT_NE(err.find(c.said), std::string::npos) << err;
+            EXPECT_NE(err.find("the world file " + dir.dir() + "worlds/town.worldmap is read instead"),
+                      std::string::npos) << err;
+            EXPECT_NE(read_file(g.log.log_path).find(line), std::string::npos);
+            // Damage is a problem of the load, shown with the others; a stale snapshot is not.
+            EXPECT_EQ(g.log.errors_detected, std::string(c.name) == "of a world that keeps none" ? 0 : 1);
+        }
         unload_world();
     }
 }
