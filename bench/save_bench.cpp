@@ -1,6 +1,7 @@
 // Benchmarks of saving: save_world_state of a typical (5 000 objects) and a large (100 000) world,
-// the flushes to the disk and the rename included, and loading a world from its snapshot against
-// loading it from its world map file.
+// the whole commit included (the snapshot and the player save written beside the old ones, the
+// flushes to the disk, the commit record and the renames), and loading a world from its snapshot
+// against loading it from its world map file (the snapshot's check for damage included).
 // Targets: under 10 ms for 5 000 objects, under 150 ms for 100 000; a snapshot loads no slower
 // than the world file.
 #include <benchmark/benchmark.h>
