@@ -35,9 +35,11 @@ preloaded::preloaded(const std::vector<std::pair<std::string, std::string>>& var
         setenv(name.c_str(), value.c_str(), 1);
     };
     set("LD_PRELOAD", library());
-    // A sanitized game wants its runtime first; the library only wraps two calls.
+    // A sanitized game wants its runtime first (the library only wraps a few calls), and leaves
+    // the fault the library raises to the game's own handler.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    set("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0");
+    set("ASAN_OPTIONS",
+        std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0:handle_segv=0");
     for (const auto& [name, value] : variables) set(name, value);
 }
 
