@@ -1,5 +1,5 @@
 // A picture file's width and height read from its header, so that a picture too large to decode
-// is refused before a single pixel of it is allocated.
+// is refused before a single pixel of it is allocated; what cannot be measured is not decoded.
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
@@ -141,9 +141,10 @@ bool webp_size(const uint8_t* head, picture_extent& size) {
     return false;
 }
 
-// "P1".."P6", then width and height as decimal text, with "#" comments to the line end.
-bool pnm_size(const uint8_t* head, size_t n, picture_extent& size) {
-    size_t at = 2;
+// Two decimal numbers, the width and the height, after spaces, line ends and "#" comments to the
+// line end.
+bool decimal_pair(const uint8_t* head, size_t n, picture_extent& size) {
+    size_t at = 0;
     uint64_t numbers[2] = {};
     for (uint64_t& number : numbers) {
         for (;;) {
@@ -160,6 +161,48 @@ bool pnm_size(const uint8_t* head, size_t n, picture_extent& size) {
     }
     size = {numbers[0], numbers[1]};
     return true;
+}
+
+// "P1".."P6", then width and height.
+bool pnm_size(const uint8_t* head, size_t n, picture_extent& size) { return decimal_pair(head + 2, n - 2, size); }
+
+// The first string of an XPM file: "width height colours characters-per-pixel ...".
+bool xpm_size(header_file& f, picture_extent& size) {
+    char text[4096];
+    const size_t n = f.read_start(text, sizeof text);
+    const char* quote = static_cast<const char*>(std::memchr(text, '"', n));
+    if (!quote) return false;
+    const size_t at = static_cast<size_t>(quote - text) + 1;
+    return decimal_pair(reinterpret_cast<const uint8_t*>(text) + at, n - at, size);
+}
+
+// XV thumbnails: "P7 332", comment lines, then "width height maximum".
+bool xv_size(header_file& f, picture_extent& size) {
+    char text[4096];
+    const size_t n = f.read_start(text, sizeof text);
+    size_t at = 6;
+    while (at < n) {
+        while (at < n && (text[at] == '\r' || text[at] == '\n')) ++at;
+        if (at >= n || text[at] != '#') break;
+        while (at < n && text[at] != '\n' && text[at] != '\r') ++at;
+    }
+    return at < n && decimal_pair(reinterpret_cast<const uint8_t*>(text) + at, n - at, size);
+}
+
+// IFF: "FORM", its size, "ILBM" or "PBM ", then chunks; the bitmap header "BMHD" starts with the
+// width and height.
+bool lbm_size(header_file& f, picture_extent& size) {
+    uint64_t at = 12;
+    for (int chunks = 0; chunks < 1000; ++chunks) {
+        uint8_t chunk[12];
+        if (!f.read_at(at, chunk, sizeof chunk)) return false;
+        if (std::memcmp(chunk, "BMHD", 4) == 0) {
+            size = {be16(chunk + 8), be16(chunk + 10)};
+            return true;
+        }
+        at += 8 + ((be32(chunk + 4) + 1) & ~uint64_t{1});  // chunks are padded to even sizes
+    }
+    return false;
 }
 
 bool has_extension(const std::string& path, const char* extension) {
@@ -204,7 +247,15 @@ bool picture_header_size(const std::string& native, picture_extent& size) {
         return true;
     }
     if (starts("RIFF", 4) && n >= 30 && std::memcmp(head + 8, "WEBP", 4) == 0) return webp_size(head, size);
+    if (starts("P7 332", 6)) return xv_size(f, size);
     if (n >= 3 && head[0] == 'P' && head[1] >= '1' && head[1] <= '6') return pnm_size(head, n, size);
+    if (starts("gimp xcf", 8) && n >= 22) {  // a 14-byte signature with the version, then the canvas
+        size = {be32(head + 14), be32(head + 18)};
+        return true;
+    }
+    if (starts("FORM", 4) && n >= 12 && (std::memcmp(head + 8, "ILBM", 4) == 0 || std::memcmp(head + 8, "PBM ", 4) == 0))
+        return lbm_size(f, size);
+    if (starts("/* XPM */", 9)) return xpm_size(f, size);
     if (n >= 12 && head[0] == 0x0A && head[2] == 1) {  // PCX: the inclusive corners of the picture
         const uint32_t x0 = le16(head + 4), y0 = le16(head + 6), x1 = le16(head + 8), y1 = le16(head + 10);
         size = {x1 >= x0 ? x1 - x0 + 1 : 0, y1 >= y0 ? y1 - y0 + 1 : 0};

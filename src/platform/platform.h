@@ -194,10 +194,11 @@ constexpr uint32_t no_tint = 0xFFFFFFFFu;
 // channel; without it the picture is drawn opaque. 0 when the file is missing or unreadable.
 sprite load_sprite(const std::string& path, bool with_alpha);
 // Pictures wider or higher than this many pixels are refused by load_sprite (8192 after init):
-// a warning names the file once and load_sprite returns 0, as for a missing file. Where the
-// format tells (PNG, JPEG, TIFF, BMP, GIF, QOI, WebP, PNM, PCX, TGA) the size is read from the
-// file's header before anything is decoded, so a refused picture costs no memory; pictures of
-// other formats are measured once decoded. Values below 1 leave the limit as it is.
+// a warning names the file once and load_sprite returns 0, as for a missing file. The size is read
+// from the file's header before anything is decoded, so a refused picture costs no memory; a file
+// whose size cannot be read so (formats other than PNG, JPEG, TIFF, BMP, GIF, QOI, WebP, PNM, PCX,
+// TGA, XCF, LBM, XPM and XV, or a broken header) is refused in the same way. Values below 1 leave
+// the limit as it is.
 void set_picture_size_limit(int pixels);
 int picture_size_limit();
 // A new handle sharing the pixels of s, with its own size and angle. 0 when s is not valid.

@@ -210,8 +210,9 @@ struct scripted_answer {
 struct picture_extent {
     uint64_t w = 0, h = 0;
 };
-// Reads the size from the header of a PNG, JPEG, TIFF, BMP, GIF, QOI, WebP, PNM, PCX or TGA file
-// without decoding it (picture_size.cpp); false for other formats and unreadable headers.
+// Reads the size from the header of a PNG, JPEG, TIFF, BMP, GIF, QOI, WebP, PNM, PCX, TGA, XCF,
+// LBM, XPM or XV file without decoding it (picture_size.cpp); false for other formats and for
+// headers that cannot be read.
 bool picture_header_size(const std::string& native, picture_extent& size);
 
 // Pictures wider or higher than this are refused unless set_picture_size_limit says otherwise.

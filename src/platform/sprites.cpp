@@ -150,15 +150,21 @@ bool picture_size_allowed(const std::string& path, uint64_t w, uint64_t h) {
 }
 
 std::shared_ptr<picture> decode_picture(const std::string& path, const std::string& native, bool with_alpha) {
-    // A picture of a few kilobytes can ask for gigabytes of pixels: its size comes first.
+    // A picture of a few kilobytes can ask for gigabytes of pixels: its size comes first, and a
+    // picture whose size is not known before decoding is not decoded.
     picture_extent header;
-    if (picture_header_size(native, header) && !picture_size_allowed(path, header.w, header.h)) return nullptr;
+    if (!picture_header_size(native, header)) {
+        if (!file_exists(native)) fail("picture " + path + " cannot be loaded: the file does not exist");
+        else fail("picture " + path + " cannot be loaded: not a picture whose size its header tells");
+        return nullptr;
+    }
+    if (!picture_size_allowed(path, header.w, header.h)) return nullptr;
     SDL_Surface* loaded = IMG_Load(native.c_str());
     if (!loaded) {
         fail("picture " + path + " cannot be loaded: " + IMG_GetError());
         return nullptr;
     }
-    // Formats without a header read above, and headers that understated the size.
+    // A header that understated the size (a decoder that reads further than it).
     if (!picture_size_allowed(path, static_cast<uint64_t>(loaded->w), static_cast<uint64_t>(loaded->h))) {
         SDL_FreeSurface(loaded);
         return nullptr;

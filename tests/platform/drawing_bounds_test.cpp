@@ -147,6 +147,11 @@ TEST_F(DrawingBounds, PicturesLargerThanTheLimitAreRefusedFromTheirHeader) {
         {"wide.ppm", "P6\n# made by hand\n9000 40\n255\n"},
         {"wide.pcx", bytes({0x0A, 5, 1, 8}) + u16le(0) + u16le(0) + u16le(8999) + u16le(39)},
         {"wide.tga", bytes({0, 0, 2, 0, 0, 0, 0, 0}) + u16le(0) + u16le(0) + u16le(9000) + u16le(40) + bytes({32, 8})},
+        {"wide.xcf", std::string("gimp xcf file\0", 14) + u32be(9000) + u32be(40) + u32be(0)},
+        {"wide.lbm", "FORM" + u32be(1000) + "ILBMANNO" + u32be(3) + "abc" + bytes({0}) + "BMHD" + u32be(20) +
+                         u16be(9000) + u16be(40)},
+        {"wide.xpm", "/* XPM */\nstatic char * wide[] = {\n/* columns rows colors chars-per-pixel */\n\"9000 40 1 1\",\n"},
+        {"wide.xv", "P7 332\n#XVVERSION:Version 2.28\n#END_OF_COMMENTS\n9000 40 255\n"},
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.file);
@@ -157,10 +162,35 @@ TEST_F(DrawingBounds, PicturesLargerThanTheLimitAreRefusedFromTheirHeader) {
     }
 }
 
-TEST_F(DrawingBounds, TheLimitIsASettingAndHoldsDecodedPicturesToo) {
+// SVG, icons and whatever else SDL_image might decode tell their size only to their decoder, so
+// they are not decoded at all: a picture of any size cannot slip past the limit.
+TEST_F(DrawingBounds, PicturesWhoseSizeTheHeaderDoesNotTellAreRefused) {
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                            "<rect width=\"4\" height=\"4\" fill=\"red\"/></svg>";
+    const struct {
+        const char* file;
+        std::string bytes;
+    } cases[] = {
+        {"small.svg", svg},
+        {"icon.ico", bytes({0, 0, 1, 0, 1, 0, 4, 4, 0, 0, 1, 0, 32, 0}) + u32le(40) + u32le(22) + std::string(40, '\0')},
+        {"text.png", "just some text, named as a picture"},
+        {"empty.png", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        dir.write(c.file, c.bytes);
+        EXPECT_EQ(plat::load_sprite(dir / c.file, true), 0);
+        EXPECT_NE(plat::last_error().find(std::string(c.file) + " cannot be loaded"), std::string::npos)
+            << plat::last_error();
+    }
+    EXPECT_EQ(plat::load_sprite(dir / "none.png", true), 0);
+    EXPECT_NE(plat::last_error().find("none.png cannot be loaded: the file does not exist"), std::string::npos)
+        << plat::last_error();
+}
+
+TEST_F(DrawingBounds, TheLimitIsASettingThatEveryLoadHoldsTo) {
     write_picture(dir / "square.png", 16, 16, {0, 255, 0});
     write_picture(dir / "wide.png", 17, 4, {0, 255, 0});
-    // XPM has no header this reader knows: it is measured once decoded.
     auto write_xpm = [this](const std::string& name, int w, int h) {
         std::string xpm = "/* XPM */\nstatic char * x[] = {\n\"" + std::to_string(w) + " " + std::to_string(h) +
                           " 1 1\",\n\"a c #FF0000\",\n";
