@@ -36,6 +36,10 @@ void handle_runtime_error(const std::string& missing) {
                                    plat::box_buttons::yes_no);
     }
     if (answer == plat::box_answer::yes) {
+        // A fault in the middle of a save leaves it open with half its files staged: they are
+        // dropped, and this save is a whole one of its own.
+        g.run.save_set.open_saves = 0;
+        g.run.save_set.staged.clear();
         if (world_loaded) save_world_state(g.run.current_world);
         // The new game takes the save folder over; this one only ends from here on.
         plat::unlock_file();
