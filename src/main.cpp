@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/command_line.h"
+#include "engine/check.h"
 #include "engine/engine.h"
 #include "engine/engine_state.h"
 #include "engine/key_listing.h"
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
     }
     // The listings need neither data nor a window.
     if (!options.listing.empty()) {
+        // The links in effect are those of the data tree the game would play.
+        std::string tree = options.data_dir.empty() ? (plat::file_exists("data/ini/ini.ini") ? "." : "") : options.data_dir;
+        if (!tree.empty() && tree[0] != '/') tree = plat::current_directory() + tree;
+        if (options.listing == "links" && !tree.empty()) use_links_of_tree(tree + "/");
         const std::optional<std::string> listing = engine_listing(options.listing);
         if (!listing) {
             std::fprintf(stderr, "velmoor: no listing %s\n%s\n", options.listing.c_str(), usage_text());
@@ -61,6 +66,18 @@ int main(int argc, char** argv) {
     if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) {
         std::fprintf(stderr, "velmoor: cannot enter the data directory %s\n%s\n", data_dir.c_str(), usage_text());
         return 2;
+    }
+    // The check reads the data tree headless and ends; it writes nothing.
+    if (options.check) {
+        plat::init_options init;
+        init.backend = plat::backend_kind::headless;
+        if (!plat::init(init)) {
+            std::fprintf(stderr, "velmoor: %s\n", plat::last_error().c_str());
+            return 1;
+        }
+        const int code = run_check(options.json);
+        plat::shutdown();
+        return code;
     }
     // A restarted game starts in the data directory, so it gets the absolute paths.
     std::vector<std::string> restart = restart_arguments(argc, argv, options);
@@ -85,5 +102,6 @@ int main(int argc, char** argv) {
     g.options.dump_path = options.dump_path;
     g.options.screenshot_path = options.screenshot_path;
     g.options.start_world = options.start_world;
+    g.options.watch = options.watch ? 1 : 0;
     run_engine();
 }

@@ -32,6 +32,9 @@ constexpr option_help options_help[] = {
     {"--input", "FILE", "scripted keyboard, controller and window input, one event a line (see the README)"},
     {"--dump", "FILE", "at the end, write the engine state as JSON"},
     {"--screenshot", "FILE", "at the end, write the last frame shown as PNG at the internal size"},
+    {"--check", "", "report the problems of the data tree's files and end (exit code 1 when there are errors)"},
+    {"--json", "", "with --check: one JSON object a problem"},
+    {"--watch", "", "reload the world when its file, or a definition or picture it uses, changes (for editing)"},
     {"--list", "NAME", "print an engine table and end: keys, ai-kinds, links or world-changes"},
     {"--list-keys", "", "the same as --list keys"},
     {"--list-links", "", "the same as --list links"},
@@ -129,6 +132,9 @@ bool parse_command_line(int argc, const char* const* argv, command_line& out, st
         else if (arg == "--controls") out.controls = true;
         else if (arg == "--headless") out.headless = true;
         else if (arg == "--windowed") out.windowed = true;
+        else if (arg == "--check") out.check = true;
+        else if (arg == "--json") out.json = true;
+        else if (arg == "--watch") out.watch = true;
         else if (arg == "--list-keys") out.listing = "keys";
         else if (arg == "--list-links") out.listing = "links";
         else if (arg == "--list") { if (!value(out.listing)) return false; }

@@ -21,6 +21,9 @@ struct command_line {
     bool help = false;           // --help, -h: print the help and end
     bool version = false;        // --version: print the version and end
     bool controls = false;       // --controls: print the bindings in effect and end
+    bool check = false;          // --check: report the data tree's problems and end
+    bool json = false;           // --json: the check's report as JSON lines
+    bool watch = false;          // --watch: reload the world when one of its files changes
 };
 
 // Parses argv; false with a reason in error on a bad argument.

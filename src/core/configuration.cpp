@@ -76,6 +76,7 @@ const key_entry<> configuration_entries[] = {
      }},
     {"AI_GFX_PATH", k::trimmed, [](v_t v) { s().ai_gfx_path = text(v); }},
     {"GFX_PLACE_HOLDER", k::trimmed, [](v_t v) { s().gfx_place_holder = text(v); }},
+    {"LINK_TABLE", k::trimmed, [](v_t v) { s().link_table = std::string(v.text); }},
     {"SHOW_ENEMY_HP", k::integer, [](v_t v) { s().show_enemy_hp = flag_value(v) < 1 ? 0 : 1; }},
     {"QUALITY", k::trimmed, [](v_t v) { s().quality = v.text == "BEST" ? 1 : 0; }},
     {"SILENT_ERROR", k::trimmed, [](v_t v) { s().silent_error = v.text == "YES" ? 1 : 0; }},

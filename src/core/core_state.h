@@ -46,6 +46,7 @@ struct settings_t {
     std::string graphic_files;              // no effect
     std::string world_map;                  // file name pattern of world map files
     std::string world_source;               // folder of world map files (base_dir + value)
+    std::string link_table;                 // link file of the portals (LINK_TABLE); empty: the built-in table
     int8_t npc_text_maximum_alternative = 0;  // upper bound of alternative NPC texts
     std::string soundpath;                  // prefix of every sound file name (base_dir + value)
     float engine_internal_screen_w_f = 1;   // configured internal screen width
@@ -283,12 +284,46 @@ struct random_state {
     bool seeded = false;    // false until the first seeding
 };
 
+// One problem found in a data file.
+struct problem {
+    std::string file;       // the file as the engine opened it
+    int64_t line = 0;       // its line, counting from 1; 0 for the file as a whole
+    uint8_t level = 0;      // a plat::log_level
+    std::string text;       // what is wrong, and what the engine does instead
+};
+
+// Problems of the data files: lives for the whole run.
+struct diagnostics_t {
+    uint8_t collect = 0;               // 1 under --check: problems are kept instead of printed
+    std::vector<problem> problems;     // kept problems, in the order found
+    std::vector<std::string> printed;  // "file\nline\ntext" of every problem printed so far, sorted
+    int32_t errors = 0;                // problems reported, by level
+    int32_t warnings = 0;
+    int32_t notes = 0;
+};
+
 // Options of the command line that change how a run ends.
 struct run_options_t {
     int64_t frames = -1;                    // end after this many passes (-1 = never)
     std::string dump_path;                  // JSON dump at the end
     std::string screenshot_path;            // PNG of the last frame at the end
     std::string start_world;                // first world instead of the intro
+    uint8_t watch = 0;                      // --watch: reload the world when one of its files changes
+};
+
+// --watch: the files of the loaded world, and the player as it stood when they changed.
+struct watch_t {
+    std::vector<std::string> named;         // every file the loaded world read or loaded, for the watch
+    size_t watched = 0;                     // how many of them are watched already
+    uint8_t keep_player = 0;                // 1 from a reload until the next load has placed the player
+    std::string player_source;              // definition of the player object before the reload (empty: none)
+    int64_t player_x = 0;                   // its record then, and the world's offsets
+    int64_t player_y = 0;
+    int8_t player_layer = 0;
+    float player_w = 0;
+    float player_h = 0;
+    float offset_x = 0;
+    float offset_y = 0;
 };
 
 }  // namespace velmoor

@@ -86,7 +86,8 @@ bool write_key_file() {
 
 void set_up_data_directory(const std::string& value) {
     g.settings.engine_snap_shot = g.run.home_dir + value;
-    if (plat::directory_exists(g.settings.engine_snap_shot)) return;
+    // The data checker reads and never writes.
+    if (g.diagnostics.collect || plat::directory_exists(g.settings.engine_snap_shot)) return;
     create_data_directory();
 }
 

@@ -77,7 +77,7 @@ void write_log_entry(const logged_object& object) {
     lines[9] = "MAP OBJECT ID: " + std::to_string(object.index);
     lines[10] = std::string(57, '*');
 
-    for (const std::string& line : lines) std::fprintf(stderr, "log: %s\n", line.c_str());
+    for (const std::string& line : lines) plat::log_line(plat::log_level::error, "log", line);
     plat::line_writer log;
     if (!log.append(g.log.log_path)) return;
     for (const std::string& line : lines) log.write_line(line);

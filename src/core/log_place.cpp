@@ -29,7 +29,7 @@ void choose_engine_log_path() {
     if (g.log.log_path == data_log) return;
     const std::string folder = facts.state_dir + "velmoor/";
     if (!plat::create_directories(folder))
-        std::fprintf(stderr, "log: the folder %s for the engine log cannot be made\n", folder.c_str());
+        plat::log_line(plat::log_level::warning, "log", "the folder " + folder + " for the engine log cannot be made");
 }
 
 }  // namespace velmoor

@@ -1,12 +1,14 @@
 // Start-up, the main loop, the world change and the end of the program.
 #include "engine/engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/configuration.h"
 #include "core/data_directory.h"
+#include "core/diagnostics.h"
 #include "core/donation_page.h"
 #include "core/log_place.h"
 #include "core/numbers.h"
@@ -16,6 +18,7 @@
 #include "engine/engine_state.h"
 #include "engine/error_handler.h"
 #include "engine/state_dump.h"
+#include "engine/world_watch.h"
 #include "events/music.h"
 #include "events/screen_pictures.h"
 #include "platform/platform.h"
@@ -32,6 +35,7 @@
 #include "simulation/transitions.h"
 #include "world/procedural.h"
 #include "world/world_file.h"
+#include "world/world_log.h"
 
 namespace velmoor {
 namespace {
@@ -95,6 +99,22 @@ std::string world_to_load(const std::string& name) {
 
 }  // namespace
 
+// --world names a world the list does not hold: the run ends with the closest names instead of
+// quietly showing another world.
+static void refuse_unlisted_start_world() {
+    std::vector<std::string> names;
+    for (const world_list_entry& entry : g.run.world_list) names.push_back(entry.file_name);
+    const std::string& wanted = g.options.start_world;
+    if (std::find(names.begin(), names.end(), wanted) != names.end()) return;
+    std::string folder = g.settings.world_source;
+    if (folder.starts_with(g.run.base_dir)) folder.erase(0, g.run.base_dir.size());
+    std::string text = "no world \"" + wanted + "\" in the world list (" + folder + g.settings.world_map + ")";
+    const std::vector<std::string> closest = closest_names(wanted, names, 3);
+    for (size_t i = 0; i < closest.size(); ++i) text += (i == 0 ? "; the closest: " : ", ") + closest[i];
+    plat::log_line(plat::log_level::error, "", text);
+    end_program(2);
+}
+
 void start_up() {
     // Start values, directories and devices; the command line outlives the reset.
     run_options_t options = g.options;
@@ -109,6 +129,7 @@ void start_up() {
     // Configuration, effects and key file.
     const std::string configuration = g.run.base_dir + "data/ini/ini.ini";
     read_engine_configuration(configuration);
+    read_link_table();
     g.pass.sway = g.settings.shadow_system_start;
     g.pass.sway_step = g.settings.shadow_system_step;
     // One game per save folder: a second one would overwrite this one's saves file by file.
@@ -151,6 +172,8 @@ void start_up() {
     // The first world and the list of worlds.
     g.run.next_world = g.options.start_world.empty() ? intro_world : g.options.start_world;
     build_world_list();
+    if (!g.options.start_world.empty()) refuse_unlisted_start_world();
+    if (g.options.watch) start_watching();
 
     // Without a keyboard the game is played with the controller alone.
     if (g.run.keyboard_available) {
@@ -178,6 +201,7 @@ static void end_when_asked() {
 void main_loop_pass() {
     plat::begin_pass();
     if (g.run.next_world != g.run.current_world) RUN_STEP(load_world(g.run.next_world));
+    if (g.options.watch) RUN_STEP(follow_watched_files());
     RUN_STEP(poll_window_event());
     RUN_STEP(simulation_step());
     end_when_asked();
@@ -249,6 +273,7 @@ void load_world(std::string name) {
     // The world file starts from default switches; the player's numbers always come from the
     // last save.
     read_world_file(worlds[entry].file_name);
+    report_world_without_definitions();
     load_player();
     g.run.loaded_world_entry = worlds[entry].file_name;
     if (extend_world()) reload_extended_world();
@@ -261,6 +286,7 @@ void load_world(std::string name) {
     g.player.bars_dirty = 1;
     write_compass();
     update_world_music(g.player.in_fight != 0);
+    if (g.options.watch) watch_loaded_world();
     if (g.run.current_world == g.run.end_world) g.run.game_state = state_end_screen;
 }
 

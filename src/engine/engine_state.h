@@ -14,12 +14,14 @@ namespace velmoor {
 struct engine_t {
     // Whole run: set at start-up.
     run_options_t options;       // what the command line asked for
+    watch_t watch;               // --watch: the files of the loaded world and where its player stood
     settings_t settings;         // configuration and effects file; read-only after start-up
     player_core_t player_core;   // player core file and the pictures it names
     screens_t screens;           // screen pictures
     // Whole run: changed as the game goes on.
     run_t run;                   // worlds, game state, view size and other run-long values
     log_t log;                   // engine log and this load's error counters
+    diagnostics_t diagnostics;   // problems found in the data files
     random_state random;         // the seeded generator
     player_t player;             // the player record
     inventory_t inventory;       // what the player carries

@@ -4,6 +4,9 @@
 
 #include "core/configuration.h"
 #include "core/core_state.h"
+#include "core/numbers.h"
+#include "engine/engine_state.h"
+#include "platform/platform.h"
 #include "core/player_core_file.h"
 #include "player/quests.h"
 #include "presentation/interface_settings.h"
@@ -24,6 +27,7 @@ std::string key_listing() {
     definition_table().list(out);
     world_head_keys().list(out);
     world_body_keys().list(out);
+    link_keys().list(out);
     return out;
 }
 
@@ -77,6 +81,20 @@ std::string world_change_listing() {
     std::string out;
     for (const auto& row : rows) out.append(row[0]).append("\t").append(row[1]).append("\t").append(row[2]).append("\n");
     return out;
+}
+
+void use_links_of_tree(const std::string& dir) {
+    // Only LINK_TABLE is taken from the configuration: the listing reads no other setting and
+    // loads nothing.
+    plat::line_reader file;
+    if (!file.open(dir + "data/ini/ini.ini")) return;
+    while (!file.eof()) {
+        const auto* e = configuration_keys().find_line(file.next_line());
+        const std::string_view value = file.next_line();
+        if (e && e->key == "LINK_TABLE") g.settings.link_table = std::string(trimmed_spaces(value));
+    }
+    g.run.base_dir = dir;
+    read_link_table();
 }
 
 std::optional<std::string> engine_listing(std::string_view name) {

@@ -25,6 +25,10 @@ std::string link_listing();
 // "ENTRYPOINT" for the world that setting names (the title's new game).
 std::string world_change_listing();
 
+// Makes the link table of the data tree in dir (with its trailing "/") the one in effect, as the
+// game would read it, so that --list links shows it; a tree without a link file keeps the built-in.
+void use_links_of_tree(const std::string& dir);
+
 // The listing that --list NAME prints: "keys", "ai-kinds", "links" or "world-changes"; nullopt for
 // another name.
 std::optional<std::string> engine_listing(std::string_view name);

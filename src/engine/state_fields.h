@@ -30,7 +30,7 @@ struct object_refs {
     F(osversion) F(extend_procedural) F(vsync) F(show_version_info) F(game_pause_song_sound) \
     F(language) F(npc_font) F(npc_font_size) F(gui_font) F(gui_font_size) F(show_gui_text) \
     F(npc_txt) F(show_npc_core) F(graphic_path) F(anim_path) F(graphic_files) F(world_map) \
-    F(world_source) F(npc_text_maximum_alternative) F(soundpath) F(engine_internal_screen_w_f) \
+    F(world_source) F(link_table) F(npc_text_maximum_alternative) F(soundpath) F(engine_internal_screen_w_f) \
     F(engine_internal_screen_h_f) F(ai_gfx_path) F(gfx_place_holder) F(show_enemy_hp) F(quality) \
     F(silent_error) F(questdonelist) F(controller_only_mode) F(bootscreen) F(no_controller) \
     F(gfxload) F(entrypoint) F(player_win_world) F(global_sound_volume) F(ticks) F(gfxpause) \
@@ -38,9 +38,9 @@ struct object_refs {
     F(gfxgameover) F(worldfightgfx) F(text_window_pop_up_snd) F(text_field_intensy) F(fullscreen) \
     F(player_sfx_ini) F(interface_sfx_ini) F(engine_snap_shot) F(use_virtual_buffer) \
     F(virtual_buffer_max_objects) F(global_engine_effects) F(use_map_extender) F(object_limit_base) \
-    F(object_limit_overide) F(spawn_ceiling) F(picture_size_limit) F(butterflyeffect) F(player_save_file) F(player_inventory_snapshot) \
-    F(player_save_pause) F(pause_on_random_action) F(show_donation_request) F(ignore_window_close) F(shadow_system_start) \
-    F(shadow_system_step) F(shadow_system_maximum)
+    F(object_limit_overide) F(spawn_ceiling) F(picture_size_limit) F(butterflyeffect) \
+    F(player_save_file) F(player_inventory_snapshot) F(player_save_pause) F(pause_on_random_action) \
+    F(show_donation_request) F(ignore_window_close) F(shadow_system_start) F(shadow_system_step) F(shadow_system_maximum)
 
 #define VELMOOR_FIELDS_PLAYER_CORE(F) \
     F(player_core) F(player_sound_on_death) F(player_sound_on_level_up) \
@@ -94,11 +94,21 @@ struct object_refs {
 #define VELMOOR_FIELDS_SAVE_SET(F) \
     F(open_saves) F(staged) F(commits) F(lock_held)
 
+#define VELMOOR_FIELDS_PROBLEM(F) \
+    F(file) F(line) F(level) F(text)
+
+#define VELMOOR_FIELDS_DIAGNOSTICS(F) \
+    F(collect) F(problems) F(printed) F(errors) F(warnings) F(notes)
+
 #define VELMOOR_FIELDS_LOG(F) \
     F(log_path) F(errors_detected) F(error_count)
 
 #define VELMOOR_FIELDS_RUN_OPTIONS(F) \
-    F(frames) F(dump_path) F(screenshot_path) F(start_world)
+    F(frames) F(dump_path) F(screenshot_path) F(start_world) F(watch)
+
+#define VELMOOR_FIELDS_WATCH(F) \
+    F(named) F(watched) F(keep_player) F(player_source) F(player_x) F(player_y) F(player_layer) \
+    F(player_w) F(player_h) F(offset_x) F(offset_y)
 
 #define VELMOOR_FIELDS_SPRITE_CACHE_ENTRY(F) \
     F(master) F(name)
@@ -107,7 +117,7 @@ struct object_refs {
     F(quest_system_active) F(map_no_snapshot) F(map_can_pause) F(map_fight) F(use_auto_layer) \
     F(loaded_from_snapshot) F(gate_key) F(quest_xp_reward) F(quests_remaining) F(quests_done) \
     F(quests_done_shown) F(quests_total) F(world_song_name) F(world_song) F(world_song_loaded) \
-    F(auto_scroll_x) F(auto_scroll_y)
+    F(auto_scroll_x) F(auto_scroll_y) F(no_definitions)
 
 #define VELMOOR_FIELDS_WORLD(F) \
     F(resort_objects) F(offset_x) F(offset_y) F(sprite_cache) F(switches)
@@ -189,8 +199,11 @@ struct object_refs {
 #define VELMOOR_FIELDS_SPAWNING(F) \
     F(child_pause_until) F(parent_direction) F(ceiling_reached)
 
+#define VELMOOR_FIELDS_PORTAL_LINK(F) \
+    F(portal) F(worlds) F(destination) F(kind) F(redirect) F(file) F(line)
+
 #define VELMOOR_FIELDS_TRANSITIONS(F) \
-    F(previous_world)
+    F(previous_world) F(links_loaded) F(links) F(redirect_from) F(redirect_to)
 
 #define VELMOOR_FIELDS_PLAYER(F) \
     F(hp) F(hp_max) F(level) F(axe) F(shield) F(shield_max) F(shield_recharge_at) F(shield_visible) \
@@ -247,7 +260,10 @@ VELMOOR_VISIT_FIELDS(staged_file, VELMOOR_FIELDS_STAGED_FILE)
 VELMOOR_VISIT_FIELDS(save_set_t, VELMOOR_FIELDS_SAVE_SET)
 VELMOOR_VISIT_FIELDS(run_t, VELMOOR_FIELDS_RUN)
 VELMOOR_VISIT_FIELDS(log_t, VELMOOR_FIELDS_LOG)
+VELMOOR_VISIT_FIELDS(problem, VELMOOR_FIELDS_PROBLEM)
+VELMOOR_VISIT_FIELDS(diagnostics_t, VELMOOR_FIELDS_DIAGNOSTICS)
 VELMOOR_VISIT_FIELDS(run_options_t, VELMOOR_FIELDS_RUN_OPTIONS)
+VELMOOR_VISIT_FIELDS(watch_t, VELMOOR_FIELDS_WATCH)
 VELMOOR_VISIT_FIELDS(sprite_cache_entry, VELMOOR_FIELDS_SPRITE_CACHE_ENTRY)
 VELMOOR_VISIT_FIELDS(world_switches_t, VELMOOR_FIELDS_WORLD_SWITCHES)
 VELMOOR_VISIT_FIELDS(snapshot_t, VELMOOR_FIELDS_SNAPSHOT)
@@ -266,6 +282,7 @@ VELMOOR_VISIT_FIELDS(binding_t, VELMOOR_FIELDS_BINDING)
 VELMOOR_VISIT_FIELDS(xp_multiplier_t, VELMOOR_FIELDS_XP_MULTIPLIER)
 VELMOOR_VISIT_FIELDS(fight_t, VELMOOR_FIELDS_FIGHT)
 VELMOOR_VISIT_FIELDS(spawning_t, VELMOOR_FIELDS_SPAWNING)
+VELMOOR_VISIT_FIELDS(portal_link, VELMOOR_FIELDS_PORTAL_LINK)
 VELMOOR_VISIT_FIELDS(transitions_t, VELMOOR_FIELDS_TRANSITIONS)
 VELMOOR_VISIT_FIELDS(player_t, VELMOOR_FIELDS_PLAYER)
 VELMOOR_VISIT_FIELDS(interface_element, VELMOOR_FIELDS_INTERFACE_ELEMENT)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/diagnostics.h"
 #include "core/random.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
@@ -120,8 +121,16 @@ void load_npc_text() {
     if (g.settings.show_npc_core == 1) t.npc_lines[index++] = t.npc_text_file;
     // A numbered or translated file drops its empty lines; the plain fallback keeps them.
     if (!read_text_file(t.npc_text_file, index, false) && !read_text_file(base + t.language_suffix, index, false) &&
-        !read_text_file(base, index, true))
+        !read_text_file(base, index, true)) {
+        // Named from the data tree's root, as its authors write them.
+        const std::string shown = base.substr(base.starts_with(g.run.base_dir) ? g.run.base_dir.size() : 0);
+        report_problem(npc->source.view(), 0, plat::log_level::error,
+                       "no text file of this NPC opens (tried \"" + shown + std::to_string(variant) + t.language_suffix +
+                           "\", \"" + shown + t.language_suffix + "\" and \"" + shown + "\")");
+        // The window keeps the text it showed last; one that showed none still says how it closes.
+        if (t.npc_line_count == 0 && t.npc_lines[0].empty()) t.npc_lines[0] = npc_closing_line;
         return;
+    }
     t.npc_lines[index] = npc_closing_line;
     t.npc_line_count = index;
     // What a longer earlier text left behind the "[B]" entry is no part of this one.

@@ -89,6 +89,8 @@ constexpr off_t map_from_bytes = off_t(1) << 20;
 
 bool line_reader::open(const std::string& path) {
     close();
+    path_ = path;
+    note_named_file(native_path(path));
     FILE* f = std::fopen(native_path(path).c_str(), "rb");
     if (!f) {
         // A missing file is often expected (no save yet); the caller decides whether to complain.
@@ -165,6 +167,7 @@ std::string_view line_reader::next_line() {
     }
     while (end < size_ && text[end] != '\n' && text[end] != '\r') ++end;
     const std::string_view line(text + pos_, end - pos_);
+    ++line_;
     pos_ = end + 1;
     if (end < size_ && text[end] == '\r' && pos_ < size_ && text[pos_] == '\n') ++pos_;
     return line;
@@ -181,6 +184,7 @@ void line_reader::close() {
     mapped_ = 0;
     size_ = 0;
     pos_ = 0;
+    line_ = 0;
     open_ = false;
 }
 

@@ -22,10 +22,6 @@ namespace detail {
 
 platform_state platform;
 
-void warn(const std::string& message) {
-    std::fprintf(stderr, "platform: %s\n", message.c_str());
-}
-
 void fail(const std::string& message) {
     platform.last_error = message;
     warn(message);
@@ -272,6 +268,7 @@ void release_platform(bool leave_audio) {
     if (leave_audio) SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
     else SDL_Quit();
     release_font_lookup();
+    stop_watching();
     reset_state();
 }
 

@@ -13,6 +13,43 @@
 namespace plat {
 
 // ---------------------------------------------------------------------------------------------
+// Log lines
+// ---------------------------------------------------------------------------------------------
+
+// How serious a printed line is.
+enum class log_level : uint8_t { error, warning, note };
+// The word a level prints as: "error", "warning" or "note".
+std::string_view log_level_name(log_level level);
+// Prints "velmoor: LEVEL: TAG: TEXT" as one line on stderr (without "TAG: " when tag is empty);
+// every line the engine prints for a person goes through here. Never fails.
+void log_line(log_level level, std::string_view tag, std::string_view text);
+// Prints one line on stderr as it is (a line already in the compilers' "FILE:LINE: LEVEL: TEXT" form).
+void log_raw(std::string_view line);
+// While a catcher is set, the platform's own warnings (a picture, sound or font that cannot be
+// loaded, ...) go to it instead of stderr, so that the engine can name the data file and line that
+// asked for the file. Returns the catcher set before; nullptr prints them again.
+using warning_catcher = void (*)(const std::string& message);
+warning_catcher catch_warnings(warning_catcher catcher);
+// While a list is set, every path a picture, sound or text file is loaded or opened from is added
+// to it (found or not), so that a checker can tell which files of a folder nothing names; nullptr
+// stops it.
+void note_named_files(std::vector<std::string>* list);
+// Adds a path to that list when one is set.
+void note_named_file(const std::string& path);
+
+// ---------------------------------------------------------------------------------------------
+// Watched files (an author's edit loop)
+// ---------------------------------------------------------------------------------------------
+
+// Watches these files for changes (written and closed, created, replaced by a rename, removed),
+// through their folders, so that an editor that saves by writing a new file and renaming it over
+// the old one is seen too; replaces the set watched before. False, with a warning once, when the
+// system cannot watch (the game then runs as without --watch).
+bool watch_files(const std::vector<std::string>& paths);
+// Whether a watched file changed since the last call; never waits.
+bool watched_files_changed();
+
+// ---------------------------------------------------------------------------------------------
 // Lifecycle
 // ---------------------------------------------------------------------------------------------
 
@@ -370,6 +407,11 @@ public:
     // Whether the line read last had its line end: false for a file's unterminated last line
     // (one torn by a crash while it was appended).
     bool line_ended() const { return pos_ <= size_; }
+    // The number of the line read last, counting from 1 (0 before the first); for messages that
+    // name where in the file a problem is.
+    size_t line_number() const { return line_; }
+    // The path the reader was last opened with, as given (kept after close, for messages).
+    const std::string& path() const { return path_; }
     void close();
 private:
     const char* text_ = nullptr;      // the whole file: mapped, or read into buffer_
@@ -377,6 +419,8 @@ private:
     size_t mapped_ = 0;               // bytes mapped at text_ (0 when read into buffer_)
     size_t size_ = 0;
     size_t pos_ = 0;
+    size_t line_ = 0;                 // lines handed out since open
+    std::string path_;                // as given to open
     bool open_ = false;
 };
 

@@ -231,6 +231,11 @@ struct platform_state {
     std::string last_error;             // text of the last failure
     bool sdl_started = false;           // SDL_Init ran (sdl backend)
 
+    // -- watched files (--watch) --
+    int watch_fd = -1;                  // the inotify descriptor, -1 while nothing is watched
+    std::unordered_map<int, std::string> watched_folders;  // watch descriptor: folder it watches
+    std::set<std::string> watched_files;  // the files whose change counts, as native paths
+
     // -- scripted input --
     std::vector<script::event> script;  // every scripted event, sorted by pass
     size_t script_next = 0;             // first event not applied yet
@@ -313,6 +318,8 @@ extern platform_state platform;
 
 // Logs one "platform: ..." warning line to stderr.
 void warn(const std::string& message);
+// Closes the watch descriptor (shutdown).
+void stop_watching();
 // Sets last_error and logs it as a warning.
 void fail(const std::string& message);
 // Sets last_error only, for failures the caller often expects (a file that does not exist yet).

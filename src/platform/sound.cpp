@@ -269,6 +269,7 @@ using namespace detail;
 // at a time, and chunks let any number of streamed sounds play and loop side by side.
 sound load_sound(const std::string& path, bool /*streamed*/) {
     const std::string file = native_path(path);
+    note_named_file(file);
     if (!file_exists(file)) {
         fail("sound " + path + " does not exist");
         return 0;

@@ -218,6 +218,7 @@ sprite load_sprite(const std::string& path, bool with_alpha) {
     // Every object that shows a file shares its pixels and texture, however it was loaded: a
     // world of many objects of few pictures then holds few textures and decodes each file once.
     const std::string native = native_path(path);
+    note_named_file(native);
     const std::pair<int64_t, int64_t> stamp = file_stamp(native);
     const std::string key = (with_alpha ? "a:" : "o:") + native;
     std::shared_ptr<picture> pic = platform.pictures[key].lock();

@@ -74,7 +74,7 @@ box_answer scripted_box_answer(const std::string& title, const std::string& text
             else if (text[i] == '\n') { if (i == 0 || text[i - 1] != '\r') line += " | "; }
             else line += text[i];
         }
-        std::fprintf(stderr, "message box: %s: %s\n", title.c_str(), line.c_str());
+        log_line(log_level::note, "message box", title + ": " + line);
     }
     if (!platform.answers.empty()) {
         const box_answer scripted = platform.answers.front().answer;
@@ -167,7 +167,7 @@ bool open_document(const std::string& path) {
     // A scripted run must not start a browser; tests read what it asked for.
     if (is_headless()) {
         platform.opened_documents.push_back(path);
-        std::fprintf(stderr, "open document: %s\n", path.c_str());
+        log_line(log_level::note, "open document", path);
         return true;
     }
     // On Linux SDL hands the URL to xdg-open in a process it does not wait for, so a missing

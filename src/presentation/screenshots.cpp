@@ -18,12 +18,12 @@ void take_wanted_screenshot() {
     std::string path = stem + ".png";
     for (int n = 2; plat::file_exists(path); ++n) path = stem + "-" + std::to_string(n) + ".png";
     if (!plat::create_directories(folder) || !plat::save_screenshot(path)) {
-        std::fprintf(stderr, "screenshot: %s cannot be written\n", path.c_str());
+        plat::log_line(plat::log_level::warning, "screenshot", path + " cannot be written");
         raise_screen_message("Bildschirmfoto nicht gespeichert", "Screenshot not saved", true);
         return;
     }
     g.input.last_screenshot = path;
-    std::fprintf(stderr, "screenshot: %s\n", path.c_str());
+    plat::log_line(plat::log_level::note, "screenshot", path);
     raise_screen_message("Bildschirmfoto gespeichert", "Screenshot saved", true);
 }
 

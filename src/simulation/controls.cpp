@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "simulation/input.h"
@@ -78,7 +79,7 @@ std::vector<std::string_view> items_of(std::string_view list) {
 
 // A problem of the controls file, in the form editors jump to.
 void warn_at(const std::string& file, size_t line, const std::string& text) {
-    std::fprintf(stderr, "%s:%zu: warning: controls: %s\n", file.c_str(), line, text.c_str());
+    report_problem(file, line, plat::log_level::warning, "controls: " + text);
 }
 
 enum class section { none, keyboard, controller };
@@ -260,8 +261,7 @@ void add_pad_mappings() {
                                     plat::config_directory() + "velmoor/gamecontrollerdb.txt"}) {
         if (!plat::file_exists(path)) continue;
         if (plat::add_controller_mappings(path) < 0)
-            std::fprintf(stderr, "input: the pad mappings %s cannot be read: %s\n", path.c_str(),
-                         plat::last_error().c_str());
+            plat::log_line(plat::log_level::warning, "input", "the pad mappings " + path + " cannot be read: " + plat::last_error());
     }
 }
 

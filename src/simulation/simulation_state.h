@@ -90,9 +90,31 @@ struct fight_t {
     xp_multiplier_t xp_multiplier;  // the multiplier and its label
 };
 
-// World transitions: lives for the whole run.
+// What taking a link does besides requesting the destination.
+enum class link_kind : uint8_t {
+    full,         // remember the world left, save it, then go
+    no_previous,  // save and go, without remembering the world left
+    plain,        // only go: no save
+};
+
+// One row of the link table: portal n in one of the listed worlds leads to the destination.
+struct portal_link {
+    int32_t portal = 0;               // 0..9
+    std::vector<std::string> worlds;  // the worlds it applies in; empty: any other world
+    std::string destination;          // empty: the previous world
+    link_kind kind = link_kind::full;
+    uint8_t redirect = 0;             // 1: the quest-done redirect stands over the destination
+    std::string file;                 // the link file it was read from (empty: built in)
+    int64_t line = 0;                 // the line of its NEXTLINK: there
+};
+
+// World transitions and the link table: live for the whole run.
 struct transitions_t {
-    std::string previous_world;  // the world the player came from, for the way back
+    std::string previous_world;       // the world the player came from, for the way back
+    uint8_t links_loaded = 0;         // 1 once a link file replaced the built-in table
+    std::vector<portal_link> links;   // the link file's rows, in file order
+    std::string redirect_from;        // the link file's quest-done redirect: out of this world ...
+    std::string redirect_to;          // ... once the quest-done list names this one, the way leads here
 };
 
 }  // namespace velmoor

@@ -52,9 +52,9 @@ bool at_spawn_ceiling() {
     if (g.world.objects.size() < ceiling) return false;
     if (g.spawning.ceiling_reached == 0) {
         g.spawning.ceiling_reached = 1;
-        std::fprintf(stderr,
-                     "world: %s holds %zu objects (SPAWN_CEILING): no child is spawned while it holds as many\n",
-                     g.run.current_world.c_str(), g.world.objects.size());
+        plat::log_line(plat::log_level::warning, "world",
+                       g.run.current_world + " holds " + std::to_string(g.world.objects.size()) +
+                           " objects (SPAWN_CEILING): no child is spawned while it holds as many");
     }
     return true;
 }

@@ -299,6 +299,19 @@ const definition_key entries[] = {
     {"object_procedural_new_object_random_seed", k::integer, [](m&, int, v_t v) {
          if (v.integer > 0) g.world.resort_objects = true;
      }},
+    // Read by the procedural extension from the same file; known here so that their values are
+    // taken as values, not tested as keys.
+    {"object_procedural_new_random_object_max", k::integer, [](m&, int, v_t) {}},
+    {"object_procedural_new_object_0", k::text, [](m&, int, v_t) {}},
+    {"object_procedural_new_object_1", k::text, [](m&, int, v_t) {}},
+    {"object_procedural_new_object_2", k::text, [](m&, int, v_t) {}},
+    {"object_procedural_new_object_3", k::text, [](m&, int, v_t) {}},
+    {"object_procedural_new_object_4", k::text, [](m&, int, v_t) {}},
+    {"object_procedural_new_object_5", k::text, [](m&, int, v_t) {}},
+    {"object_procedural_new_object_6", k::text, [](m&, int, v_t) {}},
+    {"object_procedural_new_object_7", k::text, [](m&, int, v_t) {}},
+    {"object_procedural_new_object_8", k::text, [](m&, int, v_t) {}},
+    {"object_procedural_new_object_9", k::text, [](m&, int, v_t) {}},
     {"object_use_random_alternative_gfx", k::integer, [](m& o, int, v_t v) {
          o.d().use_random_alternative_gfx =
              static_cast<int8_t>(random(v.integer > 0 ? static_cast<uint64_t>(v.integer) : 0));
@@ -497,6 +510,7 @@ int read_object_definition(int mode, const std::string& dropped_item) {
         file.close();
     } else {
         o.definition_missing = 1;
+        if (mode == define_current) report_unopened_definition(o);
     }
 
     // Whether or not the file opened.

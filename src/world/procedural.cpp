@@ -36,9 +36,6 @@ bool procedural_kind(std::string_view key, procedural_key& out) {
     return true;
 }
 
-// A draw over 0..range; a negative range draws over 0..0, so the sequence still advances.
-uint64_t draw(int64_t range) { return random(range > 0 ? static_cast<uint64_t>(range) : 0); }
-
 // Saturating, so that a huge draw never wraps into a roll of 1 or a pick of a filled slot.
 template <class T>
 T saturated(uint64_t value) {
@@ -82,10 +79,10 @@ void read_procedural_keys(procedural_files* known) {
     for (const procedural_key& key : file->keys) {
         switch (key.kind) {
         case procedural_key::roll:
-            source->d().procedural_roll = saturated<int32_t>(draw(key.number));
+            source->d().procedural_roll = saturated<int32_t>(random_roll(key.number));
             if (source->d().procedural_roll < 1) return;
             break;
-        case procedural_key::pick: source->d().procedural_pick = saturated<int8_t>(draw(key.number)); break;
+        case procedural_key::pick: source->d().procedural_pick = saturated<int8_t>(random_roll(key.number)); break;
         case procedural_key::slot: source->d().procedural_new_object[key.number] = key.text; break;
         case procedural_key::auto_layer: source->d().auto_layer = static_cast<int8_t>(key.number); break;
         case procedural_key::force_own_layer: source->d().force_own_layer = static_cast<int8_t>(key.number); break;

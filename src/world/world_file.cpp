@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/diagnostics.h"
 #include "core/numbers.h"
 #include "core/save_set.h"
 #include "engine/engine_state.h"
@@ -214,6 +215,7 @@ world_reading read_world_map(const std::string& path) {
     reading.file = &file;
     if (file.open(path)) {
         reading.opened = true;
+        reading.any_line = !file.eof();
         world_head_keys().read_keyed_lines(file, reading);
         file.close();
     }
@@ -262,7 +264,12 @@ void read_world_file(const std::string& file_name) {
         }
         unload_world();
     }
-    read_world_map(source);
+    const world_reading read = read_world_map(source);
+    // A file of other data (a picture saved under the world's name, random bytes) would otherwise
+    // play as an empty world without a word; an empty file is an empty world by choice.
+    if (read.opened && read.any_line && !read.body)
+        report_problem(source, 0, plat::log_level::warning,
+                       "the file has no WORLD_START: line, so it places nothing: it is no world file");
 }
 
 bool world_listed(const std::string& name) {

@@ -51,6 +51,7 @@ struct world_reading {
     int64_t elements = 0;               // NEXTELEMENT: lines read
     bool closing_pending = false;       // the line just read was the closing quest pair
     bool closed = false;                // the file ended with that pair, whole
+    bool any_line = false;              // the file holds at least one line
 };
 // The keys of a world file's head (up to WORLD_START:) and of its body.
 const key_table<world_reading&>& world_head_keys();

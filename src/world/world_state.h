@@ -39,6 +39,7 @@ struct world_switches_t {
     uint8_t world_song_loaded = 0;          // 1 when the world song loaded
     float auto_scroll_x = 0;                // world auto-scroll speed per step
     float auto_scroll_y = 0;
+    uint8_t no_definitions = 0;             // not one definition file of the world exists (said once, not per object)
 };
 
 // The loaded world: its objects in drawing order, the view onto them and its switches. The list

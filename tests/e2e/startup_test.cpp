@@ -53,7 +53,6 @@ TEST(Startup, WorldNamesCompareCaseSensitively) {
     tree.write("data/worlds/zz_last.worldmap", "");
     struct { const char* world; const char* loaded; int hud; } cases[] = {
         {"town.worldmap", "town.worldmap", 1},
-        {"TOWN.worldmap", "intro.worldmap", 0},  // not found: the title, never another world
         {"intro.worldmap", "intro.worldmap", 0},
     };
     for (const auto& c : cases) {
@@ -64,6 +63,15 @@ TEST(Startup, WorldNamesCompareCaseSensitively) {
         EXPECT_EQ(dump["hud_enabled"], c.hud);
         EXPECT_EQ(dump["world_list"].size(), 3u);
     }
+    // --world with a name the list does not hold (letter case counts) ends the run with exit
+    // code 2 and the closest names, rather than showing another world.
+    test_support::run_result r;
+    run_and_dump(tree, "--world TOWN.worldmap", &r);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.output.find("velmoor: error: no world \"TOWN.worldmap\" in the world list (data/worlds/*.worldmap); "
+                            "the closest: town.worldmap"),
+              std::string::npos)
+        << r.output;
 }
 
 TEST(Startup, DoubleClickPausesOutsideTheIntroOnly) {

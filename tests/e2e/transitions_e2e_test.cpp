@@ -165,3 +165,36 @@ TEST_F(WorldChanges, AProceduralWorldExtendsTheSameWayForTheSameSeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A link file of the data tree wires the door of a brand-new world: walking through it leads where
+// its row says, with no rebuild; the world before has no row for that door in the built-in table.
+class LinkFile : public test_support::game_fixture {
+protected:
+    LinkFile() : game_fixture("LINK_TABLE\ndata/ini/links.ini\n") {}
+};
+
+TEST_F(LinkFile, ADoorOfANewWorldLeadsWhereItsRowSays) {
+    tree.write("data/gfx/portal3.def", definition("#DUNGEON_PORTAL3"));
+    tree.write("data/ini/links.ini",
+               "The garden's door.\r\nNEXTLINK:\r\nLINK_PORTAL:\r\n3\r\nLINK_WORLD:\r\nfield.worldmap\r\n"
+               "LINK_TO:\r\ngarden.worldmap\r\nLINK_KIND:\r\nFULL\r\n");
+    write_world("field.worldmap", {{"player.def", 100, 100}, {"portal3.def", 116, 100}});
+    write_world("garden.worldmap", {{"player.def", 40, 40}});
+    const json dump = play("field.worldmap", "2 key RIGHT down\n12 key RIGHT up\n", 20);
+    EXPECT_EQ(dump["current_world"], "garden.worldmap");
+    EXPECT_EQ(dump["transitions"]["previous_world"], "field.worldmap");
+    EXPECT_EQ(dump["transitions"]["links_loaded"], 1);
+
+    // The listing shows the table in effect, and a row that leads out of the world folder is refused.
+    tree.write("data/ini/links.ini", "NEXTLINK:\r\nLINK_PORTAL:\r\n3\r\nLINK_TO:\r\n../../victim.txt\r\n");
+    const test_support::run_result listing = test_support::run_velmoor("--list links", tree.dir(), tree / "profile");
+    EXPECT_EQ(listing.exit_code, 0);
+    EXPECT_EQ(listing.output.find("victim.txt\tfull"), std::string::npos) << listing.output;
+    EXPECT_NE(listing.output.find("data/ini/links.ini:5: warning: \"../../victim.txt\" is no plain world file name"),
+              std::string::npos)
+        << listing.output;
+}
+
+}  // namespace

@@ -63,7 +63,7 @@ TEST(KeyListing, ListsEveryTableOfTheReadersInOrder) {
     }
     // Grouped: each table appears as one run of lines.
     EXPECT_EQ(table_order, (std::vector<std::string>{"configuration", "effects", "player_core", "interface",
-                                                      "definition", "world_head", "world_body"}));
+                                                      "definition", "world_head", "world_body", "links"}));
     EXPECT_EQ(by_table["configuration"], entries_of(configuration_keys()));
     EXPECT_EQ(by_table["effects"], entries_of(effects_keys()));
     EXPECT_EQ(by_table["player_core"], entries_of(player_core_keys()));
@@ -71,7 +71,8 @@ TEST(KeyListing, ListsEveryTableOfTheReadersInOrder) {
     EXPECT_EQ(by_table["definition"], entries_of(definition_table()));
     EXPECT_EQ(by_table["world_head"], entries_of(world_head_keys()));
     EXPECT_EQ(by_table["world_body"], entries_of(world_body_keys()));
-    EXPECT_EQ(by_table["definition"].size(), 128u);
+    EXPECT_EQ(by_table["links"], entries_of(link_keys()));
+    EXPECT_EQ(by_table["definition"].size(), 139u);
 
     std::set<std::string> seen;
     for (const listed_key& k : listed) EXPECT_TRUE(seen.insert(k.table + "\t" + k.key).second) << k.key;

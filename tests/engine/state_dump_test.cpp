@@ -6,10 +6,12 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +21,7 @@
 #include "engine/engine_state.h"
 #include "engine/key_listing.h"
 #include "engine/state_dump.h"
+#include "engine/state_fields.h"
 #include "support/test_support.h"
 #include "world/definition_reader.h"
 
@@ -102,6 +105,8 @@ json dump_of_filled_engine() {
     g.world.sprite_cache.push_back({0, "gfx/tree.png"});
     g.pass.interface_elements.push_back({});
     g.inventory.items.push_back({});
+    g.diagnostics.problems.push_back({});
+    g.transitions.links.push_back({});
     g.world.objects.add_after_current().x = 7;
     map_object& second = g.world.objects.add_after_current();
     second.d().frames_up[23] = 5;
@@ -126,7 +131,10 @@ const std::map<std::string, std::string> dump_place = {
     {"staged_file", "/run/save_set/staged/0"},
     {"save_set_t", "/run/save_set"},
     {"log_t", "/log"},
+    {"problem", "/diagnostics/problems/0"},
+    {"diagnostics_t", "/diagnostics"},
     {"run_options_t", "/options"},
+    {"watch_t", "/watch"},
     {"sprite_cache_entry", "/world/sprite_cache/0"},
     {"world_switches_t", "/world/switches"},
     {"world_t", "/world"},
@@ -140,6 +148,7 @@ const std::map<std::string, std::string> dump_place = {
     {"key_chord", "/input/bindings/0/keys/0"},
     {"xp_multiplier_t", "/fight/xp_multiplier"},
     {"fight_t", "/fight"},
+    {"portal_link", "/transitions/links/0"},
     {"transitions_t", "/transitions"},
     {"player_t", "/player"},
     {"interface_element", "/pass/interface_elements/0"},
@@ -204,6 +213,7 @@ TEST(StateDump, HoldsTheFieldOfEveryReaderKey) {
         {"object_transparency", "base_intensity"},
         {"object_use_ai", "ai_kind"},
         {"object_procedural_new_object_random_seed", ""},  // asks for a resort, fills no field
+        {"object_procedural_new_random_object_max", ""},   // read by the procedural step
     };
     const json& record = dump["objects"][0];
     for (const definition_key& entry : definition_keys()) {
@@ -211,7 +221,7 @@ TEST(StateDump, HoldsTheFieldOfEveryReaderKey) {
         auto special = record_field_of.find(key);
         std::string field = special != record_field_of.end() ? special->second : lower(key.substr(7));
         if (!field.empty() && field.back() == '#') field.pop_back();
-        if (field.empty()) continue;
+        if (field.empty() || key.starts_with("object_procedural_new_object_")) continue;
         EXPECT_TRUE(record.contains(field)) << key;
     }
 }
@@ -266,3 +276,68 @@ TEST(StateDump, AnUndefinedRecordShowsTheDefaultsOfEveryDefinitionField) {
     }
     EXPECT_EQ(undefined["x"], 5);
 }
+
+namespace {
+
+// The JSON library's own compact text of a record, built from the field table: the dump writes
+// record lines itself, and readers of old dumps expect the library's exact forms.
+nlohmann::ordered_json library_value(const compact_text& t) { return std::string(t.view()); }
+nlohmann::ordered_json library_value(const shared_text& t) { return std::string(t.view()); }
+template <class T>
+nlohmann::ordered_json library_value(const T& v) {
+    if constexpr (std::is_array_v<T>) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (const auto& e : v) out.push_back(library_value(e));
+        return out;
+    } else if constexpr (std::is_enum_v<T>) {
+        return static_cast<std::underlying_type_t<T>>(v);
+    } else {
+        return v;
+    }
+}
+std::string library_line(const map_object& o) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    visit_fields(o, [&](const char* name, const auto& v) { out[name] = library_value(v); });
+    return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+TEST(StateDump, RecordLinesAreTheJsonLibrarysOwnText) {
+    reset_engine_state();
+    map_object& plain = g.world.objects.add_after_current();  // undefined: the shared defaults
+    plain.x = -3;
+    plain.source = "gfx/grass.def";
+    map_object& odd = g.world.objects.add_after_current();
+    odd.source = "a \"quoted\"\\path\twith\ncontrol \x01 and \xc3\xa9 and bad \xff\xfe end";
+    odd.layer = -7;
+    odd.w = 2147483647;
+    object_details& d = odd.d();
+    d.intensity = 0.1f;
+    d.base_intensity = 1e-30f;
+    d.move_x = -2.5f;
+    d.auto_move_x = 3.0f;
+    d.random_rotate = std::numeric_limits<float>::infinity();  // written as null, as the library does
+    d.frames_up[0] = -1;
+    d.internal_name = "#SPIDER";
+    d.procedural_new_object[2] = "\x80";
+    map_object& bare = g.world.objects.add_after_current();  // undefined again, after a defined one
+    bare.y = 12;
+    temp_dir dir;
+    ASSERT_TRUE(write_state_dump(dir / "dump.json"));
+    const std::string text = read_file(dir / "dump.json");
+    std::vector<std::string> expected;
+    for (const map_object& o : g.world.objects.items()) expected.push_back(library_line(o));
+    reset_engine_state();
+    const size_t start = text.find("\"objects\": [\n  ");
+    ASSERT_NE(start, std::string::npos);
+    std::istringstream lines(text.substr(start + 15));
+    for (size_t k = 0; k < expected.size(); ++k) {
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line)) << k;
+        if (k > 0) line.erase(0, 2);                           // the indent
+        if (k + 1 < expected.size()) line.pop_back();          // the comma
+        EXPECT_EQ(line, expected[k]) << "record " << k;
+    }
+    EXPECT_NO_THROW(json::parse(text));
+}
+
+}  // namespace

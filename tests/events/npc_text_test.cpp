@@ -135,6 +135,18 @@ TEST_F(NpcText, WithoutAnyFileThePreviousTextStays) {
     EXPECT_EQ(shown_lines(), (lines{"first", "second", "[B]"}));
 }
 
+// Without any text at all the window still says how it closes, and the files tried are named.
+TEST_F(NpcText, WithoutAnyTextTheWindowShowsHowItClosesAndTheFilesAreNamed) {
+    talk_to_npc();
+    EXPECT_EQ(g.npc_text.npc_window_open, 1);
+    EXPECT_EQ(shown_lines(), (lines{"[B]"}));
+    ASSERT_EQ(g.diagnostics.errors, 1);
+    ASSERT_FALSE(g.diagnostics.printed.empty());
+    const std::string& printed = g.diagnostics.printed.front();
+    EXPECT_NE(printed.find("data/gfx/villager.def"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("npc/town.worldmap.ANNA.talk0\", "), std::string::npos) << printed;
+}
+
 TEST_F(NpcText, AHugeFileStopsAt29LinesAndTheLastEntryIsTheClosingLine) {
     // 100 000 lines, and a second test with the path line taking the first entry.
     write_texts({{"talk0", lines_text(100000)}});

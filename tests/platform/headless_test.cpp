@@ -692,7 +692,7 @@ TEST_F(HeadlessBackend, MessageBoxesAreAnsweredFromTheScript) {
         SCOPED_TRACE("pass " + std::to_string(c.pass));
         testing::internal::CaptureStderr();
         EXPECT_EQ(plat::message_box("Title", "line one\rline two", c.buttons), c.answer);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "message box: Title: line one | line two\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "velmoor: note: message box: Title: line one | line two\n");
     }
 }
 
@@ -705,7 +705,7 @@ TEST_F(HeadlessBackend, DocumentsAreRecordedNotOpened) {
     EXPECT_TRUE(plat::open_document("manual.pdf"));
     EXPECT_TRUE(plat::open_document("https://example.org/help"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "open document: manual.pdf\nopen document: https://example.org/help\n");
+              "velmoor: note: open document: manual.pdf\nvelmoor: note: open document: https://example.org/help\n");
     setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(plat::opened_documents(), (std::vector<std::string>{"manual.pdf", "https://example.org/help"}));
     ASSERT_TRUE(start());

@@ -88,7 +88,7 @@ TEST_F(SdlBackend, ScriptedInputAndAnswersWorkHereToo) {
     EXPECT_TRUE(plat::controller_button(9));
     testing::internal::CaptureStderr();
     EXPECT_EQ(plat::message_box("Quit", "Really?", plat::box_buttons::yes_no), plat::box_answer::yes);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "message box: Quit: Really?\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "velmoor: note: message box: Quit: Really?\n");
     plat::begin_pass();
     plat::flip();
     plat::window_event e = plat::take_window_event();

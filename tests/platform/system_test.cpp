@@ -26,7 +26,7 @@ TEST(PlatformSystem, MessageBoxWithoutInitAnswersLikeHeadless) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(plat::message_box("T", "a\r\nb", plat::box_buttons::yes_no), plat::box_answer::no);
     EXPECT_EQ(plat::message_box("T", "", plat::box_buttons::ok), plat::box_answer::ok);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "message box: T: a | b\nmessage box: T: \n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "velmoor: note: message box: T: a | b\nvelmoor: note: message box: T: \n");
 }
 
 }  // namespace

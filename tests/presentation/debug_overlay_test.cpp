@@ -171,7 +171,7 @@ TEST_F(DebugOverlay, QuittingOpensTheDonationPageUnlessSwitchedOff) {
         testing::internal::CaptureStderr();
         open_donation_page();
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(said, show ? "open document: /games/velmoor/velmoor.html\n" : "");
+        EXPECT_EQ(said, show ? "velmoor: note: open document: /games/velmoor/velmoor.html\n" : "");
     }
     EXPECT_EQ(plat::opened_documents(), std::vector<std::string>{"/games/velmoor/velmoor.html"});
 }

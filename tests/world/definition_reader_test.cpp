@@ -145,15 +145,16 @@ TEST(DefinitionKeys, TableKnowsEachKeyOnce) {
         EXPECT_NE(entry.apply, nullptr);
         EXPECT_EQ(find_definition_key(entry.key), &entry);
     }
-    EXPECT_EQ(keys.size(), 128u);
+    EXPECT_EQ(keys.size(), 139u);
     struct { std::string key; bool known; } cases[] = {
         {"object_hp", true},
         {"object_type#", true},
         {"object_NPC_text_path", true},
         {"object_npc_text_path", false},  // case matters
         {"object_HP", false},
-        {"object_procedural_new_object_0", false},  // read by the procedural step, not here
-        {"object_procedural_new_random_object_max", false},
+        // Read by the procedural step; known here so that their values are not taken for keys.
+        {"object_procedural_new_object_0", true},
+        {"object_procedural_new_random_object_max", true},
         {"object_hp ", false},
         {"", false},
     };
@@ -630,6 +631,7 @@ TEST_F(DefinitionReader, SoundsLoadAndMissingOnesAreLogged) {
         SCOPED_TRACE(c.key);
         std::filesystem::remove(g.log.log_path);
         g.log.error_count = 0;
+        g.diagnostics.printed.clear();  // each case names the missing file anew
         map_object& found = place("a.txt", lines({std::string(c.key) + ".", "hit.wav"}));
         read_object_definition(define_current);
         EXPECT_TRUE(plat::sound_valid(found.cd().*c.field));
@@ -639,7 +641,9 @@ TEST_F(DefinitionReader, SoundsLoadAndMissingOnesAreLogged) {
         read_object_definition(define_current);
         EXPECT_EQ(missing.cd().*c.field, 0);
         EXPECT_EQ(g.log.error_count, c.logged ? 1 : 0);
-        EXPECT_EQ(log_lines(), c.logged ? 11 : 0);
+        // Every missing sound is named at the definition's line; the logged keys add the
+        // eleven lines of an engine log entry.
+        EXPECT_EQ(log_lines(), c.logged ? 12 : 1);
         if (c.logged) {
             EXPECT_NE(test_support::read_file(g.log.log_path).find("MAP OBJECT   : " + missing.source.str()),
                       std::string::npos);

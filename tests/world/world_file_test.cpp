@@ -308,6 +308,26 @@ TEST_F(WorldFileRead, MissingFileLeavesAnEmptyWorldWithDefaultSwitches) {
     EXPECT_EQ(g.run.engine_internal_screen_w, 320);
 }
 
+// Random bytes under a world's name place nothing, and say so once; an empty file is an empty world.
+TEST_F(WorldFileRead, AFileOfOtherDataIsNamedAndAnEmptyOneIsNot) {
+    std::string noise;
+    uint32_t state = 12345;
+    for (int i = 0; i < 65536; ++i) {
+        state = state * 1664525u + 1013904223u;
+        noise += static_cast<char>(state >> 24);
+    }
+    read_text(noise, "noise.worldmap");
+    EXPECT_TRUE(g.world.objects.empty());
+    EXPECT_EQ(g.diagnostics.warnings, 1);
+    ASSERT_EQ(g.diagnostics.printed.size(), 1u);
+    EXPECT_NE(g.diagnostics.printed.front().find("noise.worldmap"), std::string::npos);
+    EXPECT_NE(g.diagnostics.printed.front().find("no WORLD_START: line"), std::string::npos);
+
+    read_text("", "empty.worldmap");
+    EXPECT_TRUE(g.world.objects.empty());
+    EXPECT_EQ(g.diagnostics.warnings, 1) << "an empty file says nothing";
+}
+
 TEST_F(WorldFileRead, SnapshotReplacesTheWorldFileWhenOneExists) {
     struct snapshot_case {
         const char* name;

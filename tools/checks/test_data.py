@@ -54,20 +54,15 @@ def frames(def_name, folder):
 
 
 class DefinitionTest(unittest.TestCase):
-    def test_every_line_is_a_key_its_value_or_an_ignored_note(self):
-        keys = datafiles.definition_keys() | datafiles.PROCEDURAL_KEYS
-        for name in definition_files():
-            lines = datafiles.text_lines(os.path.join(GFX, name))
-            i = 0
-            while i < len(lines):
-                key = datafiles.definition_key(lines[i])
-                if key in keys:
-                    self.assertLess(i + 1, len(lines), f"{name}: {key} has no value line")
-                    i += 2
-                    continue
-                # A note must not look like a misspelt key, or a switch would silently be lost.
-                self.assertFalse(key.startswith("object_"), f"{name} line {i + 1}: unknown key {key!r}")
-                i += 1
+    def test_the_engine_check_finds_no_error_or_warning(self):
+        # Unknown keys, bad numbers, shifted pairs, missing files, portals without rows and the
+        # traps are the engine's own findings (velmoor --check), read by its own readers.
+        run = subprocess.run([datafiles.velmoor_binary(), "--check", "--json", "--data", datafiles.ROOT],
+                             capture_output=True, text=True, timeout=120)
+        problems = [json.loads(line) for line in run.stdout.splitlines()]
+        found = [p for p in problems if "summary" not in p and p["level"] in ("error", "warning")]
+        self.assertEqual(found, [], run.stderr)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
 
     def test_picture_keys_come_first_and_name_an_existing_png(self):
         for name in definition_files():

@@ -38,10 +38,10 @@ def definition_keys():
     return frozenset(key_tables()["definition"])
 
 
-# Keys of a definition that only the procedural step reads (its own pass over the file, when a world is
-# first entered); the definition reader skips them. "object_procedural_new_object_random_seed" is in both.
-PROCEDURAL_KEYS = frozenset(["object_procedural_new_object_random_seed", "object_procedural_new_random_object_max"]
-                            + [f"object_procedural_new_object_{n}" for n in range(10)])
+def procedural_keys():
+    """Keys of a definition that the procedural step reads (its own pass over the file, when a world is
+    first entered), as the engine's definition table lists them."""
+    return frozenset(k for k in key_tables()["definition"] if k.startswith("object_procedural_"))
 
 
 def procedural_values(path):
@@ -51,7 +51,7 @@ def procedural_values(path):
     while i < len(lines):
         key = definition_key(lines[i]).strip(" ")
         i += 1
-        if key in PROCEDURAL_KEYS:
+        if key in procedural_keys():
             out[key] = (lines[i] if i < len(lines) else "").strip(" ")
             i += 1
     return out
