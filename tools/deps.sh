@@ -11,7 +11,7 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image
 # What the test suite and the data tools need besides (./test passes --test): a player needs none of it.
 if [ "${1:-}" = --test ]; then
   shift
-  packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth python3 libvorbis-dev tiled
+  packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool python3 libvorbis-dev tiled
              desktop-file-utils appstream man-db dpkg-dev)
 fi
 packages+=("$@")

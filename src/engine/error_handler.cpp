@@ -8,10 +8,34 @@
 #include "world/world_log.h"
 #include "engine/engine.h"
 #include "engine/engine_state.h"
+#include "platform/journal.h"
 #include "platform/platform.h"
 #include "player/respawn.h"
 
 namespace velmoor {
+
+// Journals of runs that ended on an error kept beside the engine log; older ones are deleted.
+constexpr int kept_journals = 5;
+
+// The run's journal, answer included, goes beside the engine log, with a line there naming it, so
+// that a report of the error carries the way to reproduce it.
+static void keep_journal_of_run() {
+    const std::string& log_path = g.log.log_path;
+    const size_t slash = log_path.find_last_of("/\\");
+    std::string folder = slash == std::string::npos ? "" : log_path.substr(0, slash + 1);
+    const bool logged = !folder.empty() && plat::directory_exists(folder);
+    if (!logged) folder = plat::state_directory() + "velmoor/journals/";
+    const std::string kept = plat::keep_journal(folder, kept_journals);
+    if (kept.empty()) return;
+    const std::string line = "error handler: this run's journal is kept as " + kept + " (velmoor --replay " + kept + ")";
+    plat::log_line(plat::log_level::note, "error handler", "this run's journal is kept as " + kept);
+    if (!logged) return;
+    plat::line_writer log;
+    if (log.append(log_path)) {
+        log.write_line(line);
+        log.close();
+    }
+}
 
 void install_runtime_error_handler() {
     std::set_terminate([] {
@@ -35,6 +59,7 @@ void handle_runtime_error(const std::string& missing) {
                                    " MISSING DATA\r  TRY RESTART? (COULD RAISE MORE ERROR MESSAGES)",
                                    plat::box_buttons::yes_no);
     }
+    keep_journal_of_run();
     if (answer == plat::box_answer::yes) {
         // A fault in the middle of a save leaves it open with half its files staged: they are
         // dropped, and this save is a whole one of its own.

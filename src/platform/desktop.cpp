@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/journal_internal.h"
 #include "platform/platform_internal.h"
 #include "platform/sdl/sdl_input.h"
 
@@ -14,7 +15,7 @@ namespace plat {
 using namespace detail;
 
 bool window_full_screen() {
-    return platform.renderer && platform.full_screen;
+    return journal_flag('f', platform.renderer && platform.full_screen);
 }
 
 void set_window_full_screen(bool on) {

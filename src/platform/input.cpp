@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/journal_internal.h"
 #include "platform/platform_internal.h"
 #include "platform/sdl/sdl_input.h"
 
@@ -44,6 +45,7 @@ void keyboard_snapshot() {
     if (platform.initialised) platform.ops->read_keys(down);
     for (int code = 0; code < key_count; ++code)
         platform.keys[code] = down[code] || platform.scripted_keys[code];
+    journal_keys(platform.keys);
 }
 
 bool key_held(int code) {
@@ -64,10 +66,11 @@ bool key_released(int code) {
 }
 
 int controller_init() {
-    if (!platform.initialised || platform.script_controller == scripted_link::disconnected) return 0;
+    if (!platform.initialised) return 0;
+    if (platform.script_controller == scripted_link::disconnected) return journal_controllers(0);
     const int real = platform.ops->controller_open();
-    if (real > 0) return real;
-    return platform.script_controller == scripted_link::connected ? 1 : 0;
+    if (real > 0) return journal_controllers(real);
+    return journal_controllers(platform.script_controller == scripted_link::connected ? 1 : 0);
 }
 
 bool controller_poll() {
@@ -75,7 +78,9 @@ bool controller_poll() {
     if (platform.script_controller == scripted_link::disconnected) {
         platform.pad = pad_state{};  // a controller that is gone holds nothing down
         platform.real_pad = false;
-        return false;
+        bool connected = false;
+        journal_pad(connected, platform.pad);
+        return connected;
     }
     pad_state real;
     platform.real_pad = platform.ops->controller_read(real);
@@ -92,7 +97,9 @@ bool controller_poll() {
         hat[1] = merged.buttons[5] ? 1000 : merged.buttons[6] ? -1000 : 0;
     }
     platform.pad = merged;
-    return platform.real_pad || platform.script_controller == scripted_link::connected;
+    bool connected = platform.real_pad || platform.script_controller == scripted_link::connected;
+    journal_pad(connected, platform.pad);
+    return connected;
 }
 
 bool controller_button(int number) {

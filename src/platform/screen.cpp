@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/journal_internal.h"
 #include "platform/platform_internal.h"
 
 namespace plat {
@@ -230,11 +231,11 @@ std::string renderer_name() {
 }
 
 bool window_minimised() {
-    return platform.ops && platform.renderer && platform.ops->window_minimised();
+    return journal_flag('m', platform.ops && platform.renderer && platform.ops->window_minimised());
 }
 
 bool window_maximised() {
-    return platform.ops && platform.renderer && platform.ops->window_maximised();
+    return journal_flag('x', platform.ops && platform.renderer && platform.ops->window_maximised());
 }
 
 void minimise_window() {
@@ -250,14 +251,14 @@ void hide_cursor() {
 }
 
 window_event take_window_event() {
-    if (platform.events.empty()) return window_event::none;
+    if (platform.events.empty()) return journal_window_event(window_event::none);
     const window_event e = platform.events.front();
     platform.events.pop_front();
-    return e;
+    return journal_window_event(e);
 }
 
 double dpi_scale() {
-    return platform.ops ? platform.ops->dpi_scale() : 1.0;
+    return journal_number('D', platform.ops ? platform.ops->dpi_scale() : 1.0);
 }
 
 }  // namespace plat

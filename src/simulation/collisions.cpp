@@ -304,23 +304,29 @@ void run_step(contact_step step) {
 // The candidates of the collision test are the records the last world pass found in view. They
 // are gathered once for each pass and shape of the list; their flags are read at each test, as
 // the contact rules change them during the step.
+// The key is state and is dumped, so it holds nothing that differs from run to run; the address of
+// the list's first record, which tells a list built anew in the same pass, is checked beside it.
 uint64_t candidates_key_now() {
     const object_list_t& list = g.world.objects;
-    const uint64_t first = list.empty() ? 0 : reinterpret_cast<uintptr_t>(&list.items().front());
     uint64_t key = 1469598103934665603ull;
     for (uint64_t part : {plat::pass_number(), static_cast<uint64_t>(static_cast<uint32_t>(plat::clock_ms())),
-                          static_cast<uint64_t>(list.size()), first}) {
+                          static_cast<uint64_t>(list.size())}) {
         key ^= part;
         key *= 1099511628211ull;
     }
     return key | 1;  // never 0, which stands for "nothing gathered"
 }
 
+// Not game state: only whether the gathering was made for the list that is there now.
+const map_object* candidates_first = nullptr;
+
 void gather_candidates() {
     frame_t& f = g.frame;
     const uint64_t key = candidates_key_now();
-    if (f.candidates_key == key) return;
+    const map_object* first = g.world.objects.empty() ? nullptr : &g.world.objects.items().front();
+    if (f.candidates_key == key && candidates_first == first) return;
     f.candidates_key = key;
+    candidates_first = first;
     f.collision_candidates.clear();
     f.candidate_positions.clear();
     auto& items = g.world.objects.items();
