@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/engine_state.h"
 #include "engine/key_listing.h"
+#include "platform/journal.h"
 #include "platform/platform.h"
 #include "simulation/controls.h"
 
@@ -56,8 +58,43 @@ int main(int argc, char** argv) {
     }
     // Output and script paths stay relative to where the program was started.
     std::string start_dir = plat::current_directory();
-    for (std::string* path : {&options.data_dir, &options.input_script, &options.dump_path, &options.screenshot_path})
+    for (std::string* path : {&options.data_dir, &options.input_script, &options.dump_path, &options.screenshot_path,
+                              &options.record_path, &options.replay_path, &options.to_script_path})
         if (!path->empty() && (*path)[0] != '/') *path = start_dir + *path;
+    // A journal as an input script needs nothing but the journal.
+    if (!options.to_script_path.empty() && options.replay_path.empty()) {
+        std::fprintf(stderr, "velmoor: --to-script needs --replay FILE\n%s\n", usage_text());
+        return 2;
+    }
+    if (!options.to_script_path.empty()) {
+        std::string script;
+        if (!plat::journal_to_script(options.replay_path, script, error)) {
+            std::fprintf(stderr, "velmoor: %s\n", error.c_str());
+            return 2;
+        }
+        plat::line_writer out;
+        if (!out.create(options.to_script_path)) {
+            std::fprintf(stderr, "velmoor: cannot write %s\n", options.to_script_path.c_str());
+            return 1;
+        }
+        out.write_text(script);
+        return out.close() ? 0 : 1;
+    }
+    // A replay takes the recorded run's options; --data (the data moved) and --frames (a shorter
+    // look) may still be given.
+    if (!options.replay_path.empty()) {
+        plat::journal_head head;
+        if (!plat::read_journal_head(options.replay_path, head, error)) {
+            std::fprintf(stderr, "velmoor: %s\n%s\n", error.c_str(), usage_text());
+            return 2;
+        }
+        for (const auto& [name, value] : head.options) {
+            if (name == "data" && options.data_dir.empty()) options.data_dir = value;
+            else if (name == "world") options.start_world = value;
+            else if (name == "frames" && options.frames < 0) options.frames = std::atoll(value.c_str());
+        }
+        options.headless = !options.windowed;
+    }
     // The engine reads its data relative to the working directory.
     std::string data_dir = options.data_dir;
     // Else the installed demo game beside the program, wherever it was installed, or the source tree's.
@@ -96,6 +133,29 @@ int main(int argc, char** argv) {
         }
         std::fprintf(stderr, "velmoor: %s\n%s\n", plat::last_error().c_str(), usage_text());
         return 2;
+    }
+    // Every run keeps a journal: the one asked for, else a temporary one that the error handler
+    // keeps beside the engine log when the run ends on an error.
+    plat::journal_options recorded = {{"data", plat::current_directory()}, {"version", version_text()}};
+    recorded.back().second.pop_back();  // the version without its line end
+    if (!options.start_world.empty()) recorded.emplace_back("world", options.start_world);
+    if (options.frames >= 0) recorded.emplace_back("frames", std::to_string(options.frames));
+    if (!options.replay_path.empty()) {
+        if (!plat::start_replay(options.replay_path)) {
+            std::fprintf(stderr, "velmoor: %s\n%s\n", plat::last_error().c_str(), usage_text());
+            return 2;
+        }
+    } else if (!options.record_path.empty()) {
+        if (!plat::start_recording(options.record_path, recorded, false)) {
+            std::fprintf(stderr, "velmoor: %s\n%s\n", plat::last_error().c_str(), usage_text());
+            return 2;
+        }
+    } else {
+        const std::string journals = plat::state_directory() + "velmoor/journals/";
+        if (plat::create_directories(journals)) {
+            plat::remove_abandoned_journals(journals);
+            plat::start_recording(journals + "running-" + std::to_string(::getpid()) + ".journal", recorded, true);
+        }
     }
     plat::keep_presented_frames(!options.screenshot_path.empty());
     g.options.frames = options.frames;

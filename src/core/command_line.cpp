@@ -35,6 +35,9 @@ constexpr option_help options_help[] = {
     {"--check", "", "report the problems of the data tree's files and end (exit code 1 when there are errors)"},
     {"--json", "", "with --check: one JSON object a problem"},
     {"--watch", "", "reload the world when its file, or a definition or picture it uses, changes (for editing)"},
+    {"--record", "FILE", "write a journal of this run (clock, input, window, answers) to FILE as it goes"},
+    {"--replay", "FILE", "replay a journal: headless unless --windowed; --dump and --screenshot may be added"},
+    {"--to-script", "FILE", "with --replay: write the journal as an input script to FILE and end"},
     {"--list", "NAME", "print an engine table and end: keys, ai-kinds, links or world-changes"},
     {"--list-keys", "", "the same as --list keys"},
     {"--list-links", "", "the same as --list links"},
@@ -104,6 +107,8 @@ std::vector<std::string> restart_arguments(int argc, const char* const* argv, co
         else if (arg == "--input") value = &options.input_script;
         else if (arg == "--dump") value = &options.dump_path;
         else if (arg == "--screenshot") value = &options.screenshot_path;
+        else if (arg == "--record") value = &options.record_path;
+        else if (arg == "--replay") value = &options.replay_path;
         if (value && i + 1 < argc) {
             out.push_back(*value);
             ++i;
@@ -143,6 +148,9 @@ bool parse_command_line(int argc, const char* const* argv, command_line& out, st
         else if (arg == "--dump") { if (!value(out.dump_path)) return false; }
         else if (arg == "--screenshot") { if (!value(out.screenshot_path)) return false; }
         else if (arg == "--world") { if (!value(out.start_world)) return false; }
+        else if (arg == "--record") { if (!value(out.record_path)) return false; }
+        else if (arg == "--replay") { if (!value(out.replay_path)) return false; }
+        else if (arg == "--to-script") { if (!value(out.to_script_path)) return false; }
         else if (arg == "--frames") {
             std::string text;
             if (!value(text)) return false;
@@ -158,6 +166,14 @@ bool parse_command_line(int argc, const char* const* argv, command_line& out, st
             error = "unknown argument " + std::string(arg);
             return false;
         }
+    }
+    // A replay takes its run from the journal: what would change that run is refused.
+    if (!out.replay_path.empty()) {
+        if (!out.input_script.empty()) error = "--replay takes its input from the journal, not from --input";
+        else if (!out.record_path.empty()) error = "--replay and --record cannot be combined";
+        else if (!out.start_world.empty()) error = "--replay starts in the journal's world, not --world";
+        else if (out.headless && out.windowed) error = "--replay plays headless or --windowed, not both";
+        if (!error.empty()) return false;
     }
     return true;
 }

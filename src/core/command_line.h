@@ -24,6 +24,9 @@ struct command_line {
     bool check = false;          // --check: report the data tree's problems and end
     bool json = false;           // --json: the check's report as JSON lines
     bool watch = false;          // --watch: reload the world when one of its files changes
+    std::string record_path;     // --record FILE: write this run's journal there
+    std::string replay_path;     // --replay FILE: run that journal instead of the devices and clock
+    std::string to_script_path;  // --to-script FILE: with --replay, write the journal as an input script and end
 };
 
 // Parses argv; false with a reason in error on a bad argument.

@@ -17,10 +17,12 @@
 #include "core/save_set.h"
 #include "engine/engine_state.h"
 #include "engine/error_handler.h"
+#include "engine/replay_check.h"
 #include "engine/state_dump.h"
 #include "engine/world_watch.h"
 #include "events/music.h"
 #include "events/screen_pictures.h"
+#include "platform/journal.h"
 #include "platform/platform.h"
 #include "player/inventory.h"
 #include "player/player.h"
@@ -129,6 +131,8 @@ void start_up() {
     // Configuration, effects and key file.
     const std::string configuration = g.run.base_dir + "data/ini/ini.ini";
     read_engine_configuration(configuration);
+    // The saves as this run finds them go into its journal (a replay finds them there).
+    plat::journal_files(g.settings.engine_snap_shot);
     read_link_table();
     g.pass.sway = g.settings.shadow_system_start;
     g.pass.sway_step = g.settings.shadow_system_step;
@@ -137,6 +141,7 @@ void start_up() {
     read_key_file();
     remove_save_leftovers();
     // The player's own controls and pad mappings.
+    plat::journal_files(plat::config_directory() + "velmoor/");
     read_controls_file(controls_file_path());
     add_pad_mappings();
 
@@ -207,6 +212,7 @@ void main_loop_pass() {
     end_when_asked();
     RUN_STEP(display_frame());
     end_when_asked();
+    check_pass();
 }
 
 // A screenshot of the frame last shown, or the state dump; a failure is named on stderr and the
@@ -239,6 +245,8 @@ void run_engine() {
     // (without the donation page); data made for the old rule may keep ignoring it.
     if (g.settings.ignore_window_close == 0) plat::set_close_handler([] { end_program(); });
     plat::set_script_output_handler(write_output);
+    // A replay ends where its journal does; one that departed from it ends with its own status.
+    plat::set_replay_end_handler([](bool departed) { end_program(departed ? exit_replay_departed : 0); });
     for (;;)
         if (!plat::run_guarded(main_loop_pass, code)) report_fault(code, "engine.cpp", running_line);
 }

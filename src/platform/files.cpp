@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/journal_internal.h"
 #include "platform/platform.h"
 
 namespace plat {
@@ -420,6 +421,8 @@ std::string current_directory() {
 }
 
 std::string profile_directory() {
+    // A replay keeps its saves in a folder of its own, filled from the journal.
+    if (!detail::journal_home().empty()) return detail::journal_home() + "data/";
     // XDG asks to ignore relative values of XDG_DATA_HOME.
     const char* data_home = std::getenv("XDG_DATA_HOME");
     if (data_home && data_home[0] == '/') return with_trailing_slash(data_home);

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "platform/font_lookup.h"
+#include "platform/journal_internal.h"
 #include "platform/platform_internal.h"
 
 namespace plat {
@@ -250,6 +251,9 @@ bool init(const init_options& options) {
     else warn(std::string("text cannot be drawn: ") + TTF_GetError());
     start_audio();
     platform.initialised = true;
+    // The clock starts now; start-up reads 0 until the first pass.
+    platform.pass_clock = platform.ops->clock_ms();
+    platform.virtual_ms = platform.pass_clock;
     apply_script_events(0);
     return true;
 }
@@ -258,6 +262,7 @@ namespace {
 
 // Everything shutdown() releases; with leave_audio the audio device stays open, silenced.
 void release_platform(bool leave_audio) {
+    journal_close();
     if (leave_audio) silence_audio();
     else stop_audio();
     release_graphics();
@@ -308,17 +313,31 @@ namespace {
 // What makes a pass, in the main loop and in modal waits alike.
 void start_pass() {
     write_script_outputs(platform.pass);  // the pass before this one is finished and shown
+    journal_check_end();  // a replay that ran out of journal, or left it, ends here
+    int recorded_signal = 0;
+    const char recorded_end = journal_boundary(recorded_signal);
     if (termination_signal != 0 && platform.on_termination) {
         set_watchdog(0);  // the program's own end takes over
+        journal_note_boundary('T', termination_signal);
         platform.on_termination(termination_signal);
+    } else if (recorded_end == 'T' && platform.on_termination) {
+        platform.on_termination(recorded_signal);
     }
     if (platform.close_requested && platform.on_close) {
         platform.close_requested = false;
+        journal_note_boundary('Q', 0);
+        platform.on_close();
+    } else if (recorded_end == 'Q' && platform.on_close) {
         platform.on_close();
     }
     if (platform.on_pass_limit && platform.pass >= platform.last_pass) platform.on_pass_limit();
     ++platform.pass;
-    if (platform.initialised && is_headless()) platform.virtual_ms += platform.options.headless_step_ms;
+    // Every reading of the clock in a pass gives the time the pass began, so a pass is one value
+    // in a journal whatever the number of readings.
+    if (platform.initialised && is_headless()) platform.pass_clock = platform.virtual_ms + platform.options.headless_step_ms;
+    else if (platform.initialised) platform.pass_clock = platform.ops->clock_ms();
+    platform.pass_clock = journal_begin_pass(platform.pass_clock);
+    platform.virtual_ms = platform.pass_clock;
     apply_script_events(platform.pass);
 }
 
@@ -365,7 +384,7 @@ uint64_t pass_number() {
 }
 
 int32_t clock_ms() {
-    return platform.ops ? platform.ops->clock_ms() : 0;
+    return platform.ops ? static_cast<int32_t>(static_cast<uint32_t>(platform.pass_clock)) : 0;
 }
 
 }  // namespace plat

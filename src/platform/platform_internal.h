@@ -253,7 +253,8 @@ struct platform_state {
     uint64_t last_pass = 0;             // pass budget: the last pass that may start
     void (*on_pass_limit)() = nullptr;  // called instead of passing the budget; null: no budget
     void (*on_termination)(int) = nullptr;  // called at the next pass after SIGINT or SIGTERM
-    int64_t virtual_ms = 0;             // headless clock
+    int64_t virtual_ms = 0;             // headless clock; the pass clock for sounds timed on it
+    int64_t pass_clock = 0;             // the clock of the current pass, which every reading in it gives
     bool clock_started = false;         // sdl clock: first query happened
     uint64_t clock_base = 0;            // sdl clock: SDL ticks at the first query
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/journal_internal.h"
 #include "platform/platform_internal.h"
 
 namespace plat {
@@ -141,12 +142,18 @@ bool header_length_ms(const std::string& file, uint32_t& length_ms) {
     return false;
 }
 
+// Whether sounds play on the pass clock: headless, and in a recorded or replayed run, where the
+// answers of sound_state must follow the journal's clock rather than the audio device's timing.
+bool modelled() {
+    return platform.audio == audio_mode::virtual_clock || (platform.audio == audio_mode::device && journal_active());
+}
+
 // Starts one instance on a free channel; loops -1 plays until stopped.
 void start_instance(sound s, sound_slot& slot, int loops) {
-    if (platform.audio == audio_mode::virtual_clock) {
+    if (modelled()) {
         if (loops < 0) slot.virtual_loop = true;
         else slot.virtual_end = std::max<int64_t>(slot.virtual_end, platform.virtual_ms + slot.length_ms);
-        return;
+        if (platform.audio == audio_mode::virtual_clock) return;
     }
     if (platform.audio != audio_mode::device || !slot.chunk) return;
     for (int ch = 0; ch < mixer_channels; ++ch) {
@@ -175,7 +182,7 @@ void halt_instances(sound s, sound_slot& slot) {
 }
 
 void log_sound(const sound_slot& slot, sound_action action) {
-    if (!is_headless()) return;
+    if (!is_headless() && !journal_active()) return;
     platform.sound_log.push_back({slot.path, action, slot.volume, platform.pass, platform.virtual_ms});
     ++platform.sound_log_total;
     while (platform.sound_log.size() > sound_log_limit) platform.sound_log.pop_front();
@@ -286,6 +293,8 @@ sound load_sound(const std::string& path, bool /*streamed*/) {
             return 0;
         }
         slot.length_ms = chunk_length_ms(slot.chunk.get());
+        // A journaled run times its sounds as headless ones are timed, whichever backend plays it.
+        if (journal_active()) header_length_ms(file, slot.length_ms);
     } else if (!looks_like_sound_file(file)) {
         fail("sound " + path + " is neither Ogg nor WAV");
         return 0;
@@ -340,7 +349,7 @@ void stop_sound(sound s) {
     sound_slot* slot = slot_of(s);
     if (!slot) return;
     // Only stops that silence something are logged: callers stop songs that may not play.
-    const bool was_playing = is_headless() && sound_state(s) == sound_status::playing;
+    const bool was_playing = (is_headless() || journal_active()) && sound_state(s) == sound_status::playing;
     halt_instances(s, *slot);
     if (was_playing) log_sound(*slot, sound_action::stop);
 }
@@ -348,6 +357,8 @@ void stop_sound(sound s) {
 sound_status sound_state(sound s) {
     const sound_slot* slot = slot_of(s);
     if (!slot) return sound_status::stopped;
+    if (modelled())
+        return slot->virtual_loop || platform.virtual_ms < slot->virtual_end ? sound_status::playing : sound_status::stopped;
     switch (platform.audio) {
     case audio_mode::virtual_clock:
         return slot->virtual_loop || platform.virtual_ms < slot->virtual_end ? sound_status::playing

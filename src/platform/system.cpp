@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/journal_internal.h"
 #include "platform/platform_internal.h"
 
 namespace plat {
@@ -93,7 +94,9 @@ void set_program_arguments(int argc, char** argv) {
     for (int i = 0; i < argc && argv && argv[i]; ++i) program_arguments.emplace_back(argv[i]);
 }
 
-box_answer message_box(const std::string& title, const std::string& text, box_buttons buttons) {
+namespace {
+
+box_answer ask(const std::string& title, const std::string& text, box_buttons buttons) {
     // Scripted answers win in every backend, so a scripted run never waits for a person.
     if (!platform.ops || is_headless() || has_scripted_answer())
         return scripted_box_answer(title, text, buttons, true);
@@ -103,7 +106,27 @@ box_answer message_box(const std::string& title, const std::string& text, box_bu
     return scripted_box_answer(title, text, buttons, true);
 }
 
+}  // namespace
+
+box_answer message_box(const std::string& title, const std::string& text, box_buttons buttons) {
+    // A replay answers as the recorded run's player did, without asking anyone.
+    if (journal_replay_active()) {
+        box_answer answer = box_answer::no;
+        const bool recorded = journal_box(title, answer);
+        const box_answer fallback = scripted_box_answer(title, text, buttons, true);
+        return recorded ? answer_for(answer, buttons) : fallback;
+    }
+    const box_answer answer = ask(title, text, buttons);
+    journal_answered(answer);
+    return answer;
+}
+
 bool restart_program() {
+    // A replay ends where the recorded run restarted; the new run had a journal of its own.
+    if (journal_replay_active()) {
+        remember_error("a replay does not restart");
+        return false;
+    }
     std::vector<std::string> args = program_arguments.empty() ? arguments_from_proc() : program_arguments;
     if (args.empty()) args.push_back("velmoor");
     std::vector<char*> argv = c_arguments(args);
@@ -165,7 +188,7 @@ std::string file_url(const std::string& path) {
 
 bool open_document(const std::string& path) {
     // A scripted run must not start a browser; tests read what it asked for.
-    if (is_headless()) {
+    if (is_headless() || journal_replay_active()) {
         platform.opened_documents.push_back(path);
         log_line(log_level::note, "open document", path);
         return true;
@@ -260,6 +283,8 @@ std::string user_dirs_folder(const std::string& file, const std::string& name) {
 }  // namespace
 
 std::string config_directory() {
+    // A replay reads the recorded run's settings from its own folder.
+    if (!journal_home().empty()) return journal_home() + "config/";
     return xdg_folder("XDG_CONFIG_HOME", ".config/");
 }
 
@@ -268,6 +293,7 @@ std::string state_directory() {
 }
 
 std::string pictures_directory() {
+    if (!journal_home().empty()) return journal_home() + "pictures/";
     std::string folder = folder_from_environment("XDG_PICTURES_DIR");
     if (!folder.empty()) return folder;
     folder = user_dirs_folder(config_directory() + "user-dirs.dirs", "XDG_PICTURES_DIR");
@@ -299,7 +325,8 @@ std::string local_time_stamp() {
     localtime_r(&now, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
-    return text;
+    // The date can end up in what the game shows (a screenshot's name), so a journal keeps it.
+    return journal_text('L', text);
 }
 
 }  // namespace plat
