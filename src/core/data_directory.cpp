@@ -105,7 +105,7 @@ void create_data_directory() {
     if (!lock_data_directory()) return;
     plat::line_writer marker;
     if (!marker.create(g.settings.engine_snap_shot + marker_name) || !marker.close()) {
-        std::fprintf(stderr, "data: cannot create the data directory %s\n", g.settings.engine_snap_shot.c_str());
+        plat::log_line(plat::log_level::error, "data", "cannot create the data directory " + g.settings.engine_snap_shot);
         return;
     }
     write_key_file();
@@ -126,15 +126,15 @@ void read_key_file() {
         }
     } else if (plat::file_exists(key_path)) {
         // There but unreadable (permissions, a lock): replacing it would lose every save for good.
-        std::fprintf(stderr, "data: the key file %s cannot be read\n", key_path.c_str());
+        plat::log_line(plat::log_level::error, "data", "the key file " + key_path + " cannot be read");
         return;
     }
     if (usable_key(g.run.scramble_key)) return;
     // Without a usable key every saved value would become 0 and reading would divide by zero:
     // start a new key instead. Older saves become unreadable, which they already were.
     if (!g.settings.engine_snap_shot.empty() && plat::directory_exists(g.settings.engine_snap_shot)) {
-        std::fprintf(stderr, "data: no usable key file in %s, creating a new one\n",
-                     g.settings.engine_snap_shot.c_str());
+        plat::log_line(plat::log_level::warning, "data",
+                       "no usable key file in " + g.settings.engine_snap_shot + ", creating a new one");
         write_key_file();
     }
     if (!usable_key(g.run.scramble_key)) g.run.scramble_key = 0;
@@ -151,8 +151,8 @@ bool lock_data_directory() {
     case plat::lock_state::held_by_other: return false;
     case plat::lock_state::unavailable: break;
     }
-    std::fprintf(stderr, "data: the data directory %s cannot be locked; another game on it would not be noticed\n",
-                 dir.c_str());
+    plat::log_line(plat::log_level::warning, "data",
+                   "the data directory " + dir + " cannot be locked; another game on it would not be noticed");
     return true;
 }
 

@@ -64,6 +64,19 @@ size_t edit_distance(std::string_view a, std::string_view b, size_t limit) {
     return previous[m];
 }
 
+// The engine log keeps a printed line too, when its folder exists and can be written; without the
+// folder the log is not kept, and trying would only add a second complaint.
+void append_to_engine_log(const std::string& line) {
+    const std::string& log_path = g.log.log_path;
+    const size_t slash = log_path.find_last_of("/\\");
+    if (slash != std::string::npos && !plat::directory_exists(log_path.substr(0, slash + 1))) return;
+    plat::line_writer log;
+    if (log.append(log_path)) {
+        log.write_line(line);
+        log.close();
+    }
+}
+
 }  // namespace
 
 void report_problem(std::string_view file, size_t line, plat::log_level level, std::string_view text) {
@@ -85,15 +98,14 @@ void report_problem(std::string_view file, size_t line, plat::log_level level, s
     count(level);
     const std::string out = problem_text(p);
     plat::log_raw(out);
-    // The engine log keeps the line too, when its folder exists and can be written.
-    const std::string& log_path = g.log.log_path;
-    const size_t slash = log_path.find_last_of('/');
-    if (slash != std::string::npos && !plat::directory_exists(log_path.substr(0, slash + 1))) return;
-    plat::line_writer log;
-    if (log.append(log_path)) {
-        log.write_line(out);
-        log.close();
-    }
+    append_to_engine_log(out);
+}
+
+void log_event(plat::log_level level, std::string_view tag, std::string_view text) {
+    plat::log_line(level, tag, text);
+    std::string line = "velmoor: ";
+    line.append(plat::log_level_name(level)).append(": ").append(tag).append(": ").append(text);
+    append_to_engine_log(line);
 }
 
 std::string problem_text(const problem& p) {

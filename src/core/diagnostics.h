@@ -16,6 +16,9 @@ namespace velmoor {
 // first report of each (file, line, text) goes to stderr and the engine log; under --check it is
 // kept in g.diagnostics instead.
 void report_problem(std::string_view file, size_t line, plat::log_level level, std::string_view text);
+// One line of the engine's own, not tied to a line of a data file: printed as
+// "velmoor: LEVEL: TAG: TEXT" and added to the engine log (when its folder exists).
+void log_event(plat::log_level level, std::string_view tag, std::string_view text);
 // The problem as one line: "FILE:LINE: LEVEL: TEXT" ("FILE: LEVEL: TEXT" without a line).
 std::string problem_text(const problem& p);
 // The problem as one JSON object on one line, for tools (--check --json).

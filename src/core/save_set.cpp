@@ -16,6 +16,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/diagnostics.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 
@@ -247,7 +248,7 @@ bool recover_save_folder() {
         if (!record.valid) {
             // Records are renamed into place whole, so only a hand or a failing disk makes one
             // like this; what it names is not trusted, and the files stay as they are.
-            log_and_print("save: the commit record " + record_path + " is damaged (" + record.problem +
+            log_event(plat::log_level::warning, "save", "the commit record " + record_path + " is damaged (" + record.problem +
                           "); the saves stay as they were before it");
             plat::delete_file(record_path);
         } else {
@@ -287,16 +288,5 @@ std::string stored_file_name(const std::string& name, uint64_t number) {
     return name + std::string(stored_infix) + std::to_string(number);
 }
 
-void log_and_print(std::string_view line) {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    // Without its folder the log is not kept; trying would only add a second complaint.
-    const std::string& log_path = g.log.log_path;
-    const size_t slash = log_path.find_last_of("/\\");
-    if (slash != std::string::npos && !plat::directory_exists(log_path.substr(0, slash + 1))) return;
-    plat::line_writer log;
-    if (!log.append(log_path)) return;
-    log.write_line(std::string(line));
-    log.close();
-}
 
 }  // namespace velmoor

@@ -48,7 +48,5 @@ std::string commit_record_text(uint64_t number, const std::vector<staged_file>& 
 // The name a file of commit number has until the commit is put in place.
 std::string stored_file_name(const std::string& name, uint64_t number);
 
-// One line on stderr and in the engine log file (when its folder exists).
-void log_and_print(std::string_view line);
 
 }  // namespace velmoor

@@ -72,7 +72,7 @@ constexpr int exit_second_game = 3;
 // Another game holds the save folder: say so where the player looks, and end.
 [[noreturn]] void refuse_second_game() {
     const std::string& dir = g.settings.engine_snap_shot;
-    std::fprintf(stderr, "velmoor: another game is running on the save folder %s; this one ends\n", dir.c_str());
+    plat::log_line(plat::log_level::error, "", "another game is running on the save folder " + dir + "; this one ends");
     plat::message_box("Velmoor", " Another game is running on the save folder\r " + dir +
                                      "\r End it first: two games on one folder would overwrite each other's saves.",
                       plat::box_buttons::ok);
@@ -87,9 +87,9 @@ std::string world_to_load(const std::string& name) {
     std::string shown;
     for (const char c : name.substr(0, 200)) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
     if (!plain_file_name(name)) {
-        log_and_print("world: \"" + shown + "\" is no world file name; the title is shown instead");
+        log_event(plat::log_level::warning, "world", "\"" + shown + "\" is no world file name; the title is shown instead");
     } else {
-        log_and_print("world: " + shown + " is not in the world list (" + g.settings.world_source + g.settings.world_map +
+        log_event(plat::log_level::warning, "world", "" + shown + " is not in the world list (" + g.settings.world_source + g.settings.world_map +
                       "); the title is shown instead");
         plat::message_box("!ATTENTION! ****ENGINE INFORMATION*****",
                           "*****WORLD NOT FOUND******\r" + shown + "\rCHECK:" + g.log.log_path, plat::box_buttons::ok);
@@ -219,7 +219,7 @@ void main_loop_pass() {
 // run goes on.
 static void write_output(bool dump, const std::string& path) {
     if (dump ? write_state_dump(path) : plat::save_screenshot(path)) return;
-    std::fprintf(stderr, "velmoor: cannot write the %s %s\n", dump ? "dump" : "screenshot", path.c_str());
+    plat::log_line(plat::log_level::error, "", std::string("cannot write the ") + (dump ? "dump " : "screenshot ") + path);
 }
 
 // A hardware fault abandons the step that raised it and goes to the error handler, which logs it

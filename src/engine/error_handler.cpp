@@ -39,7 +39,7 @@ static void keep_journal_of_run() {
 
 void install_runtime_error_handler() {
     std::set_terminate([] {
-        std::fprintf(stderr, "velmoor: uncaught exception\n");
+        plat::log_line(plat::log_level::error, "", "uncaught exception");
         handle_runtime_error();
     });
 }
@@ -48,7 +48,7 @@ void handle_runtime_error(const std::string& missing) {
     bool world_loaded = !g.world.objects.empty();
     // The question alone does not say what is missing; the terminal and the exit status do.
     if (!world_loaded)
-        std::fprintf(stderr, "velmoor: missing data: %s\n", missing.empty() ? "(not known)" : missing.c_str());
+        plat::log_line(plat::log_level::error, "", "missing data: " + (missing.empty() ? std::string("(not known)") : missing));
     plat::box_answer answer;
     if (world_loaded) {
         write_log_entry(current_logged_object());

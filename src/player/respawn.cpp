@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/data_directory.h"
+#include "core/diagnostics.h"
 #include "core/numbers.h"
 #include "core/save_set.h"
 #include "engine/engine_state.h"
@@ -62,7 +63,7 @@ void save_failed(const failure_words& why, const std::string& line, bool tell) {
 // would write a file that no world reads, or one outside the folder.
 bool snapshot_name(const std::string& world_name) {
     if (world_name_known(world_name)) return true;
-    log_and_print("save: \"" + world_name + "\" is no world of the world list; no snapshot is saved under it");
+    log_event(plat::log_level::warning, "save", "\"" + world_name + "\" is no world of the world list; no snapshot is saved under it");
     return false;
 }
 
@@ -71,7 +72,7 @@ bool snapshot_name(const std::string& world_name) {
 bool compass_world(std::string_view line) {
     if (line.size() <= 1) return false;
     if (plain_file_name(line)) return true;
-    log_and_print("save: the respawn marker " + data_path(compass_name) + " names \"" + std::string(line) +
+    log_event(plat::log_level::warning, "save", "the respawn marker " + data_path(compass_name) + " names \"" + std::string(line) +
                   "\", which is no world file name; there is no game to continue");
     return false;
 }
@@ -83,7 +84,7 @@ std::string data_path(const std::string& name) { return g.settings.engine_snap_s
 void report_save_failure(const std::string& reason) {
     if (g.run.saving_failed) return;
     g.run.saving_failed = 1;
-    log_and_print("save: " + reason + "; the game goes on without saving");
+    log_event(plat::log_level::warning, "save", reason + "; the game goes on without saving");
 }
 
 bool save_folder_writable(bool tell) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/diagnostics.h"
 #include "core/save_set.h"
 #include "engine/engine_state.h"
 #include "events/screen_message.h"
@@ -22,11 +23,11 @@ bool destination_known(int n, const std::string& destination) {
     if (world_name_known(destination)) return true;
     const std::string row = "the link of portal " + std::to_string(n) + " in " + g.run.current_world;
     if (!plain_file_name(destination)) {
-        log_and_print("world: " + row + " leads to \"" + destination + "\", which is no world file name; the title is shown instead");
+        log_event(plat::log_level::warning, "world", "" + row + " leads to \"" + destination + "\", which is no world file name; the title is shown instead");
         g.run.next_world = intro_world;
         return false;
     }
-    log_and_print("world: " + row + " leads to " + destination + ", which is not in the world list");
+    log_event(plat::log_level::warning, "world", "" + row + " leads to " + destination + ", which is not in the world list");
     raise_screen_message("Dieser Weg führt nirgendwohin: " + destination + " fehlt",
                          "This way leads nowhere: " + destination + " is missing", false);
     return false;

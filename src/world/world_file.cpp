@@ -256,7 +256,7 @@ void read_world_file(const std::string& file_name) {
         if (damage.empty()) return;
         // Half a world, or a world that must come back whole, is no world to play: the source
         // file is read instead, and a damaged snapshot counts as a problem of the load.
-        log_and_print("world: the snapshot " + path + " " + damage + "; the world file " + source +
+        log_event(plat::log_level::warning, "world", "the snapshot " + path + " " + damage + "; the world file " + source +
                       " is read instead");
         if (!keeps_none) {
             g.log.errors_detected = 1;

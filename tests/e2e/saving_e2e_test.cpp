@@ -353,7 +353,7 @@ TEST_F(SavingE2E, ASecondGameOnTheSameSaveFolderEndsAtOnce) {
 
     const test_support::run_result second = run_game("town.worldmap", save_keys(2), 10);
     EXPECT_EQ(second.exit_code, 3) << second.output;
-    EXPECT_NE(second.output.find("velmoor: another game is running on the save folder " + data), std::string::npos)
+    EXPECT_NE(second.output.find("velmoor: error: another game is running on the save folder " + data), std::string::npos)
         << second.output;
     EXPECT_NE(second.output.find("Another game is running on the save folder"), std::string::npos)  // the box
         << second.output;

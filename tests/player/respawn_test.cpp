@@ -415,7 +415,7 @@ TEST_F(Saving, AnUnwritableDataDirectoryKeepsTheGamePlayableWithoutSaving) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(g.run.saving_failed, 1);
     // One line, once: on stderr and in the engine log.
-    const std::string line = "save: the data directory " + g.settings.engine_snap_shot +
+    const std::string line = "velmoor: warning: save: the data directory " + g.settings.engine_snap_shot +
                              " cannot be written; the game goes on without saving\n";
     EXPECT_EQ(err, line);
     EXPECT_EQ(split_crlf(read_file(g.log.log_path)), std::vector<std::string>{line.substr(0, line.size() - 1)});
