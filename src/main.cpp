@@ -23,12 +23,23 @@
 #define VELMOOR_INSTALLED_DATA "../share/velmoor"
 #endif
 
+namespace {
+
+// An error of the run's start, as every line the engine prints: "velmoor: error: TEXT", followed by
+// the usage line where the arguments are at fault.
+void say_error(const std::string& text, bool with_usage) {
+    plat::log_line(plat::log_level::error, "", text);
+    if (with_usage) plat::log_raw(velmoor::usage_text());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace velmoor;
     command_line options;
     std::string error;
     if (!parse_command_line(argc, argv, options, error)) {
-        std::fprintf(stderr, "velmoor: %s\n%s\n", error.c_str(), usage_text());
+        say_error(error, true);
         return 2;
     }
     // Help, version and the controls in effect need neither data nor a window.
@@ -50,7 +61,7 @@ int main(int argc, char** argv) {
         if (options.listing == "links" && !tree.empty()) use_links_of_tree(tree + "/");
         const std::optional<std::string> listing = engine_listing(options.listing);
         if (!listing) {
-            std::fprintf(stderr, "velmoor: no listing %s\n%s\n", options.listing.c_str(), usage_text());
+            say_error("no listing " + options.listing, true);
             return 2;
         }
         std::fwrite(listing->data(), 1, listing->size(), stdout);
@@ -63,18 +74,18 @@ int main(int argc, char** argv) {
         if (!path->empty() && (*path)[0] != '/') *path = start_dir + *path;
     // A journal as an input script needs nothing but the journal.
     if (!options.to_script_path.empty() && options.replay_path.empty()) {
-        std::fprintf(stderr, "velmoor: --to-script needs --replay FILE\n%s\n", usage_text());
+        say_error("--to-script needs --replay FILE", true);
         return 2;
     }
     if (!options.to_script_path.empty()) {
         std::string script;
         if (!plat::journal_to_script(options.replay_path, script, error)) {
-            std::fprintf(stderr, "velmoor: %s\n", error.c_str());
+            say_error(error, false);
             return 2;
         }
         plat::line_writer out;
         if (!out.create(options.to_script_path)) {
-            std::fprintf(stderr, "velmoor: cannot write %s\n", options.to_script_path.c_str());
+            say_error("cannot write " + options.to_script_path, false);
             return 1;
         }
         out.write_text(script);
@@ -85,7 +96,7 @@ int main(int argc, char** argv) {
     if (!options.replay_path.empty()) {
         plat::journal_head head;
         if (!plat::read_journal_head(options.replay_path, head, error)) {
-            std::fprintf(stderr, "velmoor: %s\n%s\n", error.c_str(), usage_text());
+            say_error(error, true);
             return 2;
         }
         for (const auto& [name, value] : head.options) {
@@ -101,7 +112,7 @@ int main(int argc, char** argv) {
     if (data_dir.empty() && !plat::file_exists("data/ini/ini.ini"))
         data_dir = default_data_tree(plat::executable_directory(), VELMOOR_INSTALLED_DATA, VELMOOR_BUNDLED_DATA);
     if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) {
-        std::fprintf(stderr, "velmoor: cannot enter the data directory %s\n%s\n", data_dir.c_str(), usage_text());
+        say_error("cannot enter the data directory " + data_dir, true);
         return 2;
     }
     // The check reads the data tree headless and ends; it writes nothing.
@@ -109,7 +120,7 @@ int main(int argc, char** argv) {
         plat::init_options init;
         init.backend = plat::backend_kind::headless;
         if (!plat::init(init)) {
-            std::fprintf(stderr, "velmoor: %s\n", plat::last_error().c_str());
+            say_error(plat::last_error(), false);
             return 1;
         }
         const int code = run_check(options.json);
@@ -128,10 +139,10 @@ int main(int argc, char** argv) {
     if (!plat::init(init)) {
         // A bad input script is an argument error; a missing display is not.
         if (options.input_script.empty() || plat::last_error().find("script") == std::string::npos) {
-            std::fprintf(stderr, "velmoor: %s\n", plat::last_error().c_str());
+            say_error(plat::last_error(), false);
             return 1;
         }
-        std::fprintf(stderr, "velmoor: %s\n%s\n", plat::last_error().c_str(), usage_text());
+        say_error(plat::last_error(), true);
         return 2;
     }
     // Every run keeps a journal: the one asked for, else a temporary one that the error handler
@@ -142,12 +153,12 @@ int main(int argc, char** argv) {
     if (options.frames >= 0) recorded.emplace_back("frames", std::to_string(options.frames));
     if (!options.replay_path.empty()) {
         if (!plat::start_replay(options.replay_path)) {
-            std::fprintf(stderr, "velmoor: %s\n%s\n", plat::last_error().c_str(), usage_text());
+            say_error(plat::last_error(), true);
             return 2;
         }
     } else if (!options.record_path.empty()) {
         if (!plat::start_recording(options.record_path, recorded, false)) {
-            std::fprintf(stderr, "velmoor: %s\n%s\n", plat::last_error().c_str(), usage_text());
+            say_error(plat::last_error(), true);
             return 2;
         }
     } else {
