@@ -6,8 +6,10 @@
 // is kept, so a modal wait can show that frame again without a drawing surface of its own.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
+#include "platform/hidden_sprites.h"
 #include "platform/platform_internal.h"
 
 namespace plat::detail {
@@ -108,21 +110,99 @@ batch_item bounds_of(const draw_command& c) {
     return {c.texture, cx - rx - 1, cy - ry - 1, cx + rx + 1, cy + ry + 1};
 }
 
+// Surface pixels as one bit each, 64 to a word, row by row.
+struct pixel_area {
+    int64_t x0, y0, x1, y1;  // half open; empty when x0 >= x1 or y0 >= y1
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// The pixels a sprite may shade, cut to the surface: an unturned copy shades exactly its
+// rectangle, a turned one stays within its bounds (with their rounding margin).
+pixel_area shaded_area(const draw_command& c) {
+    pixel_area a{};
+    if (c.angle == 0.0f) {
+        a = {c.x, c.y, int64_t(c.x) + c.w, int64_t(c.y) + c.h};
+    } else {
+        const batch_item b = bounds_of(c);
+        a = {static_cast<int64_t>(std::floor(b.x0)) - 1, static_cast<int64_t>(std::floor(b.y0)) - 1,
+             static_cast<int64_t>(std::ceil(b.x1)) + 1, static_cast<int64_t>(std::ceil(b.y1)) + 1};
+    }
+    a.x0 = std::max<int64_t>(a.x0, 0);
+    a.y0 = std::max<int64_t>(a.y0, 0);
+    a.x1 = std::min<int64_t>(a.x1, platform.internal_w);
+    a.y1 = std::min<int64_t>(a.y1, platform.internal_h);
+    return a;
+}
+
+// Bits x0..x1-1 of a row's word w.
+uint64_t row_mask(int64_t w, int64_t x0, int64_t x1) {
+    const int64_t lo = std::max<int64_t>(x0 - w * 64, 0), hi = std::min<int64_t>(x1 - w * 64, 64);
+    if (lo >= hi) return 0;
+    const uint64_t upto = hi == 64 ? ~uint64_t(0) : (uint64_t(1) << hi) - 1;
+    return upto & ~((uint64_t(1) << lo) - 1);
+}
+
+// Whether every pixel of a is covered (cover false), or covers them (cover true).
+bool walk_area(const pixel_area& a, bool cover) {
+    const int64_t words = (platform.internal_w + 63) / 64;
+    for (int64_t y = a.y0; y < a.y1; ++y) {
+        uint64_t* row = platform.covered.data() + y * words;
+        for (int64_t w = a.x0 / 64; w <= (a.x1 - 1) / 64; ++w) {
+            const uint64_t mask = row_mask(w, a.x0, a.x1);
+            if (cover) row[w] |= mask;
+            else if ((row[w] & mask) != mask) return false;
+        }
+    }
+    return true;
+}
+
+// Marks in platform.hidden the sprites of [from, to) whose every shaded pixel an opaque, unturned
+// sprite drawn after them paints over, and those wholly off the surface: leaving them out changes
+// no pixel (an opaque picture at full intensity blends to itself), and saves their shading, which
+// on a renderer without a GPU is the cost of a frame.
+void find_hidden_sprites(size_t from, size_t to) {
+    std::vector<uint8_t>& hidden = platform.hidden;
+    hidden.assign(to - from, 0);
+    const int64_t words = (platform.internal_w + 63) / 64;
+    if (!platform.hide_covered || words <= 0 || platform.internal_h <= 0) return;
+    bool covering = false;
+    for (size_t k = to; k-- > from;) {
+        const draw_command& c = platform.commands[k];
+        if (c.what != draw_command::kind::sprite) continue;
+        const pixel_area a = shaded_area(c);
+        if (a.empty() || (covering && walk_area(a, false))) {
+            hidden[k - from] = 1;
+            continue;
+        }
+        // c.blend is false only for an opaque picture at full intensity, unturned.
+        if (c.blend || c.angle != 0.0f || c.a != 255 || !c.texture) continue;
+        if (!covering) platform.covered.assign(static_cast<size_t>(words * platform.internal_h), 0);
+        covering = true;
+        walk_area(a, true);
+    }
+}
+
 // The sprite commands from `from` on, up to the next command of another kind, as one geometry call
 // per batch of one texture; returns the index after them.
-size_t run_gpu_sprites(size_t from, size_t to) {
+size_t run_gpu_sprites(size_t from, size_t to, size_t run_from) {
     size_t end = from;
     while (end < to && platform.commands[end].what == draw_command::kind::sprite) ++end;
     std::vector<batch_item>& items = platform.batch_items;
+    std::vector<uint32_t>& commands = platform.batch_commands;
     items.clear();
-    for (size_t k = from; k < end; ++k) items.push_back(bounds_of(platform.commands[k]));
+    commands.clear();
+    for (size_t k = from; k < end; ++k) {
+        if (platform.hidden[k - run_from]) continue;
+        items.push_back(bounds_of(platform.commands[k]));
+        commands.push_back(static_cast<uint32_t>(k));
+    }
     std::vector<SDL_Vertex>& vertices = platform.batch_vertices;
     std::vector<int>& indices = platform.batch_indices;
     for (const sprite_batch& batch : platform.batches.group(items, platform.internal_w, platform.internal_h)) {
         vertices.clear();
         indices.clear();
         for (uint32_t member : batch.members) {
-            const draw_command& c = platform.commands[from + member];
+            const draw_command& c = platform.commands[commands[member]];
             if (oversized(c)) append_cut(c, vertices, indices);
             else append_quad(c, vertices, indices);
         }
@@ -161,6 +241,8 @@ void run_software_sprite(const draw_command& c) {
 }
 
 void run_commands(size_t from, size_t to) {
+    if (from >= to) return;  // keeps what the last run hid, for sprites_hidden
+    find_hidden_sprites(from, to);
     for (size_t k = from; k < to;) {
         const draw_command& c = platform.commands[k];
         switch (c.what) {
@@ -183,10 +265,10 @@ void run_commands(size_t from, size_t to) {
         }
         case draw_command::kind::sprite:
             if (platform.gpu) {
-                k = run_gpu_sprites(k, to);
+                k = run_gpu_sprites(k, to, from);
                 continue;
             }
-            run_software_sprite(c);
+            if (!platform.hidden[k - from]) run_software_sprite(c);
             break;
         }
         ++k;
@@ -237,3 +319,16 @@ void forget_commands() {
 }
 
 }  // namespace plat::detail
+
+namespace plat {
+
+void hide_covered_sprites(bool on) {
+    detail::platform.hide_covered = on;
+}
+
+size_t sprites_hidden() {
+    const std::vector<uint8_t>& hidden = detail::platform.hidden;
+    return static_cast<size_t>(std::count(hidden.begin(), hidden.end(), uint8_t(1)));
+}
+
+}  // namespace plat

@@ -274,6 +274,10 @@ struct platform_state {
     std::vector<int> batch_indices;
     std::vector<batch_item> batch_items;     // scratch: the sprites of one run of sprite commands
     batch_grouper batches;                   // groups them by texture
+    std::vector<uint32_t> batch_commands;    // scratch: the command index of each batch item
+    std::vector<uint64_t> covered;           // scratch: one bit per surface pixel that an opaque sprite drawn later covers
+    std::vector<uint8_t> hidden;             // scratch: per command of a run, 1 when later opaque sprites hide it whole
+    bool hide_covered = true;                // leave hidden sprites out (off only to compare frames)
     std::vector<uint8_t> frame;         // last presented frame, RGBA rows
     bool frame_valid = false;           // frame holds a presented frame
     bool keep_frames = true;            // flip copies every presented frame for screenshots
