@@ -1,4 +1,5 @@
-// Cost of the HUD and of finishing a frame on the headless backend at the demo's 1280 x 720.
+// Cost of the HUD and of finishing a frame on the headless backend at the demo's 1280 x 720, over a
+// world of tiles drawn before each frame.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -73,6 +74,15 @@ public:
         g.run.game_state = state_playing;
         g.run.world_ready = 1;
         update_bars();
+        solid_png("tile.png", 64, 64);
+        tile_ = plat::load_sprite((dir_ / "hud" / "tile.png").string(), false);
+    }
+    // What the world pass would have queued before the frame is finished: the screen covered by
+    // 64 x 64 tiles, one in four half transparent.
+    void draw_world() const {
+        int k = 0;
+        for (int y = 0; y < 720; y += 64)
+            for (int x = 0; x < 1280; x += 64) plat::draw_sprite(tile_, x, y, ++k % 4 == 0 ? 128 : 255);
     }
     ~hud_scene() {
         plat::shutdown();
@@ -88,30 +98,45 @@ private:
         plat::write_png_rgba((dir_ / "hud" / name).string(), w, h, rgba);
     }
     std::filesystem::path dir_;
+    plat::sprite tile_ = 0;  // the world's one tile picture
 };
 
+// The HUD queued and drawn: each frame is flipped, so the queue never grows past one frame.
 void BM_DrawHud(benchmark::State& state) {
     hud_scene scene;
-    for (auto _ : state) draw_hud();
+    plat::keep_presented_frames(false);
+    for (auto _ : state) {
+        draw_hud();
+        plat::flip();
+    }
+    plat::keep_presented_frames(true);
 }
 BENCHMARK(BM_DrawHud)->Unit(benchmark::kMicrosecond);
 
-// finish_frame in the playing state: the HUD, the flip and the frame count. Argument 1 keeps a
-// copy of each presented frame for screenshots, as runs with --screenshot do; 0 is a normal run.
+// finish_frame in the playing state over the world: the HUD, the flip and the frame count.
+// Argument 1 keeps a copy of each presented frame for screenshots, as runs with --screenshot do;
+// 0 is a normal run.
 void BM_FinishFramePlaying(benchmark::State& state) {
     hud_scene scene;
     plat::keep_presented_frames(state.range(0) != 0);
-    for (auto _ : state) finish_frame();
+    for (auto _ : state) {
+        scene.draw_world();
+        finish_frame();
+    }
     plat::keep_presented_frames(true);
 }
 BENCHMARK(BM_FinishFramePlaying)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The same frame without the HUD (NPC text state): what the flip alone costs.
+// The same world frame without the HUD (NPC text state, no text open): the difference to
+// BM_FinishFramePlaying/0 is what the HUD adds to a frame.
 void BM_FinishFrameWithoutHud(benchmark::State& state) {
     hud_scene scene;
     plat::keep_presented_frames(false);
     g.run.game_state = state_npc_text;
-    for (auto _ : state) finish_frame();
+    for (auto _ : state) {
+        scene.draw_world();
+        finish_frame();
+    }
     plat::keep_presented_frames(true);
 }
 BENCHMARK(BM_FinishFrameWithoutHud)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,11 @@
 // JSON dump of the engine state, written from the field tables of state_fields.h.
 #include "engine/state_dump.h"
 
-#include <fstream>
+#include <charconv>
+#include <functional>
+#include <cmath>
+#include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -32,6 +36,8 @@ class state_writer {
 public:
     // List positions of the records, for the draw list's references.
     std::unordered_map<const map_object*, size_t> positions;
+    // The text of an undefined record's definition part, made at the first such record.
+    std::string default_details;
 
     json value(const compact_text& t) const { return std::string(t.view()); }
     json value(const shared_text& t) const { return std::string(t.view()); }
@@ -62,6 +68,99 @@ public:
             static_assert(std::is_arithmetic_v<T>, "a field type the dump does not know");
             return v;
         }
+    }
+
+    // The same text as text_of(value(v), -1), written straight into out: a world of 100 000
+    // records would otherwise build ~19 million json values only to print them once.
+    void write(std::string& out, std::string_view t) const { write_text(out, t); }
+    void write(std::string& out, const compact_text& t) const { write_text(out, t.view()); }
+    void write(std::string& out, const shared_text& t) const { write_text(out, t.view()); }
+    void write(std::string& out, const std::string& t) const { write_text(out, t); }
+    template <class T>
+    void write(std::string& out, const T& v) const {
+        if constexpr (std::is_same_v<T, bool>) {
+            out += v ? "true" : "false";
+        } else if constexpr (std::is_enum_v<T>) {
+            write(out, static_cast<std::underlying_type_t<T>>(v));
+        } else if constexpr (std::is_integral_v<T>) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+            out.append(digits, static_cast<size_t>(end - digits));
+        } else if constexpr (std::is_floating_point_v<T>) {
+            // nlohmann's own shortest form, so that numbers read back exactly as before.
+            const double d = static_cast<double>(v);
+            if (!std::isfinite(d)) {
+                out += "null";
+                return;
+            }
+            char digits[64];
+            const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, d);
+            out.append(digits, static_cast<size_t>(end - digits));
+        } else if constexpr (std::is_array_v<T>) {
+            out += '[';
+            bool first = true;
+            for (const auto& e : v) {
+                if (!first) out += ',';
+                first = false;
+                write(out, e);
+            }
+            out += ']';
+        } else {
+            out += text_of(value(v), -1);  // nested tables and references: rare in records
+        }
+    }
+    // Plain printable ASCII needs no escaping; anything else goes through the json escaper, which
+    // also replaces invalid UTF-8.
+    static void write_text(std::string& out, std::string_view t) {
+        for (unsigned char c : t)
+            if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') {
+                out += json(std::string(t)).dump(-1, ' ', false, json::error_handler_t::replace);
+                return;
+            }
+        out += '"';
+        out += t;
+        out += '"';
+    }
+    template <class S>
+    void write_fields(std::string& out, const S& s) const {
+        out += '{';
+        bool first = true;
+        visit_fields(s, [&](const char* name, const auto& v) { write_member(out, first, name, v); });
+        out += '}';
+    }
+    // ,"name":value; field names are plain identifiers.
+    template <class T>
+    void write_member(std::string& out, bool& first, const char* name, const T& v) const {
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        out += name;
+        out += "\":";
+        write(out, v);
+    }
+    // One record's line. An undefined record reads the one shared set of defaults, whose text is
+    // the same for every such record: it is written once and copied.
+    void write_object(std::string& out, const map_object& o) {
+        const std::less<const void*> before;
+        const object_details& defaults = no_details();
+        const void* defaults_end = &defaults + 1;
+        bool first = true;
+        bool defaults_written = false;
+        out += '{';
+        visit_fields(o, [&](const char* name, const auto& v) {
+            if (!before(&v, &defaults) && before(&v, defaults_end)) {
+                if (defaults_written) return;
+                defaults_written = true;
+                if (default_details.empty()) write_fields(default_details, defaults);
+                if (default_details.size() <= 2) return;  // "{}"
+                if (!first) out += ',';
+                first = false;
+                out.append(default_details, 1, default_details.size() - 2);
+                return;
+            }
+            write_member(out, first, name, v);
+        });
+        out += '}';
     }
 
     template <class S>
@@ -173,30 +272,44 @@ json state_groups(const state_writer& w) {
 bool write_state_dump(const std::string& path) {
     state_writer w;
     size_t position = 0;
+    w.positions.reserve(g.world.objects.size());
     for (const map_object& o : g.world.objects.items()) w.positions.emplace(&o, position++);
 
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file) return false;
+    bool ok = true;
+    std::string out;
+    // Written in blocks of about a megabyte, so a big world's dump is never held whole.
+    const auto flush = [&] {
+        if (!out.empty() && std::fwrite(out.data(), 1, out.size(), file.get()) != out.size()) ok = false;
+        out.clear();
+    };
     // Groups one key per line; each object on one line, so that a world of thousands of records
     // stays a file one can page and grep.
-    out << "{\n";
+    out += "{\n";
     const json groups = state_groups(w);
     for (const auto& [key, group] : groups.items()) {
-        out << ' ' << json(key).dump() << ": ";
+        out += ' ';
+        out += json(key).dump();
+        out += ": ";
         for (char c : text_of(group, 1)) {
-            out << c;
-            if (c == '\n') out << ' ';  // one level deeper than the groups themselves
+            out += c;
+            if (c == '\n') out += ' ';  // one level deeper than the groups themselves
         }
-        out << ",\n";
+        out += ",\n";
     }
-    out << " \"objects\": [";
+    out += " \"objects\": [";
     const char* separator = "\n  ";
     for (const map_object& o : g.world.objects.items()) {
-        out << separator << text_of(w.fields(o), -1);
+        out += separator;
+        w.write_object(out, o);
         separator = ",\n  ";
+        if (out.size() >= (1u << 20)) flush();
     }
-    out << "\n ]\n}\n";
-    return static_cast<bool>(out);
+    out += "\n ]\n}\n";
+    flush();
+    if (std::fflush(file.get()) != 0) ok = false;
+    return ok;
 }
 
 }  // namespace velmoor
