@@ -230,6 +230,9 @@ pid_t start_game(const temp_dir& tree, const std::vector<std::string>& args) {
     if (pid != 0) return pid;
     if (chdir(tree.dir().c_str()) != 0) _exit(120);
     setenv("XDG_DATA_HOME", (tree / "profile").c_str(), 1);
+    // The run's journal and its other user files stay in the scratch tree too.
+    setenv("XDG_STATE_HOME", (tree / "state").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (tree / "config").c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string me = std::to_string(getpid());
     setenv("VELMOOR_FIRST_PID", me.c_str(), 1);
@@ -285,6 +288,9 @@ std::vector<std::string> with_script(const temp_dir& tree, const scripted_run& r
 // first process: the new game that the error handler starts ends at once).
 int run_once(const temp_dir& tree, const scripted_run& run, std::vector<std::pair<std::string, std::string>> faults) {
     if (run.fault) faults.emplace_back("VELMOOR_FAULT_ON_OPEN", "fault_point.json");
+    // Only the save folder's renames and deletions are the steps of a save; the run's journal and
+    // log come and go on their own.
+    faults.emplace_back("VELMOOR_STEP_FOLDER", tree / "profile/velmoor/");
     const save_faults::preloaded preload(faults);
     return wait_for(start_game(tree, with_script(tree, run)));
 }

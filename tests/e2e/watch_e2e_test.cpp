@@ -88,7 +88,8 @@ public:
 
 TEST_F(Watch, ARewrittenWorldFileIsReadAgainAndThePlayerStays) {
     write_world("field.worldmap", {{"player.def", 100, 100}, {"coin.def", 140, 100}});
-    const std::string command = "cd '" + tree.dir() + "' && XDG_DATA_HOME='" + (tree / "profile") + "' exec '" +
+    const std::string command = "cd '" + tree.dir() + "' && XDG_DATA_HOME='" + (tree / "profile") + "' XDG_STATE_HOME='" +
+                                (tree / "state") + "' XDG_CONFIG_HOME='" + (tree / "config") + "' exec '" +
                                 VELMOOR_BINARY + "' --headless --watch --world field.worldmap --dump '" + dump_path() + "'";
     running_game run(command);
     ASSERT_GT(run.pid, 0);

@@ -74,7 +74,13 @@ std::string wav_bytes(int ms, uint32_t rate) {
 }
 
 run_result run_velmoor(const std::string& args, const std::string& work_dir, const std::string& profile_dir) {
-    std::string command = "cd '" + work_dir + "' && XDG_DATA_HOME='" + profile_dir +
+    // The user's other folders go below the profile too, unless the test has set them: no run
+    // reads or writes the real ones (controls, the engine log and journals, screenshots).
+    std::string folders;
+    for (const auto& [name, sub] : {std::pair{"XDG_STATE_HOME", "/state"}, std::pair{"XDG_CONFIG_HOME", "/config"},
+                                    std::pair{"XDG_PICTURES_DIR", "/pictures"}})
+        if (!std::getenv(name)) folders += std::string(name) + "='" + profile_dir + sub + "' ";
+    std::string command = "cd '" + work_dir + "' && " + folders + "XDG_DATA_HOME='" + profile_dir +
                           "' SDL_AUDIODRIVER=dummy '" VELMOOR_BINARY "' " + args + " 2>&1";
     run_result result;
     FILE* pipe = popen(command.c_str(), "r");

@@ -55,7 +55,14 @@ static void log_step(const char* kind, const char* a, const char* b) {
     close(fd);
 }
 
+/* Whether a path lies in the folder whose steps count (every path when none is named). */
+static int in_step_folder(const char* path) {
+    const char* folder = getenv("VELMOOR_STEP_FOLDER");
+    return !folder || !*folder || (path && strncmp(path, folder, strlen(folder)) == 0);
+}
+
 static void step(const char* kind, const char* a, const char* b) {
+    if (!in_step_folder(a) && !(b && in_step_folder(b))) return;
     ++steps_seen;
     if (steps_seen == number_from("VELMOOR_KILL_AT_STEP")) kill(getpid(), SIGKILL);
     log_step(kind, a, b);
