@@ -56,22 +56,10 @@ private:
     std::vector<saved> saved_;
 };
 
-struct outcome {
-    test_support::run_result run;
-    json dump;
-};
+using outcome = test_support::scripted_outcome;
 
 outcome run_script(const temp_dir& tree, const std::string& script, int frames, const std::string& world = "town.worldmap") {
-    tree.write("input.txt", script);
-    const std::string dump_path = tree / "dump.json";
-    std::filesystem::remove(dump_path);
-    outcome o;
-    o.run = test_support::run_velmoor("--headless --frames " + std::to_string(frames) + " --world " + world +
-                                          " --input '" + tree.file("input.txt") + "' --dump '" + dump_path + "'",
-                                      tree.dir(), tree / "profile");
-    const std::string text = read_file(dump_path);
-    if (!text.empty()) o.dump = json::parse(text);
-    return o;
+    return test_support::run_scripted(tree, world, script, frames);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/game_fixture.h"
 #include "support/pictures.h"
 #include "support/test_support.h"
 
@@ -38,22 +39,10 @@ struct run_case {
     int controller_connected;  // -1: not checked
 };
 
-struct outcome {
-    test_support::run_result run;
-    json dump;
-};
+using outcome = test_support::scripted_outcome;
 
 outcome run_script(const temp_dir& tree, const std::string& world, const std::string& script, int frames) {
-    tree.write("input.txt", script);
-    const std::string dump_path = tree / "dump.json";
-    std::filesystem::remove(dump_path);
-    outcome o;
-    o.run = test_support::run_velmoor("--headless --frames " + std::to_string(frames) + " --world " + world +
-                                          " --input '" + tree.file("input.txt") + "' --dump '" + dump_path + "'",
-                                      tree.dir(), tree / "profile");
-    const std::string text = read_file(dump_path);
-    if (!text.empty()) o.dump = json::parse(text);
-    return o;
+    return test_support::run_scripted(tree, world, script, frames);
 }
 
 }  // namespace

@@ -19,6 +19,19 @@ std::string fixture_world(const std::vector<placed>& objects, const std::string&
     return text;
 }
 
+scripted_outcome run_scripted(const temp_dir& tree, const std::string& world, const std::string& script, int frames) {
+    tree.write("input.txt", script);
+    const std::string dump_path = tree / "dump.json";
+    std::filesystem::remove(dump_path);
+    scripted_outcome o;
+    o.run = run_velmoor("--headless --frames " + std::to_string(frames) + " --world " + world + " --input '" +
+                            tree.file("input.txt") + "' --dump '" + dump_path + "'",
+                        tree.dir(), tree / "profile");
+    const std::string text = read_file(dump_path);
+    if (!text.empty()) o.dump = nlohmann::json::parse(text);
+    return o;
+}
+
 void game_fixture::SetUp() {
     write_minimal_tree(tree, "GRAPHIC_PATH\ndata/gfx/\n" + extra_config_);
     write_picture(tree / "data/gfx/box.png", 8, 8, {200, 120, 40});

@@ -21,6 +21,14 @@ std::string offsets(int x, int y);
 // then each object as an 8 x 8 element.
 std::string fixture_world(const std::vector<placed>& objects, const std::string& head = offsets(0, 0));
 
+// A headless run of the binary in `world` with an input script, and the dump it wrote at its end
+// (null when it wrote none).
+struct scripted_outcome {
+    run_result run;
+    nlohmann::json dump;
+};
+scripted_outcome run_scripted(const temp_dir& tree, const std::string& world, const std::string& script, int frames);
+
 class game_fixture : public ::testing::Test {
 protected:
     // Configuration lines added after the minimal tree's and GRAPHIC_PATH.
