@@ -11,6 +11,7 @@
 #include <regex>
 #include <string>
 
+#include "support/game_fixture.h"
 #include "support/pictures.h"
 #include "support/test_support.h"
 
