@@ -2,6 +2,7 @@
 // start-up more than anything else, and most are shown rarely.
 #include "events/screen_pictures.h"
 
+#include "core/localized_picture.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 
@@ -33,7 +34,9 @@ void name_screen_pictures() {
 plat::sprite screen_picture_sprite(screen_picture& picture) {
     if (!picture.tried) {
         picture.tried = 1;
-        if (!picture.file.empty()) picture.sprite = plat::load_sprite(picture.file, picture.opaque == 0);
+        // A picture with words may have its German twin beside it.
+        if (!picture.file.empty())
+            picture.sprite = plat::load_sprite(localized_picture(picture.file), picture.opaque == 0);
     }
     return picture.sprite;
 }

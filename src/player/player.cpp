@@ -61,7 +61,7 @@ void update_bars() {
         p.shield_max *= 1.01f;
         p.shield = p.shield_max;
         p.hp = p.hp_max;
-        raise_screen_message("Level Up!", "Level Up!", false);
+        raise_screen_message("Stufe aufgestiegen!", "Level Up!", false);
         play_player_event_sound(event_level_up);
         p.bars_dirty = 1;
     }

@@ -34,6 +34,21 @@ std::string number(float v) {
     return buffer;
 }
 
+// The words of the number texts, in the language of the texts (LANGUAGE DE: German).
+struct hud_labels {
+    const char* hp;
+    const char* level;
+    const char* shield;
+    const char* axe;
+    const char* quest;
+};
+
+const hud_labels& labels() {
+    static constexpr hud_labels english{"HP:", "LEVEL:", "SHIELD:", " AXE:", "QUEST:"};
+    static constexpr hud_labels german{"LP:", "STUFE:", "SCHILD:", " AXT:", "AUFTRAG:"};
+    return g.settings.language == language_german ? german : english;
+}
+
 void draw_bars() {
     const player_core_t& c = g.player_core;
     const float hx = c.player_health_bar_position_x, hy = c.player_health_bar_position_y;
@@ -74,16 +89,19 @@ void draw_hud_texts() {
     const player_t& p = g.player;
     const float hx = c.player_health_bar_position_x, hy = c.player_health_bar_position_y;
     const float shield_row = hy - 2 * static_cast<float>(c.player_shield_bar_height);
-    plat::draw_text(gui_font, px(hx), px(hy), "HP:" + number(p.hp) + " / " + number(p.hp_max), white);
+    const hud_labels& words = labels();
+    plat::draw_text(gui_font, px(hx), px(hy), words.hp + number(p.hp) + " / " + number(p.hp_max), white);
     plat::draw_text(gui_font, px(c.player_xp_bar_position_x), px(c.player_xp_bar_position_y),
-                    "LEVEL:" + number(p.level), white);
-    plat::draw_text(gui_font, px(hx), px(shield_row), "SHIELD:" + number(p.shield), white);
+                    words.level + number(p.level), white);
+    plat::draw_text(gui_font, px(hx), px(shield_row), words.shield + number(p.shield), white);
     // Half-way along the health bar.
     const float axe_x = hx + c.player_health_bar_width - c.player_health_bar_width / 2;
-    plat::draw_text(gui_font, px(axe_x), px(shield_row), " AXE:" + number(p.axe), white);
+    plat::draw_text(gui_font, px(axe_x), px(shield_row), words.axe + number(p.axe), white);
     if (g.world.switches.quest_system_active == 1)
         plat::draw_text(gui_font, px(c.player_quest_bar_position_x), px(c.player_quest_bar_position_y),
-                        "QUEST:" + number(g.world.switches.quests_done_shown) + "/" + number(g.world.switches.quests_total), white);
+                        words.quest + number(g.world.switches.quests_done_shown) + "/" +
+                            number(g.world.switches.quests_total),
+                        white);
     if (g.settings.show_version_info == 1)
         plat::draw_text(gui_font, 12, g.run.engine_internal_screen_h - 18, std::string("Velmoor: ") + credits_line,
                         white);

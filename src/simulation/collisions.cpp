@@ -196,7 +196,7 @@ void buy_from_crate() {
     if (f.price > g.player.gold) {
         const std::string amount = std::to_string(f.price);
         raise_screen_message("Ich habe nicht genug Goldmünzen....ich brauche: " + amount,
-                             "I have not anough gold coins....need: " + amount, true);
+                             "I have not enough gold coins....need: " + amount, true);
         return;
     }
     become_alternative_if_dead();
@@ -265,7 +265,7 @@ void run_step(contact_step step) {
     case s::spare_harmless: {
         const std::string_view npc = o->cd().npc_internal_name.view();
         if (!npc.empty() && npc.find("QUESTION") == std::string_view::npos) {
-            raise_screen_message("Ich moechte harmlose Bewohner nicht verletzen...",
+            raise_screen_message("Ich möchte harmlose Bewohner nicht verletzen...",
                                  "I do not want to hit harmless people...", false);
             collision_response(response_kind::pass);
         }
@@ -501,7 +501,7 @@ void set_gate_key() {
 void rest_at_save_point(bool with_sound) {
     player_t& p = g.player;
     if (p.in_fight == 1) {
-        raise_screen_message("Kann waehrend des Kampfes nicht rasten.", "Can not rest and recover , while in fight.",
+        raise_screen_message("Kann während des Kampfes nicht rasten.", "Can not rest and recover , while in fight.",
                              false);
         return;
     }
@@ -531,7 +531,7 @@ void collect_power_up() {
     p.axe += static_cast<float>(c.attack);
     if (c.defence > 0) raise_screen_message("Schild Power UP!", "Shield Power UP!", false);
     if (c.hp > 0) raise_screen_message("HP Power UP!", "HP Power UP!", false);
-    if (c.attack > 0) raise_screen_message("Axt Power UP", "Axe Power UP!", false);
+    if (c.attack > 0) raise_screen_message("Axt Power UP!", "Axe Power UP!", false);
     o->is_active = 0;
     o->d().collision = 0;
 }

@@ -17,10 +17,10 @@ void talk_to_npc() {
         return;
     }
     if (npc->cd().npc_internal_name.view() == "QUESTION_0")
-        raise_screen_message("Kann waehrend des Kampfes nicht den Hinweis lesen", "Can not read, while in fight",
+        raise_screen_message("Kann während des Kampfes nicht den Hinweis lesen", "Can not read, while in fight",
                              false);
     else
-        raise_screen_message("Kann waehrend des Kampfes nicht mit Personen sprechen",
+        raise_screen_message("Kann während des Kampfes nicht mit Personen sprechen",
                              "Can not talk to people, while in fight", false);
 }
 

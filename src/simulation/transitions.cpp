@@ -37,7 +37,7 @@ bool destination_known(int n, const std::string& destination) {
 
 void portal(int n) {
     if (g.player.in_fight == 1) {
-        raise_screen_message("Kann waehrend eines Kampfes das Gebiet nicht verlassen",
+        raise_screen_message("Kann während eines Kampfes das Gebiet nicht verlassen",
                              "Cannot leave the area during a fight", false);
         return;
     }

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "world/world_log.h"
+#include "core/localized_picture.h"
 #include "core/numbers.h"
 #include "core/random.h"
 #include "engine/engine_state.h"
@@ -120,7 +121,7 @@ void load_main_sprite(map_object& o) {
     plat::free_sprite(d.sprite);
     d.sprite = 0;
     if (g.settings.use_virtual_buffer == 1) cached_sprite();  // o is the current record
-    else d.sprite = plat::load_sprite(d.file.str(), true);
+    else d.sprite = plat::load_sprite(localized_picture(d.file.str()), true);
     if (plat::sprite_valid(d.sprite)) {
         const int w = plat::sprite_width(d.sprite), h = plat::sprite_height(d.sprite);
         d.shadow_offset_x = static_cast<float>(w) / 8;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/localized_picture.h"
 #include "core/random.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
@@ -98,7 +99,8 @@ void cached_sprite() {
     plat::free_sprite(o.d().sprite);
     o.d().sprite = 0;
 
-    const std::string file = o.d().file.str();
+    // Cached under the file it was read from, the language twin where there is one.
+    const std::string file = localized_picture(o.d().file.str());
     if (!file.empty()) {
         auto found = std::find_if(cache.begin(), cache.end(),
                                   [&](const sprite_cache_entry& entry) { return entry.name == file; });

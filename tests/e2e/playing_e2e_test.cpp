@@ -94,7 +94,7 @@ TEST_F(Playing, ACoinPaysAndACrateSellsOnlyForEnoughGold) {
     const int price = 3 * poor["player"]["axe"].get<int>();
     EXPECT_EQ(poor["frame"]["price"], price);
     EXPECT_EQ(poor["screen_message"]["text_en"],
-              "I have not anough gold coins....need: " + std::to_string(price));
+              "I have not enough gold coins....need: " + std::to_string(price));
 
     json paid = play(world, "2 key LEFT down\n3 key LEFT up\n", 4);
     EXPECT_EQ(paid["player"]["gold"], 1000);

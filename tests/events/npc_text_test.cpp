@@ -249,8 +249,8 @@ TEST_F(NpcText, DuringAFightNoWindowOpensAndAMessageSaysWhy) {
         const char* german;
     };
     const case_t cases[] = {
-        {"QUESTION_0", "Can not read, while in fight", "Kann waehrend des Kampfes nicht den Hinweis lesen"},
-        {"ANNA", "Can not talk to people, while in fight", "Kann waehrend des Kampfes nicht mit Personen sprechen"},
+        {"QUESTION_0", "Can not read, while in fight", "Kann während des Kampfes nicht den Hinweis lesen"},
+        {"ANNA", "Can not talk to people, while in fight", "Kann während des Kampfes nicht mit Personen sprechen"},
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.npc_name);

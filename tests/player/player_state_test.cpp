@@ -137,7 +137,7 @@ TEST_F(PlayerState, LevelUpRefillsAndAnnounces) {
     EXPECT_FLOAT_EQ(g.player.shield, 10.1f);
     EXPECT_EQ(g.player.bars_dirty, 1);
     EXPECT_EQ(g.screen_message.raised, 1);
-    EXPECT_EQ(g.screen_message.text_de, "Level Up!");
+    EXPECT_EQ(g.screen_message.text_de, "Stufe aufgestiegen!");
     EXPECT_EQ(g.screen_message.text_en, "Level Up!");
     EXPECT_EQ(g.screen_message.hide_at, 3000);
     EXPECT_TRUE(playing(level_up));

@@ -133,7 +133,7 @@ TEST_F(Collisions, ThePlayerRunningIntoAnObjectDoesWhatItsNameSays) {
     auto crate = [](object_details& d) { d.need_gold = 3; };
     const player_contact_case cases[] = {
         {"#COIN", [](object_details& d) { d.gold_value = 7; }, 5, 0, false, 12, 0, ""},
-        {"#LOOT_CRATE_ATTACK_UP", crate, 29, 0, false, 29, 0, "I have not anough gold coins....need: 30"},
+        {"#LOOT_CRATE_ATTACK_UP", crate, 29, 0, false, 29, 0, "I have not enough gold coins....need: 30"},
         {"#LOOT_CRATE_ATTACK_UP", crate, 30, 0, false, 0, 0, ""},
         {"#LOOT_CRATE_POWER_UP", crate, 100, 0, false, 70, 0, ""},  // hp_max 10
         {"#LOOT_CRATE_SHIELD_UP", [](object_details& d) { d.need_gold = 0; }, 5, 0, false, 5, 0, ""},

@@ -120,7 +120,7 @@ TEST_F(Portals, NoPortalIsTakenDuringAFight) {
         EXPECT_EQ(g.transitions.previous_world, "") << n;
         EXPECT_EQ(g.screen_message.raised, 1) << n;
         EXPECT_EQ(g.screen_message.text_en, "Cannot leave the area during a fight") << n;
-        EXPECT_EQ(g.screen_message.text_de, "Kann waehrend eines Kampfes das Gebiet nicht verlassen") << n;
+        EXPECT_EQ(g.screen_message.text_de, "Kann während eines Kampfes das Gebiet nicht verlassen") << n;
     }
 }
 

@@ -4,31 +4,32 @@ Usage: python3 -m tools.pictures [DATADIR [WORD ...]]   (DATADIR defaults to dat
 words select the pictures whose path contains any of them, handy while iterating on one picture).
 """
 
+import functools
 import os
 import sys
 
-from . import dungeon, houses, icon, npcs, play, swamp, world
+from . import dungeon, houses, icon, npcs, options, play, swamp, world
 from .hud import (fight_symbol, health_bar, health_bar_back, health_symbol, inventory_banner, inventory_topper,
                   quest_bar, quest_bar_back, quest_marker, shield_bar, shield_bubble, xp_bar, xp_bar_back)
-from .screens import (continue_panel, dialog_banner, gameover_screen, loading_icon, meadow_banner,
-                      nocontroller_screen, pause_screen, placeholder, quarter_banner, town_banner)
+from .screens import (continue_panel, gameover_screen, loading_icon, nocontroller_screen, pause_screen, placeholder,
+                      world_banner)
 from .title import bootscreen, title_screen
+from .words import in_both_languages
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-PICTURES = [
-    ("gfx/screens/bootscreen.png", bootscreen),
-    ("gfx/screens/pause.png", pause_screen),
-    ("gfx/screens/continue.png", continue_panel),
+# Pictures with words come twice, the German one as the .de twin the engine takes with LANGUAGE DE.
+PICTURES = in_both_languages("gfx/screens/bootscreen.png", bootscreen) + [
+    *in_both_languages("gfx/screens/pause.png", pause_screen),
+    *in_both_languages("gfx/screens/continue.png", continue_panel),
     ("gfx/screens/loading.png", loading_icon),
-    ("gfx/screens/gameover.png", gameover_screen),
-    ("gfx/screens/nocontroller.png", nocontroller_screen),
-    ("gfx/screens/dialog_banner.png", dialog_banner),
+    *in_both_languages("gfx/screens/gameover.png", gameover_screen),
+    *in_both_languages("gfx/screens/nocontroller.png", nocontroller_screen),
     ("gfx/placeholder.png", placeholder),
-    ("gfx/title_screen.png", title_screen),
-    ("gfx/town_banner.png", town_banner),
-    ("gfx/quarter_banner.png", quarter_banner),
-    ("gfx/meadow_banner.png", meadow_banner),
+    *in_both_languages("gfx/title_screen.png", title_screen),
+    *in_both_languages("gfx/town_banner.png", functools.partial(world_banner, "town_banner")),
+    *in_both_languages("gfx/quarter_banner.png", functools.partial(world_banner, "quarter_banner")),
+    *in_both_languages("gfx/meadow_banner.png", functools.partial(world_banner, "meadow_banner")),
     ("gfx/hud/health_bar.png", health_bar),
     ("gfx/hud/health_bar_back.png", health_bar_back),
     ("gfx/hud/xp_bar.png", xp_bar),
@@ -42,7 +43,7 @@ PICTURES = [
     ("gfx/hud/inventory_topper.png", inventory_topper),
     ("gfx/hud/fight_symbol.png", fight_symbol),
     ("gfx/hud/quest_marker.png", quest_marker),
-] + world.pictures() + play.pictures() + houses.pictures() + npcs.pictures() + dungeon.pictures() + swamp.pictures()
+] + world.pictures() + play.pictures() + options.pictures() + houses.pictures() + npcs.pictures() + dungeon.pictures() + swamp.pictures()
 PICTURES += icon.pictures()  # the game's icon, in every size of the desktop's icon theme
 
 

@@ -1,34 +1,35 @@
-"""The overlay screens (pause, continue, game over, no controller, loading, dialog banner), the worlds'
+"""The overlay screens (pause, continue, game over, no controller, loading), the worlds'
 name banners of the town and meadow, and the placeholder picture."""
 
 import math
 
-from ..raster import (Canvas, FuncPaint, Mask, RadialGradient, ValueNoise, draw_text, mix, rgba, rounded_rect_points,
-                     vgradient, with_alpha)
+from ..raster import (Canvas, Mask, RadialGradient, draw_text, mix, rounded_rect_points, text_width, vgradient,
+                      with_alpha)
 from .style import BUTTON_COLORS, GOLD, GOLD_TEXT, INK, TEXT_LIGHT, big_title, diamond, divider, hint, panel
+from .words import word
 
 
-def pause_panel():
-    c = panel(480, 160)
-    big_title(c, "PAUSE", 240, 64, 7, GOLD_TEXT, (255, 200, 120, 50))
-    divider(c, 240, 104, 150, GOLD)
-    hint(c, "A: resume   Y: quit", 240, 127)
+def pause_panel(lang):
+    c = panel(560, 160)
+    big_title(c, word("pause", lang), 280, 64, 7, GOLD_TEXT, (255, 200, 120, 50))
+    divider(c, 280, 104, 150, GOLD)
+    hint(c, word("pause_keys", lang), 280, 127)
     return c
 
 
-def continue_panel():
+def continue_panel(lang):
     c = panel(480, 160)
-    big_title(c, "CONTINUE?", 240, 64, 7, GOLD_TEXT, (255, 200, 120, 50))
+    big_title(c, word("continue", lang), 240, 64, 7, GOLD_TEXT, (255, 200, 120, 50))
     divider(c, 240, 104, 150, GOLD)
-    hint(c, "A: yes   B: no", 240, 127)
+    hint(c, word("continue_keys", lang), 240, 127)
     return c
 
 
-def gameover_panel():
-    c = panel(640, 240, border="#c0524a", border_dark="#4a1614", top=(46, 18, 24, 205), bottom=(14, 6, 10, 205))
-    big_title(c, "GAME OVER", 320, 104, 10, ["#ffd2b8", "#f0614a", "#a31d22", "#5e0c12"], (255, 60, 40, 70))
-    divider(c, 320, 176, 210, "#c0524a")
-    hint(c, "A: try again   B: title", 320, 204)
+def gameover_panel(lang):
+    c = panel(720, 240, border="#c0524a", border_dark="#4a1614", top=(46, 18, 24, 205), bottom=(14, 6, 10, 205))
+    big_title(c, word("game_over", lang), 360, 104, 10, ["#ffd2b8", "#f0614a", "#a31d22", "#5e0c12"], (255, 60, 40, 70))
+    divider(c, 360, 176, 210, "#c0524a")
+    hint(c, word("game_over_keys", lang), 360, 204)
     return c
 
 
@@ -45,16 +46,16 @@ def full_screen(panel_canvas, veil):
     return c
 
 
-def pause_screen():
-    return full_screen(pause_panel(), (8, 8, 16))
+def pause_screen(lang):
+    return full_screen(pause_panel(lang), (8, 8, 16))
 
 
-def gameover_screen():
-    return full_screen(gameover_panel(), (40, 4, 8))
+def gameover_screen(lang):
+    return full_screen(gameover_panel(lang), (40, 4, 8))
 
 
-def nocontroller_screen():
-    return full_screen(nocontroller_panel(), (8, 8, 16))
+def nocontroller_screen(lang):
+    return full_screen(nocontroller_panel(lang), (8, 8, 16))
 
 
 def gamepad(c, cx, cy, s):
@@ -85,17 +86,17 @@ def gamepad(c, cx, cy, s):
         c.fill_circle(sx, cy + s * 0.085, s * 0.042, vgradient(cy, cy + s * 0.14, ["#6b7186", "#343846"]))
 
 
-def nocontroller_panel():
-    c = panel(640, 240)
-    big_title(c, "CONTROLLER LOST", 320, 50, 6, GOLD_TEXT, (255, 200, 120, 45))
-    gamepad(c, 320, 128, 150)
+def nocontroller_panel(lang):
+    c = panel(760, 240)
+    big_title(c, word("controller_lost", lang), 380, 50, 6, GOLD_TEXT, (255, 200, 120, 45))
+    gamepad(c, 380, 128, 150)
     # Red "disconnected" badge on the pad's shoulder.
-    bx, by = 392, 98
+    bx, by = 452, 98
     c.fill_circle(bx, by, 15, INK)
     c.fill_circle(bx, by, 12, vgradient(by - 12, by + 12, ["#ff8a7a", "#c8302a"]))
     c.line(bx - 5, by - 5, bx + 5, by + 5, 3.2, "#fff2ea")
     c.line(bx - 5, by + 5, bx + 5, by - 5, 3.2, "#fff2ea")
-    hint(c, "connect a controller", 320, 204)
+    hint(c, word("controller_keys", lang), 380, 204)
     return c
 
 
@@ -150,66 +151,23 @@ def loading_icon():
     return out
 
 
-def dialog_banner():
-    W, H, R = 1280, 200, 26
-    noise = ValueNoise(99)
-    c = Canvas(W, H)
-    shape = Mask(W, H)
-    shape.fill_rounded_rect(0, 0, W, H, R)
-    base_top, base_bot = rgba("#f1e0b4"), rgba("#e0c48e")
-    burnt = rgba("#7a4a22")
+BANNER_W, BANNER_H = 440, 96    # the panel of a world's name, clear of the heart at the health bar's end
+BANNER_Y = 40                   # its top: between the HUD's bars (left) and quest bar (right), above the player
 
-    def edge_distance(x, y):
-        # Distance to the rounded outline (inside positive), used for the browned edges.
-        qx = max(abs(x + 0.5 - W / 2) - (W / 2 - R), 0.0)
-        qy = max(abs(y + 0.5 - H / 2) - (H / 2 - R), 0.0)
-        inside_corner = math.hypot(qx, qy)
-        if qx > 0 and qy > 0:
-            return R - inside_corner
-        return min(W / 2 - abs(x + 0.5 - W / 2), H / 2 - abs(y + 0.5 - H / 2))
 
-    def parchment(x, y):
-        t = y / H
-        col = [base_top[i] + (base_bot[i] - base_top[i]) * t for i in range(3)]
-        n = noise.fbm2(x / 170.0, y / 55.0, 3)
-        k = 0.9 + 0.14 * n
-        d = edge_distance(x, y)
-        e = max(0.0, 1.0 - d / 30.0)
-        e = e * e * (0.75 + 0.5 * noise.noise2(x / 40.0 + 5, y / 40.0))
-        e = min(1.0, e)
-        rgb = [int(max(0, min(255, col[i] * k * (1 - e) + burnt[i] * e))) for i in range(3)]
-        return (rgb[0], rgb[1], rgb[2], 255)
-
-    c.fill_mask(shape, FuncPaint(parchment))
-    ink = (110, 72, 36, 200)
-    c.stroke_rounded_rect(14, 14, W - 28, H - 28, R - 10, 2.2, ink)
-    c.stroke_rounded_rect(20, 20, W - 40, H - 40, R - 14, 1.0, with_alpha(ink, 120))
-    for (x, y) in ((14, 14), (W - 14, 14), (14, H - 14), (W - 14, H - 14)):
-        diamond(c, x, y, 5, "#b88a4a", "#5a3a1a")
-    for x in (W // 2,):
-        diamond(c, x, 14, 4, "#b88a4a", "#5a3a1a")
-        diamond(c, x, H - 14, 4, "#b88a4a", "#5a3a1a")
+def world_banner(name, lang):
+    """A world's name as the world starts (words: WORDS[name]): a whole transparent screen with the panel
+    centred at its top. The world places it as a full-screen object (drawn at 0, 0 whatever the scroll)
+    that is also a screen text (it fades, then is gone), so it never scrolls with the map."""
+    title, subtitle = word(name, lang)
+    p = panel(BANNER_W, BANNER_H)
+    # Long German names take the smaller lettering, so every banner keeps one size.
+    scale = next((k for k in (6, 5) if text_width(title, k) <= BANNER_W - 48), 4)
+    big_title(p, title, BANNER_W // 2, 40, scale, GOLD_TEXT, (255, 200, 120, 45))
+    draw_text(p, subtitle, BANNER_W // 2, 76, 2, TEXT_LIGHT, outline=(8, 8, 14, 200), outline_px=2)
+    c = Canvas(SCREEN_W, SCREEN_H)
+    c.blit(p, (SCREEN_W - BANNER_W) // 2, BANNER_Y)
     return c
-
-
-def world_banner(title, subtitle):
-    """Screen text of a world: its name on a small panel, shown as the world starts."""
-    c = panel(560, 104)
-    big_title(c, title, 280, 44, 6, GOLD_TEXT, (255, 200, 120, 45))
-    draw_text(c, subtitle, 280, 82, 2, TEXT_LIGHT, outline=(8, 8, 14, 200), outline_px=2)
-    return c
-
-
-def town_banner():
-    return world_banner("BRACKENFORD", "a village on the moor")
-
-
-def quarter_banner():
-    return world_banner("INNER QUARTER", "armourer, shieldsmith, healer, herbalist")
-
-
-def meadow_banner():
-    return world_banner("WILD MEADOW", "catch the four spiders")
 
 
 def placeholder():

@@ -53,7 +53,9 @@ def hint(c, text, cx, cy, scale=3):
     fills = {}
     for i, ch in enumerate(text):
         nxt = text[i + 1] if i + 1 < len(text) else ""
-        if ch in BUTTON_COLORS and nxt == ":":
+        before = text[i - 1] if i > 0 else " "
+        # A button is a letter standing alone: "A: resume", "A or ESC: resume".
+        if ch in BUTTON_COLORS and before == " " and nxt in (":", " "):
             fills[i] = BUTTON_COLORS[ch]
     draw_text(c, text, cx, cy, scale, TEXT_LIGHT, outline=(8, 8, 14, 220), outline_px=scale,
               shadow=(0, 0, 0, 110), shadow_offset=(0, scale), char_fills=fills)

@@ -1,5 +1,5 @@
 """Picture recipes for the swamp village and the screens around the journey: lily pads and toadstools
-of the swamp, the name banners of the worlds past the meadow, the options screen and the end screen.
+of the swamp, the name banners of the worlds past the meadow and the end screen.
 
 Same view and light as world.py. __main__.py lists these recipes in its PICTURES table; the
 banners and screens reuse the panel and lettering of style.py and the moor of title.py.
@@ -12,6 +12,7 @@ import random
 from . import dungeon, houses, title
 from .play import INK
 from .screens import world_banner
+from .words import in_both_languages, word
 from .style import GOLD, GOLD_TEXT, TEXT_LIGHT, big_title, divider, hint, panel
 from .world import outlined
 from ..raster import Canvas, RadialGradient, draw_text, hgradient
@@ -50,21 +51,9 @@ def toadstools():
 # Banners and screens (the panel and lettering of style.py)
 # ---------------------------------------------------------------------------
 
-BANNERS = {
-    # picture: (title, subtitle)
-    "swamp_banner": ("FENWICK", "a village in the reeds"),
-    "swamp_attack_banner": ("FENWICK", "the spiders are coming: beat them!"),
-    "swamp_win_banner": ("FENWICK", "saved: the temple gate stands open"),
-    "dungeon_banner": ("SPIDER CAVE", "eggs, webs and an iron gate"),
-    "vault_banner": ("THE VAULT", "three chests and a stubborn stone"),
-    "temple_banner": ("DARK TEMPLE", "fire, rolling stone and the great roach"),
-    "moor_banner": ("THE HIGH MOOR", "slimes in the heather"),
-}
-
-
-def banner(name):
-    name_text, subtitle = BANNERS[name]
-    return world_banner(name_text, subtitle)
+# World banners of the journey; their words are in words.py.
+BANNERS = ["swamp_banner", "swamp_attack_banner", "swamp_win_banner", "dungeon_banner", "vault_banner",
+           "temple_banner", "moor_banner"]
 
 
 def screen(heading, lines, choices, choices_x=None):
@@ -85,16 +74,8 @@ def screen(heading, lines, choices, choices_x=None):
     return c
 
 
-def options_screen():
-    return screen("OPTIONS", ["arrow keys: walk", "X: throw the axe", "M: sound on or off",
-                              "SPACE: pause   CTRL S: save"], "B: back to the title",
-                  # The options world shows the HUD, whose inventory strip fills the bottom left.
-                  choices_x=910)
-
-
-def end_screen():
-    return screen("THE END", ["the temple is quiet, the swamp is safe", "thank you for playing"],
-                  "B: title   Y: quit")
+def end_screen(lang):
+    return screen(word("the_end", lang), list(word("end_lines", lang)), word("end_keys", lang))
 
 
 def pictures():
@@ -103,9 +84,8 @@ def pictures():
         ("gfx/gate_side.png", gate_side),
         ("gfx/lily_pads.png", lily_pads),
         ("gfx/toadstools.png", toadstools),
-        ("gfx/options_screen.png", options_screen),
-        ("gfx/end_screen.png", end_screen),
     ]
+    out += in_both_languages("gfx/end_screen.png", end_screen)
     for name in BANNERS:
-        out.append((f"gfx/{name}.png", functools.partial(banner, name)))
+        out += in_both_languages(f"gfx/{name}.png", functools.partial(world_banner, name))
     return out

@@ -6,6 +6,7 @@ import math
 import random
 
 from ..raster import Canvas, Mask, RadialGradient, ValueNoise, draw_text, hgradient, mix, vgradient
+from .words import word
 from .style import BUTTON_COLORS, GOLD, INK, TEXT_LIGHT, divider, title_fill
 
 
@@ -219,19 +220,19 @@ def game_title(c, ty=270):
               bevel=((255, 252, 230, 210), (90, 40, 20, 150), 4))
 
 
-def bootscreen():
+def bootscreen(lang):
     c = moor_scene().copy()
     game_title(c)
-    draw_text(c, "loading...", c.w // 2, 392, 3, TEXT_LIGHT, outline=(20, 14, 28, 200), outline_px=3,
+    draw_text(c, word("loading", lang), c.w // 2, 392, 3, TEXT_LIGHT, outline=(20, 14, 28, 200), outline_px=3,
               shadow=(0, 0, 0, 120), shadow_offset=(0, 3), shadow_blur=2)
     return c
 
 
-def title_screen():
+def title_screen(lang):
     """Title of the intro world: the boot scene with the game's four choices instead of "loading"."""
     c = moor_scene().copy()
     game_title(c)
-    draw_text(c, "a tale of the heather and the stones", c.w // 2, 374, 2, (239, 228, 207, 210),
+    draw_text(c, word("tagline", lang), c.w // 2, 374, 2, (239, 228, 207, 210),
               outline=(20, 14, 28, 170), outline_px=2)
     # A dark band keeps the choices readable over the bright horizon.
     band_y, band_h = 628, 56
@@ -239,11 +240,12 @@ def title_screen():
                                                            (0.7, (10, 8, 16, 150)), (1.0, (10, 8, 16, 0))]))
     divider(c, c.w // 2, band_y, 300, GOLD)
     divider(c, c.w // 2, band_y + band_h, 300, GOLD)
-    choices = "SPACE: new game    A: continue    O: options    Y: quit"
+    choices = word("title_keys", lang)
     fills = {i: BUTTON_COLORS[ch] for i, ch in enumerate(choices)
              if ch in BUTTON_COLORS and choices[i + 1:i + 2] == ":"}
     # Keys without a pad button of that letter are gold.
-    fills.update({i: "#f6cf78" for i in list(range(5)) + [choices.index("O:")]})
+    space = choices.index(":")
+    fills.update({i: "#f6cf78" for i in list(range(space)) + [choices.index("O:")]})
     draw_text(c, choices, c.w // 2, band_y + band_h // 2, 3, TEXT_LIGHT, outline=(8, 8, 14, 220), outline_px=3,
               shadow=(0, 0, 0, 120), shadow_offset=(0, 3), char_fills=fills)
     return c

@@ -1,0 +1,104 @@
+"""Every word drawn into a picture, in English and German: a picture with words is made once per language,
+the German one as its `.de` twin (`pause.de.png` beside `pause.png`), which the engine shows with `LANGUAGE` `DE`."""
+
+import functools
+import os
+
+LANGUAGES = ("en", "de")
+
+WORDS = {
+    # Screens of the configuration.
+    "loading": ("loading...", "lädt ..."),
+    "pause": ("PAUSE", "PAUSE"),
+    "pause_keys": ("A or ESC: resume    B: title", "A oder ESC: weiter    B: zum Titel"),
+    "continue": ("CONTINUE?", "WEITERSPIELEN?"),
+    "continue_keys": ("A: yes   B: no", "A: ja   B: nein"),
+    "game_over": ("GAME OVER", "VERLOREN"),
+    "game_over_keys": ("A: try again    B or ESC: title", "A: noch einmal    B oder ESC: zum Titel"),
+    "controller_lost": ("CONTROLLER LOST", "CONTROLLER GETRENNT"),
+    "controller_keys": ("connect a controller to play on", "Controller anschließen, dann geht es weiter"),
+    # The title.
+    "tagline": ("a tale of the heather and the stones", "eine Sage von Heide und Steinen"),
+    "title_keys": ("SPACE: new game    A: continue    O: options    Y: quit",
+                   "LEERTASTE: neues Spiel    A: weiter    O: Optionen    Y: beenden"),
+    # The end.
+    "the_end": ("THE END", "ENDE"),
+    "end_lines": (("the temple is quiet, the swamp is safe", "thank you for playing"),
+                  ("der Tempel schweigt, der Sumpf ist sicher", "danke fürs Spielen")),
+    "end_keys": ("B or ESC: title    Y: quit", "B oder ESC: zum Titel    Y: beenden"),
+    # World banners: (name, subtitle).
+    "town_banner": (("BRACKENFORD", "a village on the moor"), ("BRACKENFORD", "ein Dorf im Moor")),
+    "quarter_banner": (("INNER QUARTER", "four shops behind the north gate"),
+                       ("INNERES VIERTEL", "vier Läden hinter dem Nordtor")),
+    "meadow_banner": (("WILD MEADOW", "catch the four spiders"), ("WILDE WIESE", "fang die vier Spinnen")),
+    "swamp_banner": (("FENWICK", "a village in the reeds"), ("FENWICK", "ein Dorf im Schilf")),
+    "swamp_attack_banner": (("FENWICK", "the spiders are coming: beat them!"),
+                            ("FENWICK", "die Spinnen kommen: schlag sie zurück!")),
+    "swamp_win_banner": (("FENWICK", "saved: the temple gate stands open"),
+                         ("FENWICK", "gerettet: das Tempeltor steht offen")),
+    "dungeon_banner": (("SPIDER CAVE", "eggs, webs and an iron gate"), ("SPINNENHÖHLE", "Eier, Netze und ein Eisentor")),
+    "vault_banner": (("THE VAULT", "three chests and a stubborn stone"),
+                     ("DAS GEWÖLBE", "drei Truhen und ein störrischer Stein")),
+    "temple_banner": (("DARK TEMPLE", "fire, rolling stone and the great roach"),
+                      ("DUNKLER TEMPEL", "Feuer, ein Rollstein, die große Schabe")),
+    "moor_banner": (("THE HIGH MOOR", "slimes in the heather"), ("DAS HOCHMOOR", "Schleime im Heidekraut")),
+}
+
+
+def word(key, lang):
+    """The text of key in lang ("en" or "de")."""
+    en, de = WORDS[key]
+    return de if lang == "de" else en
+
+
+def twin_path(rel, lang):
+    """Where the picture of lang lies: the English one under rel, the German one as its .de twin."""
+    if lang == "en":
+        return rel
+    stem, ext = os.path.splitext(rel)
+    return f"{stem}.{lang}{ext}"
+
+
+def in_both_languages(rel, recipe):
+    """(path, recipe) pairs of a picture with words: one per language, recipe taking the language."""
+    return [(twin_path(rel, lang), functools.partial(recipe, lang)) for lang in LANGUAGES]
+
+
+# The options screen: both devices' controls side by side, then the settings a player can change.
+OPTIONS = {
+    "title": ("OPTIONS", "OPTIONEN"),
+    "keyboard": ("KEYBOARD", "TASTATUR"),
+    "controller": ("CONTROLLER", "CONTROLLER"),
+    "rows": (
+        # (what, keyboard, controller)
+        (("walk", "arrow keys", "left stick"), ("gehen", "Pfeiltasten", "linker Stick")),
+        (("throw the axe", "X (walking)", "X (walking)"), ("Axt werfen", "X (beim Gehen)", "X (beim Gehen)")),
+        (("pause", "SPACE or ESC", "D-pad right"), ("Pause", "LEERTASTE oder ESC", "Steuerkreuz rechts")),
+        (("go on, continue", "A", "A"), ("weiter", "A", "A")),
+        (("back, close a text", "B or ESC", "B"), ("zurück, Text schließen", "B oder ESC", "B")),
+        (("quit (title, end)", "Y", "Y"), ("beenden (Titel, Ende)", "Y", "Y")),
+        (("sound on or off", "M", "-"), ("Ton an oder aus", "M", "-")),
+        (("save", "CTRL+S", "-"), ("speichern", "STRG+S", "-")),
+        (("full screen, screenshot", "F11, F10", "-"), ("Vollbild, Bildschirmfoto", "F11, F10", "-")),
+    ),
+    "settings": ("SETTINGS", "EINSTELLUNGEN"),
+    "setting_lines": (
+        ("keys and buttons: ~/.config/velmoor/controls.conf",
+         "(velmoor --controls writes one to start from)",
+         "language: LANGUAGE EN or DE in data/ini/ini.ini",
+         "sound: M in play, GLOBAL_SOUND_VOLUME in ini.ini"),
+        ("Tasten und Knöpfe: ~/.config/velmoor/controls.conf",
+         "(velmoor --controls schreibt eine zum Anpassen)",
+         "Sprache: LANGUAGE EN oder DE in data/ini/ini.ini",
+         "Ton: M im Spiel, GLOBAL_SOUND_VOLUME in ini.ini"),
+    ),
+    "keys": ("B or ESC: back to the title", "B oder ESC: zurück zum Titel"),
+}
+
+
+def options_word(key, lang):
+    """An entry of OPTIONS in lang; the rows come as (what, keyboard, controller) triples."""
+    value = OPTIONS[key]
+    if key == "rows":
+        return [row[1] if lang == "de" else row[0] for row in value]
+    return value[1] if lang == "de" else value[0]
