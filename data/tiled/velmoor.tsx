@@ -71,7 +71,7 @@
   <image width="64" height="64" source="../gfx/doorway_back.png"/>
  </tile>
  <tile id="22" type="dungeon_banner.def">
-  <image width="560" height="104" source="../gfx/dungeon_banner.png"/>
+  <image width="1280" height="720" source="../gfx/dungeon_banner.png"/>
  </tile>
  <tile id="23" type="dungeon_floor.def">
   <image width="64" height="64" source="../gfx/dungeon_floor.png"/>
@@ -167,13 +167,13 @@
   <image width="256" height="256" source="../gfx/meadow.png"/>
  </tile>
  <tile id="54" type="meadow_banner.def">
-  <image width="560" height="104" source="../gfx/meadow_banner.png"/>
+  <image width="1280" height="720" source="../gfx/meadow_banner.png"/>
  </tile>
  <tile id="55" type="mist.def">
   <image width="96" height="64" source="../gfx/mist.png"/>
  </tile>
  <tile id="56" type="moor_banner.def">
-  <image width="560" height="104" source="../gfx/moor_banner.png"/>
+  <image width="1280" height="720" source="../gfx/moor_banner.png"/>
  </tile>
  <tile id="57" type="npc_alder.def">
   <image width="48" height="48" source="../gfx/npc_alder.png"/>
@@ -212,7 +212,7 @@
   <image width="64" height="64" source="../gfx/power_up_shield.png"/>
  </tile>
  <tile id="69" type="quarter_banner.def">
-  <image width="560" height="104" source="../gfx/quarter_banner.png"/>
+  <image width="1280" height="720" source="../gfx/quarter_banner.png"/>
  </tile>
  <tile id="70" type="reeds.def">
   <image width="64" height="64" source="../gfx/reeds.png"/>
@@ -287,10 +287,10 @@
   <image width="64" height="64" source="../gfx/stop.png"/>
  </tile>
  <tile id="94" type="swamp_attack_banner.def">
-  <image width="560" height="104" source="../gfx/swamp_attack_banner.png"/>
+  <image width="1280" height="720" source="../gfx/swamp_attack_banner.png"/>
  </tile>
  <tile id="95" type="swamp_banner.def">
-  <image width="560" height="104" source="../gfx/swamp_banner.png"/>
+  <image width="1280" height="720" source="../gfx/swamp_banner.png"/>
  </tile>
  <tile id="96" type="swamp_door_0.def">
   <image width="64" height="64" source="../gfx/house_door.png"/>
@@ -305,13 +305,13 @@
   <image width="64" height="64" source="../gfx/gate_side.png"/>
  </tile>
  <tile id="100" type="swamp_win_banner.def">
-  <image width="560" height="104" source="../gfx/swamp_win_banner.png"/>
+  <image width="1280" height="720" source="../gfx/swamp_win_banner.png"/>
  </tile>
  <tile id="101" type="tall_grass.def">
   <image width="64" height="64" source="../gfx/tall_grass.png"/>
  </tile>
  <tile id="102" type="temple_banner.def">
-  <image width="560" height="104" source="../gfx/temple_banner.png"/>
+  <image width="1280" height="720" source="../gfx/temple_banner.png"/>
  </tile>
  <tile id="103" type="temple_door_5.def">
   <image width="64" height="64" source="../gfx/temple_door.png"/>
@@ -326,7 +326,7 @@
   <image width="48" height="48" source="../gfx/toadstools.png"/>
  </tile>
  <tile id="107" type="town_banner.def">
-  <image width="560" height="104" source="../gfx/town_banner.png"/>
+  <image width="1280" height="720" source="../gfx/town_banner.png"/>
  </tile>
  <tile id="108" type="town_gate_0.def">
   <image width="64" height="64" source="../gfx/town_gate.png"/>
@@ -356,7 +356,7 @@
   <image width="64" height="64" source="../gfx/tree_trunk.png"/>
  </tile>
  <tile id="117" type="vault_banner.def">
-  <image width="560" height="104" source="../gfx/vault_banner.png"/>
+  <image width="1280" height="720" source="../gfx/vault_banner.png"/>
  </tile>
  <tile id="118" type="wall.def">
   <image width="64" height="64" source="../gfx/stone_wall.png"/>

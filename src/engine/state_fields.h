@@ -215,7 +215,7 @@ struct object_refs {
     F(path) F(sprite) F(half_width) F(half_height) F(name)
 
 #define VELMOOR_FIELDS_WORLD_PASS(F) \
-    F(objects_drawn) F(wall_mode) F(frame_advance) F(sway) F(sway_step) \
+    F(objects_drawn) F(wall_mode) F(frame_advance) F(sway) F(sway_step) F(faded_for_step) \
     F(interface_gfx_path) F(interface_elements) F(fight_element) F(interface_transparency) \
     F(quest_object) F(quest_object_loaded) F(quest_object_w) F(quest_object_h) \
     F(quest_object_transparency)

@@ -173,6 +173,8 @@ void write_compass() {
     const std::string& world = g.run.current_world;
     for (const std::string_view name : not_continued)
         if (world == name) return;
+    // A finished game continues in the last world before the end, not on the end screen again.
+    if (world == g.run.end_world) return;
     if (!plain_file_name(world) || !save_folder_writable(false)) return;
     begin_save();
     put_saved_file(compass_name, world);

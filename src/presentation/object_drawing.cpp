@@ -48,8 +48,8 @@ void draw_still_shadow(const object_details& o, double sx, double sy) {
 void draw_price_tag(const map_object& record, double sx, double sy) {
     const object_details& o = record.cd();
     plat::draw_sprite(o.price_tag_sprite, screen_px(sx), screen_px(sy - o.price_tag_h), 255);
-    std::string price = "x";
-    price += std::to_string(price_of(record));
+    // The tag's coin says what the number is: "10" beside it reads as a price, where "x10" read as a count.
+    const std::string price = std::to_string(price_of(record));
     const double text_x = sx + o.price_tag_w, text_y = sy - o.price_tag_h;
     plat::draw_text(gui_font, screen_px(text_x + 1), screen_px(text_y - 1), price, price_shade);
     plat::draw_text(gui_font, screen_px(text_x), screen_px(text_y - 2), price, white);

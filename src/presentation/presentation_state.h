@@ -36,6 +36,7 @@ struct world_pass_t {
     uint8_t frame_advance = 0;        // animation clock: the frame shown steps on (kept between objects)
     float sway = 0.1f;                // swaying shadow offset
     float sway_step = 0;              // its change per pass; turns at 0 and at SHADOW_SYSTEM_MAXIMUM
+    int32_t faded_for_step = 0;       // step deadline of the step the screen texts last faded for
     // Interface settings file.
     std::string interface_gfx_path;   // folder prefix of the interface pictures
     std::vector<interface_element> interface_elements;

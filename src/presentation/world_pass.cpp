@@ -35,6 +35,7 @@ struct pass_context {
     int32_t now;
     double offset_x, offset_y;
     double view_w, view_h;
+    bool step_ran;  // a simulation step ran since the last pass: screen texts fade once for it
 };
 
 // Calls below work on the current object and some leave another one current, so the pass
@@ -148,8 +149,9 @@ visit_result visit(object_ref ref, const pass_context& c) {
     }
     if (o.is_screen_text == 1 && is_active(o)) {
         define_lazily(o, c.now);
-        // Screen texts fade only in passes in which a simulation step is due.
-        if (c.now > g.frame.next_step_at) {
+        // Screen texts fade once per simulation step. (A step due at drawing time, the classic test,
+        // is one the step of this pass has just taken: they never faded while the game ran.)
+        if (c.step_ran) {
             object_details& d = o.d();
             d.intensity -= d.fade_out_per_frame;
             d.intensity -= d.fade_out_per_tick;
@@ -183,9 +185,12 @@ void world_pass() {
     world.draw_list.clear();
     plat::clear(0);
 
+    // Each step moves its deadline on, so a deadline other than the last one seen means a step ran.
+    const bool step_ran = g.frame.next_step_at != g.pass.faded_for_step;
+    g.pass.faded_for_step = g.frame.next_step_at;
     const pass_context c{plat::clock_ms(), world.offset_x, world.offset_y,
                          static_cast<double>(g.run.engine_internal_screen_w),
-                         static_cast<double>(g.run.engine_internal_screen_h)};
+                         static_cast<double>(g.run.engine_internal_screen_h), step_ran};
     // While the loop runs, `remove` is set only on the object being visited, so the marked ones
     // are collected as they go by, which spares a second walk over the whole list.
     std::vector<object_ref> marked;

@@ -155,7 +155,7 @@ bool world_song_loaded() { return plat::sound_valid(g.world.switches.world_song)
 bool act_on_pause() {
     if (g.world.switches.map_can_pause == 1) {
         if (g.player.in_fight == 1) {
-            raise_screen_message("Kann waehrend des Kampfes keine Pause machen.", "Can not *pause* , while in fight.",
+            raise_screen_message("Kann während des Kampfes keine Pause machen.", "Can not *pause* , while in fight.",
                                  false);
             return false;
         }
@@ -164,7 +164,8 @@ bool act_on_pause() {
             if (g.music.sound_on == 1 && world_song_loaded())
                 plat::play_sound(g.world.switches.world_song, g.settings.global_sound_volume / 2);
         }
-    } else {
+    } else if (g.run.current_world != intro_world) {
+        // On the title the pause key starts a new game: no word about this place.
         raise_screen_message("Ein schöner Ort. Schau dich doch etwas um", "Look at this shiny place, let us wander around.",
                              false);
     }

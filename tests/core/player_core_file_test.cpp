@@ -288,9 +288,9 @@ TEST_F(PlayerCoreFile, DemoFileLaysOutTheHud) {
     EXPECT_EQ(p.player_health_bar, g.run.base_dir + "data/gfx/hud/health_bar.png");
     EXPECT_EQ(p.player_inventory_banner_topper, g.run.base_dir + "data/gfx/hud/inventory_topper.png");
     EXPECT_EQ(p.player_health_bar_position_x, 80);
-    EXPECT_EQ(p.player_health_bar_position_y, 30);
+    EXPECT_EQ(p.player_health_bar_position_y, 50);
     EXPECT_EQ(p.player_health_bar_width, 300);
-    EXPECT_EQ(p.player_health_bar_height, 18);
+    EXPECT_EQ(p.player_health_bar_height, 40);  // the bar and the clear band above it for the HP text
     EXPECT_EQ(p.player_health_bar_transparency, 255);
     EXPECT_EQ(p.player_info_font, "DejaVu Sans");
     EXPECT_EQ(p.xp_multiplicator_font, "DejaVu Sans Mono");

@@ -152,16 +152,21 @@ TEST(DemoPlaythrough, TheScriptPlaysFromTheTitleToTheEndScreen) {
         const json& core = leg["player_core"];
         const test_support::rgba_picture bar = read_picture(core["player_health_bar"].get<std::string>());
         ASSERT_GT(bar.w, 4);
-        // The bar is its picture squeezed to the share of hit points left, with the HP text over its
-        // left end: sample past the text where the bar reaches that far, at the texel drawn there.
+        // The bar is its picture squeezed to the share of hit points left; the picture keeps a clear
+        // band at its top for the HP text: sample the middle of its painted rows, where the bar
+        // reaches that far, at the texel drawn there.
         const int sample_x = 120;
+        int top = 0, bottom = bar.h - 1;
+        while (top < bar.h - 1 && bar.at(bar.w / 2, top, 3) == 0) ++top;
+        while (bottom > top && bar.at(bar.w / 2, bottom, 3) == 0) --bottom;
+        const int row = (top + bottom) / 2;
         const double ratio = leg["player"]["hp_ratio"].get<double>();
         if (ratio * bar.w > sample_x + 4) {
             const int x = core["player_health_bar_position_x"].get<int>() + sample_x;
-            const int y = core["player_health_bar_position_y"].get<int>() + bar.h / 2;
+            const int y = core["player_health_bar_position_y"].get<int>() + row;
             const int texel = std::min(bar.w - 1, static_cast<int>((sample_x + 0.5) / ratio));
             EXPECT_TRUE(test_support::pixel_is(
-                shot, x, y, {bar.at(texel, bar.h / 2, 0), bar.at(texel, bar.h / 2, 1), bar.at(texel, bar.h / 2, 2)}, 8))
+                shot, x, y, {bar.at(texel, row, 0), bar.at(texel, row, 1), bar.at(texel, row, 2)}, 8))
                 << "hit points " << ratio;
         }
     }

@@ -376,9 +376,10 @@ TEST_F(Saving, TheRespawnMarkerOffersToContinue) {
         EXPECT_EQ(g.run.continue_world, c.world);
     }
 
-    // Written without a line end, except for the worlds that are no place to continue at.
+    // Written without a line end, except for the worlds that are no place to continue at (the end
+    // screen among them: a finished game continues in the world before it).
     std::filesystem::remove(data + "COMPASS");
-    for (const char* world : {"intro.worldmap", "reload_final_map", "options.worldmap"}) {
+    for (const char* world : {"intro.worldmap", "reload_final_map", "options.worldmap", "endofworld.worldmap"}) {
         g.run.current_world = world;
         write_compass();
         EXPECT_FALSE(std::filesystem::exists(data + "COMPASS")) << world;

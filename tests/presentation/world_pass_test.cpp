@@ -250,24 +250,30 @@ TEST_F(WorldPass, FadingOutRemovesTheObjectOnceItIsBelowOne) {
     EXPECT_TRUE(g.world.draw_list.empty());
 }
 
-TEST_F(WorldPass, ScreenTextsAreDefinedAnywhereAndFadeWhileAStepIsDue) {
+// Once per simulation step, told by the step's deadline moving on: passes without a step leave the
+// text as it is, so it fades at the step rate however fast frames are drawn (in play a step has
+// always just run when the world is drawn, and fading only while one was due never faded at all).
+TEST_F(WorldPass, ScreenTextsAreDefinedAnywhereAndFadeOncePerStep) {
     write("text.def", definition({{"object_file#", "red"}, {"object_type#", "png"}, {"object_transparency", "135"}}));
     map_object& text = place("text.def", 5000, 5000);
     text.is_screen_text = 1;
     text.d().fade_out_per_frame = 30;
     text.d().fade_out_per_tick = 20;
-    g.frame.next_step_at = 17;
-    pass();  // clock 17: the step deadline 17 has not passed
+    g.frame.next_step_at = 0;
+    g.pass.faded_for_step = 0;
+    pass();  // no step ran yet
     EXPECT_EQ(text.definition_loaded, 1);
     EXPECT_FLOAT_EQ(text.d().intensity, 120);
-    g.frame.next_step_at = 34;  // a step ran this pass
+    g.frame.next_step_at = 33;  // a step ran: 120 - 30 - 20
     pass();
-    EXPECT_FLOAT_EQ(text.d().intensity, 120);
-    pass();  // clock 51: due
     EXPECT_FLOAT_EQ(text.d().intensity, 70);
+    pass();  // no step in this pass
+    EXPECT_FLOAT_EQ(text.d().intensity, 70);
+    g.frame.next_step_at = 50;
     pass();
     EXPECT_FLOAT_EQ(text.d().intensity, 20);
     EXPECT_EQ(text.is_active, 1);
+    g.frame.next_step_at = 67;
     pass();
     EXPECT_FLOAT_EQ(text.d().intensity, 0);
     EXPECT_EQ(text.is_active, 0);

@@ -197,8 +197,8 @@ TEST_F(Input, EachCodeActsOnTheGameAsItsBlocksSay) {
         {"resume from the pause", 11, "town.worldmap", 2, 1, 1, 0, 3, "", ""},
         {"quit from the pause", 14, "town.worldmap", 2, 1, 1, 0, 12, "", ""},
         {"quit outside the pause", 14, "town.worldmap", 3, 1, 1, 0, 3, "", ""},
-        {"new game in the intro", 9, "intro.worldmap", 3, 0, 0, 0, 3, "start.worldmap",
-         "Look at this shiny place, let us wander around."},
+        // The title's pause key starts the game; it does not greet the new game with the shiny place.
+        {"new game in the intro", 9, "intro.worldmap", 3, 0, 0, 0, 3, "start.worldmap", ""},
         {"continue in the intro", 11, "intro.worldmap", 3, 1, 1, 0, 3, "saved.worldmap", ""},
         {"options from the intro", 10, "intro.worldmap", 3, 1, 1, 0, 15, "options.worldmap", ""},
         {"options elsewhere", 10, "town.worldmap", 3, 1, 1, 0, 3, "", ""},

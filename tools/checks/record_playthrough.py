@@ -270,6 +270,9 @@ class Recorder:
             door = [o for o in boxes(st, self.data) if o["internal_name"] == name][0]
             pw, ph = p["w"], p["h"]
             segs = plan(st, self.data, lambda x, y: door_side(x, y, pw, ph, door) is not None)
+            if segs is None:
+                # an enemy stands in the only way (the temple's roach before its stairs): through it
+                segs = plan(st, self.data, lambda x, y: door_side(x, y, pw, ph, door) is not None, avoid_enemies=False)
             if segs == []:
                 # before the door: step into it
                 self.press(KEYS[door_side(p["x"], p["y"], pw, ph, door)], 8)

@@ -7,6 +7,7 @@ Run from the repository root: python3 -m unittest discover -s tools -t . -p 'tes
 import json
 import os
 import re
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -17,9 +18,12 @@ from ..pictures import dungeon as pictures_dungeon
 from ..pictures import houses as pictures_houses
 from ..pictures import npcs as pictures_npcs
 from ..pictures import play as pictures_play
+from ..pictures import screens as pictures_screens
 from ..pictures import swamp as pictures_swamp
 from ..pictures import world as pictures_world
-from ..raster import read_png
+from ..pictures import words as pictures_words
+from ..pictures.__main__ import PICTURES
+from ..raster import read_png, text_width
 from ..worlds import build
 from ..worlds.catalog import all_worlds
 
@@ -627,18 +631,109 @@ class InventoryTest(unittest.TestCase):
         healers = [n for n in self.items if number(values(n), "object_is_heal_potion") > 0]
         self.assertTrue(set(healers) & placed)
 
-    def test_every_place_fits_on_the_banners_one_row(self):
+    def test_names_stand_over_their_own_pictures_and_never_reach_the_gold(self):
+        # The banner's grid as the engine lays it out (pictures step by RASTER_X, names by
+        # TEXT_OFFSET_X, and a line holds MAX_OBJECTS_PER_LINE + 1), for one to eight of the longest
+        # item name in the GUI font: each name starts at its own picture, ends before the next name,
+        # stays on the banner, and the gold amount stands right of every name.
         core = self.core
         most = int(core["PLAYER_INVENTORY_MAX"])
         self.assertGreater(most, 0)
         self.assertEqual(core["PLAYER_INVENTORY_SHOW"], "1")
-        # A row holds PLAYER_INVENTORY_MAX_OBJECTS_PER_LINE + 1 pictures; the banner has one row.
-        self.assertGreaterEqual(int(core["PLAYER_INVENTORY_MAX_OBJECTS_PER_LINE"]) + 1, most)
+        config = settings_file(os.path.join("data", "ini", "ini.ini"), "configuration")
+        width = text_width_function(config["GUI_FONT"], int(config["GUI_FONT_SIZE"]))
+        longest = max(width(values(n)["object_ingame_name"]) for n in self.items)
         banner_w, banner_h = datafiles.png_size(os.path.join(GFX, "hud", core["PLAYER_INVENTORY_BANNER_GFX"]))
-        raster = int(core["PLAYER_INVENTORY_RASTER_X"])
-        x, y = float(core["PLAYER_INVENTORY_ITEM_X_OFFSET"]), float(core["PLAYER_INVENTORY_ITEM_Y_OFFSET"])
-        self.assertLessEqual(x + raster * most, banner_w)
-        self.assertLessEqual(y + int(core["PLAYER_INVENTORY_RASTER_Y"]), banner_h + raster)
+        raster_x, raster_y = int(core["PLAYER_INVENTORY_RASTER_X"]), int(core["PLAYER_INVENTORY_RASTER_Y"])
+        per_line = int(core["PLAYER_INVENTORY_MAX_OBJECTS_PER_LINE"])
+        text_step = round(float(core["PLAYER_INVENTORY_TEXT_OFFSET_X"]))
+        item_x, item_y = float(core["PLAYER_INVENTORY_ITEM_X_OFFSET"]), float(core["PLAYER_INVENTORY_ITEM_Y_OFFSET"])
+        text_y = float(core["PLAYER_INVENTORY_TEXT_OFFSET_Y"])
+        gold_x = float(core["PLAYER_GOLD_TEXT_OFFSET_X"])
+        picture = round(50 * 0.8)
+        for n in range(1, most + 1):
+            pictures, names = [], []
+            col = row = 0
+            for _ in range(n):
+                pictures.append((item_x + col, item_y + row))
+                col += raster_x
+                if col > per_line * raster_x:
+                    col, row = 0, row + raster_y
+            col = row = 0
+            for _ in range(n):
+                names.append((item_x + col, text_y + row))
+                col += text_step
+                if col > per_line * text_step:
+                    col, row = 0, row + raster_y
+            for k, ((px, py), (nx, ny)) in enumerate(zip(pictures, names)):
+                self.assertEqual(px, nx, f"{n} items: name {k} stands over its own picture")
+                self.assertLess(ny + 17, py, f"{n} items: name {k} above its picture")
+                self.assertLessEqual(py + picture, banner_h, f"{n} items: picture {k} on the banner")
+                self.assertLess(nx + longest, gold_x, f"{n} items: name {k} clear of the gold")
+                if k + 1 < n and names[k + 1][1] == ny:
+                    self.assertLess(nx + longest, names[k + 1][0], f"{n} items: name {k} ends before the next")
+            self.assertLessEqual(max(x for x, _ in names) + longest, banner_w)
+
+
+def text_width_function(face, size):
+    """Pixel width of a text in the font fontconfig finds for face at size pixels: the sum of the
+    glyphs' advances from the font file's own tables (cmap format 4 and hmtx)."""
+    path = subprocess.run(["fc-match", "-f", "%{file}", face], capture_output=True, text=True, check=True).stdout
+    with open(path, "rb") as f:
+        data = f.read()
+    tables = {}
+    for i in range(struct.unpack(">H", data[4:6])[0]):
+        tag, _, offset, _ = struct.unpack(">4sIII", data[12 + 16 * i:28 + 16 * i])
+        tables[tag.decode("latin-1")] = offset
+    units = struct.unpack(">H", data[tables["head"] + 18:tables["head"] + 20])[0]
+    metrics = struct.unpack(">H", data[tables["hhea"] + 34:tables["hhea"] + 36])[0]
+    advances = [struct.unpack(">H", data[tables["hmtx"] + 4 * i:tables["hmtx"] + 4 * i + 2])[0] for i in range(metrics)]
+    cmap = tables["cmap"]
+    for i in range(struct.unpack(">H", data[cmap + 2:cmap + 4])[0]):
+        platform, _, offset = struct.unpack(">HHI", data[cmap + 4 + 8 * i:cmap + 12 + 8 * i])
+        sub = cmap + offset
+        if platform in (0, 3) and struct.unpack(">H", data[sub:sub + 2])[0] == 4:
+            break
+    count = struct.unpack(">H", data[sub + 6:sub + 8])[0] // 2
+    at = sub + 14
+    ends = struct.unpack(f">{count}H", data[at:at + 2 * count])
+    starts = struct.unpack(f">{count}H", data[at + 2 + 2 * count:at + 2 + 4 * count])
+    deltas = struct.unpack(f">{count}h", data[at + 2 + 4 * count:at + 2 + 6 * count])
+    ranges_at = at + 2 + 6 * count
+    range_offsets = struct.unpack(f">{count}H", data[ranges_at:ranges_at + 2 * count])
+
+    def glyph(code):
+        for k in range(count):
+            if starts[k] <= code <= ends[k]:
+                if range_offsets[k] == 0:
+                    return (code + deltas[k]) & 0xFFFF
+                a = ranges_at + 2 * k + range_offsets[k] + 2 * (code - starts[k])
+                g = struct.unpack(">H", data[a:a + 2])[0]
+                return (g + deltas[k]) & 0xFFFF if g else 0
+        return 0
+
+    return lambda text: sum(advances[min(glyph(ord(ch)), metrics - 1)] for ch in text) * size / units
+
+
+class LanguageTwinTest(unittest.TestCase):
+    def test_every_picture_with_words_has_its_german_twin_beside_it(self):
+        twins = [rel for rel, _ in PICTURES if ".de." in rel]
+        self.assertTrue(twins)
+        for rel in twins:
+            english = rel.replace(".de.", ".", 1)
+            self.assertIn(english, [r for r, _ in PICTURES], rel)
+            with open(os.path.join(DATA, english), "rb") as e, open(os.path.join(DATA, rel), "rb") as d:
+                self.assertNotEqual(e.read(), d.read(), f"{rel} says the same as {english}")
+            self.assertEqual(datafiles.png_size(os.path.join(DATA, english)),
+                             datafiles.png_size(os.path.join(DATA, rel)), rel)
+
+    def test_the_words_of_both_languages_fit_their_panels(self):
+        for name, texts in pictures_words.WORDS.items():
+            if not name.endswith("_banner"):
+                continue
+            for title, subtitle in texts:
+                self.assertLessEqual(text_width(subtitle, 2), pictures_screens.BANNER_W - 24, subtitle)
+                self.assertLessEqual(text_width(title, 4), pictures_screens.BANNER_W - 48, title)  # the smallest lettering
 
 
 class QuestTest(unittest.TestCase):

@@ -1,7 +1,10 @@
 """The HUD pictures: bars and their backs, shield, heart, fight and quest symbols, the inventory banner.
 
 The engine zooms each bar to its configured width and to the fraction it shows, and draws a bar's back
-at the bar's own x with the same width, so bars keep a transparent inset where the back's rim shows."""
+at the bar's own x with the same width, so bars keep a transparent inset where the back's rim shows.
+The engine writes a bar's number text (HP, LEVEL, QUEST) at the bar's own anchor, so each bar picture
+keeps a clear band of LABEL_BAND rows at its top for that text and paints the bar below it; the player
+core file gives the heights with the band included."""
 
 import math
 
@@ -34,38 +37,50 @@ def bar_back(w, h, radius=None, trough=("#120c12", "#2a1e28")):
     return c
 
 
+LABEL_BAND = 22     # clear rows above a bar: the 14-pixel GUI font's line, written at the bar's anchor
+
+
+def below_band(picture):
+    """The picture under a clear band for its label line."""
+    c = Canvas(picture.w, LABEL_BAND + picture.h)
+    c.blit(picture, 0, LABEL_BAND)
+    return c
+
+
 def health_bar():
-    return bar(300, 18, ["#ffb0a0", "#f0463a", "#b01c1c", "#6e0e10"], ticks=10)
+    return below_band(bar(300, 18, ["#ffb0a0", "#f0463a", "#b01c1c", "#6e0e10"], ticks=10))
 
 
 def health_bar_back():
-    return bar_back(300, 26)
+    """Drawn PLAYER_HEALTH_BAR_BACK_OFFSET_Y (4) higher than the bar, so its rim frames the bar."""
+    return below_band(bar_back(300, 26))
 
 
 def xp_bar():
-    return bar(300, 10, ["#d4ffc0", "#5fd07a", "#2a9a7a", "#17606e"], ticks=10)
+    return below_band(bar(300, 10, ["#d4ffc0", "#5fd07a", "#2a9a7a", "#17606e"], ticks=10))
 
 
 def xp_bar_back():
-    return bar_back(300, 14)
+    return below_band(bar_back(300, 14))
 
 
 def quest_bar():
     """Drawn on the same box as its back, so the fill keeps a clear margin on every side."""
     c = Canvas(260, 14)
     c.blit(bar(260, 8, ["#fff2c0", "#f3c65a", "#c98a2a", "#7a4e16"], inset=4), 0, 3)
-    return c
+    return below_band(c)
 
 
 def quest_bar_back():
-    return bar_back(260, 14)
+    return below_band(bar_back(260, 14))
 
 
 def shield_bar():
-    """Drawn centred on the health bar's top edge at PLAYER_SHIELD_BAR_HEIGHT (10); only its lower half is
-    painted, a strip along the top of the health bar, so the SHIELD text above it stays clear."""
-    c = Canvas(300, 10)
-    c.blit(bar(300, 5, ["#e8ffff", "#5fe0f0", "#1f8fb0"], inset=3, radius=2.5), 0, 5)
+    """Drawn PLAYER_SHIELD_BAR_HEIGHT / 2 (6) above the health bar's anchor, where the engine also writes
+    the HP text, and the SHIELD text 2 x 12 above it: a thin strip in the picture's top rows lies between
+    the two texts, and the rest stays clear."""
+    c = Canvas(300, 12)
+    c.blit(bar(300, 5, ["#e8ffff", "#5fe0f0", "#1f8fb0"], inset=3, radius=2.5), 0, 0)
     return c
 
 
@@ -108,7 +123,7 @@ HEART_X = 306      # the heart sits just right of the 300-pixel health bar
 def health_symbol():
     """Heart beside the right end of the health bar. The engine draws the symbol at the bar's anchor,
     where the HP text starts, so the picture is as wide as the bar plus the heart."""
-    c = Canvas(HEART_X + 24, 24)
+    c = Canvas(HEART_X + 24, LABEL_BAND + 24)
 
     def heart(scale, dy=0.0):
         pts = []
@@ -116,12 +131,12 @@ def health_symbol():
             t = i / 60 * 2 * math.pi
             x = 16 * math.sin(t) ** 3
             y = -(13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t))
-            pts.append((HEART_X + 12 + x * scale, 12.5 + dy + y * scale))
+            pts.append((HEART_X + 12 + x * scale, LABEL_BAND + 10.5 + dy + y * scale))
         return pts
 
     c.fill_polygon(heart(0.66), INK)
-    c.fill_polygon(heart(0.56), vgradient(3, 22, ["#ff9a8a", "#e8322c", "#8e1414"]))
-    c.fill_ellipse(HEART_X + 8.2, 8.2, 2.6, 1.8, (255, 255, 255, 190))
+    c.fill_polygon(heart(0.56), vgradient(LABEL_BAND + 1, LABEL_BAND + 20, ["#ff9a8a", "#e8322c", "#8e1414"]))
+    c.fill_ellipse(HEART_X + 8.2, LABEL_BAND + 6.2, 2.6, 1.8, (255, 255, 255, 190))
     return c
 
 
@@ -154,22 +169,30 @@ def quest_marker():
 
 
 INVENTORY_SLOTS = 8          # PLAYER_INVENTORY_MAX
-SLOT_X, SLOT_Y, SLOT_STEP = 16, 30, 48   # item offset and raster of the player core file
+# The player core file's inventory grid: PLAYER_INVENTORY_ITEM_X_OFFSET, _ITEM_Y_OFFSET and _TEXT_OFFSET_Y,
+# one step (RASTER_X and TEXT_OFFSET_X alike, so each name stands over its own picture) wide enough for
+# the longest item name in the 14-pixel GUI font ("Healing potion", about 106 pixels), and
+# PLAYER_INVENTORY_MAX_OBJECTS_PER_LINE 3: the engine puts one more than that on a line, so two lines of four.
+SLOT_X, SLOT_Y, TEXT_Y = 16, 28, 6    # the name strip starts a pixel above the text (TEXT_OFFSET_Y 7)
+SLOT_STEP_X, SLOT_STEP_Y, SLOTS_PER_LINE = 120, 64, 4
+BANNER_W, BANNER_H = 600, 138
+PURSE_X, PURSE_Y = 548, 86    # the gold amount stands above it (PLAYER_GOLD_TEXT_OFFSET_X/Y 520, 18)
 
 
 def inventory_banner():
-    """Strip for gold and items: a text line along the top (gold amount, item names), item places below
-    it where the player core file puts the pictures, and a purse on the right."""
-    W, H = 520, 80
-    c = panel(W, H, radius=12)
-    c.fill_rounded_rect(12, 5, SLOT_X + SLOT_STEP * INVENTORY_SLOTS - 12, 20, 5, (0, 0, 0, 70))
+    """Strip for gold and items: two lines of four places, each a line for the item's name over a place
+    for its picture, where the player core file puts them, and a purse on the right under the gold."""
+    c = panel(BANNER_W, BANNER_H, radius=12)
     for k in range(INVENTORY_SLOTS):
-        x, y = SLOT_X - 3 + SLOT_STEP * k, SLOT_Y - 3
-        c.fill_rounded_rect(x, y, 44, 44, 7, (255, 230, 170, 40))
-        c.fill_rounded_rect(x + 1, y + 1, 42, 42, 6, vgradient(y, y + 44, [(6, 5, 10, 200), (24, 20, 30, 170)]))
-        c.fill_rounded_rect(x + 3, y + 3, 38, 4, 2, (0, 0, 0, 80))
+        x = SLOT_X + SLOT_STEP_X * (k % SLOTS_PER_LINE)
+        y = SLOT_STEP_Y * (k // SLOTS_PER_LINE)
+        c.fill_rounded_rect(x - 4, y + TEXT_Y, SLOT_STEP_X - 8, 19, 5, (0, 0, 0, 70))
+        px, py = x - 3, y + SLOT_Y - 3
+        c.fill_rounded_rect(px, py, 44, 44, 7, (255, 230, 170, 40))
+        c.fill_rounded_rect(px + 1, py + 1, 42, 42, 6, vgradient(py, py + 44, [(6, 5, 10, 200), (24, 20, 30, 170)]))
+        c.fill_rounded_rect(px + 3, py + 3, 38, 4, 2, (0, 0, 0, 80))
     # Purse of coins in the free space at the right end.
-    px, py = 462, 44
+    px, py = PURSE_X, PURSE_Y
     c.fill_ellipse(px + 2, py + 4, 26, 20, (0, 0, 0, 110))
     c.fill_ellipse(px, py + 2, 24, 18, vgradient(py - 16, py + 20, ["#a8744a", "#6a4226", "#3e2414"]))
     c.fill_ellipse(px, py - 14, 12, 5, "#3e2414")
@@ -184,7 +207,7 @@ def inventory_banner():
 def inventory_topper():
     """Ornamental rail along the banner's very top edge; it is drawn over the texts, so it stays above
     the text line (the first 10 pixels)."""
-    W, H = 520, 10
+    W, H = BANNER_W, 10
     c = Canvas(W, H)
     c.fill_rounded_rect(6, 0, W - 12, 5, 2.5, GOLD_DARK)
     c.fill_rounded_rect(7, 0.5, W - 14, 3.5, 1.8, hgradient(6, W - 6, [GOLD_DARK, mix(GOLD, "#ffffff", 0.35), GOLD,

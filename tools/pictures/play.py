@@ -167,7 +167,7 @@ def crate(kind):
 
 
 def price_tag():
-    """A small paper tag with a coin on it; the engine writes the price ("x" and the number) beside it."""
+    """A small paper tag with a coin on it; the engine writes the price (the number of coins) beside it."""
     c = Canvas(24, 20)
     c.fill_polygon([(5, 1), (23, 1), (23, 19), (5, 19), (0, 10)], INK)
     c.fill_polygon([(6, 2.5), (21.5, 2.5), (21.5, 17.5), (6, 17.5), (2, 10)], vgradient(2, 18, ["#fbf2dc", "#e0cca4"]))

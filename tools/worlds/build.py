@@ -237,9 +237,9 @@ ROOM_SCREEN = (464, 280)
 
 
 def add_banner(w, def_name):
-    """The world's name, placed in screen coordinates centred near the top of the view."""
-    bw, _ = w.size(def_name)
-    w.add(def_name, (VIEW_W - bw) // 2, 56, SCREEN)
+    """The world's name: a full-screen picture (its panel at the top of the screen) that is also a screen
+    text, so it is drawn at (0, 0) whatever the scroll, from the first pass on, and fades away."""
+    w.add(def_name, 0, 0, SCREEN, full_screen=True)
 
 
 def play_settings(player_at, quest_chapters=0, screen=PLAYER_SCREEN):

@@ -42,10 +42,8 @@ HOUSE_WALLS = ("stone_wall.def", "wall.def")
 
 
 def place_banner(w, def_name, player_at, screen):
-    """The world's name in the first view, centred near its top: a picture that fades away where it stands
-    (the world's offsets put the player at screen, so the banner's map position follows from them)."""
-    bw, _ = w.size(def_name)
-    w.add(def_name, (build.VIEW_W - bw) // 2 - (screen[0] - player_at[0]), 56 - (screen[1] - player_at[1]), build.SCREEN)
+    """The world's name, a screen text centred at the top of the screen (see build.add_banner)."""
+    build.add_banner(w, def_name)
 
 
 def build_indoor(gfx_dir, title, about, text, legend, floor, walls=CAVE_WALLS, beyond="bedrock.def", banner_def=None,

@@ -130,6 +130,17 @@ buffer axe_hit_sound() {
     return done(b, 0.85);
 }
 
+buffer axe_throw_sound() {
+    // The axe leaves the hand: a breathy whoosh that pulses as it spins, over a faint rising hum.
+    buffer b = noise_burst(0.3, 700, 3200, 0.02, 0.09, 0.8, 915);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        b.s[i] *= static_cast<float>(0.55 + 0.45 * std::sin(2 * M_PI * 15.0 * t));
+    }
+    b.mix(sweep(260, 520, 0.2, 0.07, 0.25), 0);
+    return done(b, 0.7);
+}
+
 buffer hit_by_enemy_sound() {
     buffer b(0.3);
     double ph = 0;

@@ -42,6 +42,7 @@ const sound_file files[] = {
     {"player/pick_up.ogg", synth::pick_up_sound, 0.3f},
     {"player/shield.ogg", synth::shield_sound, 0.3f},
     {"player/axe_hit.ogg", synth::axe_hit_sound, 0.3f},
+    {"axe_throw.ogg", synth::axe_throw_sound, 0.3f},
     {"player/hit_by_enemy.ogg", synth::hit_by_enemy_sound, 0.3f},
     {"text_pop_up.ogg", synth::text_pop_up_sound, 0.3f},
     {"coin.ogg", synth::coin_sound, 0.3f},

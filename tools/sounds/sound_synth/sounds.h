@@ -28,6 +28,7 @@ buffer win_sound();
 buffer pick_up_sound();
 buffer shield_sound();
 buffer axe_hit_sound();
+buffer axe_throw_sound();
 buffer hit_by_enemy_sound();
 
 // Interface and object sounds.
