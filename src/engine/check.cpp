@@ -356,7 +356,15 @@ void checker::check_unused_files() {
         for (const std::string& file : plat::list_directory(folder, "*")) {
             // The folders' own notes for authors are no data.
             if (file.starts_with("README")) continue;
-            if (!named.count(folder + file))
+            // A picture and its language twin ("x.png", "x.de.png") are named together, whichever
+            // of them the configured language loads.
+            const size_t twin = file.rfind(".de.");
+            const size_t dot = file.rfind('.');
+            const std::string other = twin != std::string::npos ? file.substr(0, twin) + file.substr(twin + 3)
+                                      : dot != std::string::npos ? file.substr(0, dot) + ".de" + file.substr(dot)
+                                                                 : file + ".de";
+            const bool named_twin = named.count(folder + other) != 0;
+            if (!named.count(folder + file) && !named_twin)
                 report({folder + file, 0}, log_level::note, "nothing in the game names this file");
         }
     }
