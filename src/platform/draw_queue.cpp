@@ -39,7 +39,7 @@ void append_cut(const draw_command& c, std::vector<SDL_Vertex>& vertices, std::v
     const double radians = c.angle * 3.14159265358979323846 / 180.0;
     const double cs = std::cos(radians), sn = std::sin(radians);
     const double corner[4][2] = {{-w / 2.0, -h / 2.0}, {w / 2.0, -h / 2.0}, {w / 2.0, h / 2.0}, {-w / 2.0, h / 2.0}};
-    const double uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const double uv[4][2] = {{c.u0, c.v0}, {c.u1, c.v0}, {c.u1, c.v1}, {c.u0, c.v1}};
     // Sutherland-Hodgman against the four surface edges; positions are doubles, so no size a data
     // file can give overflows here.
     struct point { double x, y, u, v; };
@@ -84,8 +84,9 @@ void append_cut(const draw_command& c, std::vector<SDL_Vertex>& vertices, std::v
     for (int k = 1; k <= ring; ++k) indices.insert(indices.end(), {base, base + k, base + k % ring + 1});
 }
 
-// A sprite as two triangles over its corners (top left, bottom left, top right, bottom right),
-// turned about its centre as the renderer's own copy would turn it.
+// A sprite as two triangles over its corners (top left, bottom left, top right, bottom right), with
+// the texture coordinates of the texels it draws, turned about its centre as the renderer's own
+// copy would turn it.
 void append_quad(const draw_command& c, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
     const int base = static_cast<int>(vertices.size());
     const double hw = c.w / 2.0, hh = c.h / 2.0, cx = c.x + hw, cy = c.y + hh;
@@ -95,8 +96,8 @@ void append_quad(const draw_command& c, std::vector<SDL_Vertex>& vertices, std::
     const auto corner = [&](double dx, double dy, float u, float v) {
         return vertex(cx + dx * cs - dy * sn, cy + dx * sn + dy * cs, u, v, c);
     };
-    vertices.insert(vertices.end(), {corner(-hw, -hh, 0, 0), corner(-hw, hh, 0, 1), corner(hw, -hh, 1, 0),
-                                     corner(hw, hh, 1, 1)});
+    vertices.insert(vertices.end(), {corner(-hw, -hh, c.u0, c.v0), corner(-hw, hh, c.u0, c.v1),
+                                     corner(hw, -hh, c.u1, c.v0), corner(hw, hh, c.u1, c.v1)});
     indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
 }
 
@@ -236,13 +237,21 @@ void run_software_sprite(const draw_command& c) {
         return;
     }
     const SDL_Rect dst{c.x, c.y, c.w, c.h};
-    if (c.angle == 0.0f) SDL_RenderCopy(platform.renderer, c.texture, nullptr, &dst);
-    else SDL_RenderCopyEx(platform.renderer, c.texture, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
+    // A sprite cut to its picture's visible bounds copies just those texels, one to a pixel.
+    const SDL_Rect* source = c.source.w > 0 ? &c.source : nullptr;
+    if (c.angle == 0.0f) SDL_RenderCopy(platform.renderer, c.texture, source, &dst);
+    else SDL_RenderCopyEx(platform.renderer, c.texture, source, &dst, c.angle, nullptr, SDL_FLIP_NONE);
 }
 
 void run_commands(size_t from, size_t to) {
     if (from >= to) return;  // keeps what the last run hid, for sprites_hidden
     find_hidden_sprites(from, to);
+    platform.sprite_area = 0;
+    for (size_t k = from; k < to; ++k) {
+        const draw_command& c = platform.commands[k];
+        if (c.what == draw_command::kind::sprite && !platform.hidden[k - from])
+            platform.sprite_area += static_cast<uint64_t>(c.w) * static_cast<uint64_t>(c.h);
+    }
     for (size_t k = from; k < to;) {
         const draw_command& c = platform.commands[k];
         switch (c.what) {
@@ -324,6 +333,14 @@ namespace plat {
 
 void hide_covered_sprites(bool on) {
     detail::platform.hide_covered = on;
+}
+
+void cut_sprite_margins(bool on) {
+    detail::platform.cut_margins = on;
+}
+
+uint64_t sprite_area_drawn() {
+    return detail::platform.sprite_area;
 }
 
 size_t sprites_hidden() {

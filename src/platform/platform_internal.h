@@ -40,6 +40,7 @@ struct picture {
     } tinted[2];
     bool with_alpha = false;            // drawn with its alpha channel
     bool translucent = false;           // some pixel is not fully opaque (with_alpha only)
+    SDL_Rect visible{};                 // pixels with alpha above 0, grown by one and kept within the picture; w 0 when none
     int64_t file_size = -1;             // size and change time of the file it was decoded from, so a
     int64_t file_changed_ns = -1;       // file written anew is decoded anew
     ~picture();
@@ -54,6 +55,8 @@ struct draw_command {
     float angle = 0;                    // sprites: clockwise degrees about the centre
     SDL_Texture* texture = nullptr;     // sprites and text
     int x = 0, y = 0, w = 0, h = 0;     // destination (fills: the clipped area)
+    SDL_Rect source{};                  // sprites: the texels drawn; w 0 for the whole texture
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // sprites: the same as texture coordinates
 };
 
 struct sprite_slot {
@@ -278,6 +281,8 @@ struct platform_state {
     std::vector<uint64_t> covered;           // scratch: one bit per surface pixel that an opaque sprite drawn later covers
     std::vector<uint8_t> hidden;             // scratch: per command of a run, 1 when later opaque sprites hide it whole
     bool hide_covered = true;                // leave hidden sprites out (off only to compare frames)
+    bool cut_margins = true;                 // draw only pictures' visible bounds (off only to compare frames)
+    uint64_t sprite_area = 0;                // pixels of the quads the last run of commands drew, before clipping
     std::vector<uint8_t> frame;         // last presented frame, RGBA rows
     bool frame_valid = false;           // frame holds a presented frame
     bool keep_frames = true;            // flip copies every presented frame for screenshots

@@ -149,6 +149,36 @@ bool picture_size_allowed(const std::string& path, uint64_t w, uint64_t h) {
     return false;
 }
 
+// The rectangle of pixels with alpha above 0, grown by one pixel on each side (within the picture)
+// so that bilinear sampling at its edges still meets the transparent texels it met before; w 0
+// when no pixel shows. Large pictures of trees are mostly transparent margin.
+SDL_Rect visible_bounds(SDL_Surface* surface, bool translucent) {
+    const int w = surface->w, h = surface->h;
+    if (!translucent) return {0, 0, w, h};
+    int x0 = w, y0 = h, x1 = 0, y1 = 0;  // half open
+    SDL_LockSurface(surface);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<size_t>(y) * surface->pitch);
+        int first = 0;
+        while (first < w && (row[first] >> 24) == 0) ++first;
+        if (first == w) continue;
+        int last = w;
+        while ((row[last - 1] >> 24) == 0) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+    }
+    SDL_UnlockSurface(surface);
+    if (x0 >= x1) return {0, 0, 0, 0};
+    x0 = std::max(x0 - 1, 0);
+    y0 = std::max(y0 - 1, 0);
+    x1 = std::min(x1 + 1, w);
+    y1 = std::min(y1 + 1, h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 std::shared_ptr<picture> decode_picture(const std::string& path, const std::string& native, bool with_alpha) {
     // A picture of a few kilobytes can ask for gigabytes of pixels: its size comes first, and a
     // picture whose size is not known before decoding is not decoded.
@@ -201,6 +231,7 @@ std::shared_ptr<picture> decode_picture(const std::string& path, const std::stri
         }
         SDL_UnlockSurface(converted);
     }
+    pic->visible = visible_bounds(converted, pic->translucent);
     return pic;
 }
 
@@ -328,6 +359,22 @@ void draw_sprite(sprite s, int x, int y, int intensity, uint32_t tint) {
     c.y = std::clamp(y, -far_off, far_off);
     c.w = w;
     c.h = h;
+    // Unturned at its own size, a picture's texels map to whole surface pixels: the quad is cut to
+    // its visible bounds, and the pixels left out would only have blended a transparent texel.
+    const SDL_Rect& visible = slot->pic->visible;
+    if (platform.cut_margins && own_size && c.angle == 0.0f &&
+        (visible.w != w || visible.h != h || visible.x != 0 || visible.y != 0)) {
+        if (visible.w < 1 || visible.h < 1) return;  // nothing of it shows
+        c.source = visible;
+        c.x = std::clamp(c.x + visible.x, -far_off, far_off);  // far_off plus a picture's size fits
+        c.y = std::clamp(c.y + visible.y, -far_off, far_off);
+        c.w = visible.w;
+        c.h = visible.h;
+        c.u0 = static_cast<float>(visible.x) / static_cast<float>(w);
+        c.v0 = static_cast<float>(visible.y) / static_cast<float>(h);
+        c.u1 = static_cast<float>(visible.x + visible.w) / static_cast<float>(w);
+        c.v1 = static_cast<float>(visible.y + visible.h) / static_cast<float>(h);
+    }
     queue_command(c);
 }
 
