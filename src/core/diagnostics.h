@@ -24,6 +24,9 @@ std::string problem_text(const problem& p);
 // The problem as one JSON object on one line, for tools (--check --json).
 std::string problem_json(const problem& p);
 
+// A name as problems quote it: "name".
+inline std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
 // The key of `known` nearest to `key` by edit distance, when it is near enough to be what was
 // meant (letters swapped, one missing or doubled, another case); empty when none is.
 std::string_view nearest_key(std::string_view key, std::span<const std::string_view> known);

@@ -48,8 +48,6 @@ bool same_word(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 }  // namespace
 
 bool is_integer_text(std::string_view text) {

@@ -43,12 +43,6 @@ void report(const site& at, log_level level, const std::string& text) {
     report_problem(at.file, at.line, level, text);
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::string directory_of(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 // The line of the last value of key in a file read pair by pair or line by line with the table's
 // own key rule (a later value overrides an earlier one, so the last one is what the game uses).
@@ -176,14 +170,13 @@ const definition_facts& checker::check_definition(const std::string& path, const
     g.world.objects.remove_current(g.world.draw_list);
     checked_file = outer_file;
 
-    const std::string folder = directory_of(path);
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string name(trimmed_spaces(names[i].name));
         if (name.empty()) continue;
         const std::string key = names[i].key ? names[i].key
                                              : "object_procedural_new_object_" + std::to_string(i - (names.size() - 10));
         const site at{path, line_of_key(path, definition_table(), key, false)};
-        check_definition(folder + name, at, world);
+        check_definition(named_definition_path(path, name), at, world);
     }
     return facts_[path];
 }
@@ -277,19 +270,10 @@ void checker::check_reachability() {
                 edges[world].insert(std::string(link->destination));
     const quest_redirect redirect = quest_done_redirect_rule();
     edges[std::string(redirect.from)].insert(std::string(redirect.to));
-    // The changes of world that no portal makes, as the engine lists them.
-    const std::string changes = world_change_listing();
-    size_t start = 0;
-    while (start < changes.size()) {
-        const size_t end = changes.find('\n', start);
-        const std::string line = changes.substr(start, end - start);
-        start = end == std::string::npos ? changes.size() : end + 1;
-        const size_t a = line.find('\t'), b = line.find('\t', a + 1);
-        if (b == std::string::npos) continue;
-        std::string to = line.substr(a + 1, b - a - 1);
-        if (to == "ENTRYPOINT") to = g.settings.entrypoint;
-        edges[line.substr(0, a)].insert(to);
-    }
+    // The changes of world that no portal makes.
+    for (const world_change& change : world_changes())
+        edges[std::string(change.from)].insert(change.to == entrypoint_change ? g.settings.entrypoint
+                                                                      : std::string(change.to));
     std::set<std::string> reached = {intro_world};
     std::vector<std::string> todo = {intro_world};
     while (!todo.empty()) {
@@ -323,7 +307,7 @@ void checker::check_traps() {
                    "the player has no animation frames: it starts facing no direction, and the axe cannot be thrown "
                    "until it has walked");
         if (!facts.is_player || facts.weapon.empty()) continue;
-        const std::string weapon = directory_of(path) + std::string(trimmed_spaces(facts.weapon));
+        const std::string weapon = named_definition_path(path, trimmed_spaces(facts.weapon));
         const auto found = facts_.find(weapon);
         if (found != facts_.end() && found->second.opened && found->second.weapon_timeout == 0)
             report({weapon, line_of_key(weapon, definition_table(), "object_weapon_timeout", false)}, log_level::warning,

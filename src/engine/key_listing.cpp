@@ -69,17 +69,21 @@ std::string link_listing() {
     return out;
 }
 
-std::string world_change_listing() {
-    const run_t defaults;
-    const char* const rows[][3] = {
-        {intro_world, "ENTRYPOINT", "Space on the title: a new game"},
+std::vector<world_change> world_changes() {
+    static const std::string end_world = run_t{}.end_world;
+    return {
+        {intro_world, entrypoint_change, "Space on the title: a new game"},
         {intro_world, options_world, "O on the title"},
         {options_world, intro_world, "B on the options screen"},
         {attacked_town, won_town, "the world's quest completed"},
-        {defaults.end_world.c_str(), intro_world, "B or Y on the end screen"},
+        {end_world, intro_world, "B or Y on the end screen"},
     };
+}
+
+std::string world_change_listing() {
     std::string out;
-    for (const auto& row : rows) out.append(row[0]).append("\t").append(row[1]).append("\t").append(row[2]).append("\n");
+    for (const world_change& c : world_changes())
+        out.append(c.from).append("\t").append(c.to).append("\t").append(c.what).append("\n");
     return out;
 }
 

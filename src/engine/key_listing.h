@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmoor {
 
@@ -21,8 +22,15 @@ std::string ai_kind_listing();
 // to instead, else "-".
 std::string link_listing();
 
-// The changes of world that no portal makes, one "<from>\t<to>\t<what makes it>" line each; to is
-// "ENTRYPOINT" for the world that setting names (the title's new game).
+// A change of world that no portal makes: from one world to another, and what makes it.
+struct world_change {
+    std::string_view from, to, what;
+};
+// The `to` that stands for the world the ENTRYPOINT setting names (the title's new game).
+inline constexpr std::string_view entrypoint_change = "ENTRYPOINT";
+// Every such change the engine's own code makes.
+std::vector<world_change> world_changes();
+// The same, one "<from>\t<to>\t<what makes it>" line each, for --list world-changes.
 std::string world_change_listing();
 
 // Makes the link table of the data tree in dir (with its trailing "/") the one in effect, as the

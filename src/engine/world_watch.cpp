@@ -25,13 +25,8 @@ std::string world_file() { return g.settings.world_source + g.run.current_world;
 // Whether the world file can be read as a world: an editor half way through writing it, or a
 // file of another kind, would otherwise replace the world on screen by an empty one.
 bool readable_world(const std::string& path) {
-    if (!plat::file_exists(path)) return false;
-    plat::line_reader file;
-    if (!file.open(path)) return false;
-    bool started = false;
-    while (!file.eof() && !started) started = file.next_line() == "WORLD_START:";
-    file.close();
-    return started && !placed_record_lines(path).empty();
+    // Without WORLD_START: the walk finds no record either.
+    return plat::file_exists(path) && !placed_record_lines(path).empty();
 }
 
 void remember_player() {

@@ -407,10 +407,6 @@ void finish_definition(map_object& o) {
     if (o.is_active == 1) play_object_sound(sound_event_create);
 }
 
-std::string directory_of(std::string_view path) {
-    const size_t end = path.find_last_of("/\\");
-    return end == std::string_view::npos ? std::string() : std::string(path.substr(0, end + 1));
-}
 
 // Modes 1, 2 and 4: the file must open before a record is added, so a missing file never leaves a
 // half-built record; it stays open to be read. Modes 1 and 2 need a current record to start from.
@@ -423,7 +419,7 @@ bool create_tested_record(int mode, plat::line_reader& file) {
     // Without a name the path is the definition folder itself: it holds no definition, and a
     // folder opens like a file and fails only on reading, with an error report.
     if (name.empty()) return false;
-    const std::string path = directory_of(parent ? parent->source.view() : std::string_view()) + name;
+    const std::string path = named_definition_path(parent ? parent->source.view() : std::string_view(), name);
     if (!file.open(path)) return false;
     map_object& o = g.world.objects.add_after_current();
     o.source = path;
@@ -478,6 +474,12 @@ const definition_key* find_definition_key(std::string_view key) { return definit
 bool is_definition_key(std::string_view key) { return find_definition_key(key) != nullptr; }
 
 std::string definition_key_of(std::string_view line) { return std::string(definition_key_view(line)); }
+
+std::string named_definition_path(std::string_view naming_file, std::string_view name) {
+    const size_t end = naming_file.find_last_of("/\\");
+    return (end == std::string_view::npos ? std::string() : std::string(naming_file.substr(0, end + 1))) +
+           std::string(name);
+}
 
 int read_object_definition(int mode, const std::string& dropped_item) {
     plat::line_reader file;

@@ -27,6 +27,9 @@ constexpr int define_inventory_drop = 6;  // a new record dropped from the inven
 // loads the same field again, so a definition can be applied any number of times. Mode 6 takes
 // the dropped item's definition path, used whole; the inventory removes the item itself.
 int read_object_definition(int mode, const std::string& dropped_item = {});
+// Where a definition that another definition names (an alternative, a child, the weapon) lies: in
+// the naming file's folder.
+std::string named_definition_path(std::string_view naming_file, std::string_view name);
 
 // ----- value rules -----
 
