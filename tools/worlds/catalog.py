@@ -1,6 +1,6 @@
 """Every world of the demo game with the song it plays: the town's, the swamp's and the dungeon's builders."""
 
-from . import dungeon, swamp, town
+from . import dungeon, swamp, temple, town
 
 
 # The song each world plays (files in data/sound/, written by tools/sounds/make_sounds.sh): the engine takes
@@ -33,4 +33,4 @@ def with_song(make, song):
 
 def all_worlds():
     """(name, builder) of every world, each with its song."""
-    return [(name, with_song(make, SONGS[name])) for name, make in town.WORLDS + swamp.WORLDS + dungeon.WORLDS]
+    return [(name, with_song(make, SONGS[name])) for name, make in town.WORLDS + swamp.WORLDS + dungeon.WORLDS + temple.WORLDS]

@@ -1,6 +1,6 @@
-"""Writes the underground worlds of the demo game: the spider cave under the meadow (dungeon_0_2), the vault
-below it (dungeon_0_2_01) and the dark temple behind the swamp village (dark_temple). Also the builder of
-indoor worlds (walls, floor, rock beyond) that the swamp village's houses share.
+"""Writes the underground worlds of the demo game: the spider cave under the meadow (dungeon_0_2) and the vault
+below it (dungeon_0_2_01). Also the builder of indoor worlds (walls, floor, rock beyond) that the swamp
+village's houses and the dark temple share.
 
 Each world is a character map; build_indoor() turns it into a world file. catalog.py lists
 them with the rest.
@@ -145,42 +145,6 @@ VAULT_LEGEND = {
     "|": [("stop.def", DECORATION, "cell")],
 }
 
-# The dark temple behind the swamp village (dark_temple.worldmap). X: the way out (portal 0); D: the
-# stairs down between the braziers, the end of the journey (portal 1, to the end world). Along the
-# top, behind a wall the player cannot cross, a rolling rock r breaks the cracked wall k and drops into
-# the pit o (it stops touching the pit's left edge, where its alternative draws the filled pit).
-# F: braziers spitting flames down the hall, over evil eggs O; C: the big cockroach; M: a red spider
-# mother; G: the gem in its sealed chamber; m: mist that fades; Q: a hint sign by the way in.
-TEMPLE = """
-########################
-#.......r...k....o.....#
-########################
-#*.....F...D....F.....*#
-#......................#
-#..O.......O......O....#
-#.........m............#
-#..####.........####...#
-#..#G.#....C....#$$#...#
-#..####.........####...#
-#.....M.....@..........#
-#......................#
-#.$....$......Q...$..$.#
-############X###########
-"""
-TEMPLE_LEGEND = {
-    "r": [("boulder.def", OBJECTS, "cell")],
-    "k": [("cracked_wall.def", OBJECTS, "cell"), ("wall_breakable.def", OBJECTS, "cell")],
-    "o": [("hole.def", DECORATION, "cell")],
-    "F": [("brazier.def", OBJECTS, "cell")],
-    "O": [("spider_egg_evil.def", OBJECTS, "centre")],
-    "C": [("cockroach.def", OBJECTS, "cell")],
-    "M": [("spider_mother_red.def", OBJECTS, "cell")],
-    "G": [("gem.def", OBJECTS, "centre")],
-    "m": [("mist.def", DECORATION, "cell")],
-    "Q": [("npc_sign.def", OBJECTS, "centre")],
-}
-
-
 def cave(gfx_dir):
     return build_indoor(gfx_dir, "DUNGEON 0 2", "The spider cave under the meadow: eggs, a web, a lever and an iron gate.",
                         CAVE, CAVE_LEGEND, "dungeon_floor.def", banner_def="dungeon_banner.def")
@@ -191,9 +155,4 @@ def vault(gfx_dir):
                         VAULT, VAULT_LEGEND, "dungeon_floor.def", banner_def="vault_banner.def")
 
 
-def temple(gfx_dir):
-    return build_indoor(gfx_dir, "DARK TEMPLE", "Behind the swamp village: flames, a rolling rock, the great cockroach.",
-                        TEMPLE, TEMPLE_LEGEND, "temple_floor.def", banner_def="temple_banner.def")
-
-
-WORLDS = [("dungeon_0_2.worldmap", cave), ("dungeon_0_2_01.worldmap", vault), ("dark_temple.worldmap", temple)]
+WORLDS = [("dungeon_0_2.worldmap", cave), ("dungeon_0_2_01.worldmap", vault)]
