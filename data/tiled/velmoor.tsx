@@ -1,8 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.8" tiledversion="1.8.2" name="velmoor" tilewidth="1280" tileheight="720" tilecount="122" columns="0">
+<tileset version="1.8" tiledversion="1.8.2" name="velmoor" tilewidth="1280" tileheight="720" tilecount="133" columns="0">
  <grid orientation="orthogonal" width="1" height="1"/>
  <properties>
-  <property name="next tile id" type="int" value="122"/>
+  <property name="next tile id" type="int" value="133"/>
  </properties>
  <tile id="0" type="axe.def">
   <image width="32" height="32" source="../gfx/axe.png"/>
@@ -369,5 +369,38 @@
  </tile>
  <tile id="121" type="waystone_8.def">
   <image width="64" height="64" source="../gfx/waystone.png"/>
+ </tile>
+ <tile id="122" type="roach_key.def">
+  <image width="64" height="64" source="../gfx/roach_key.png"/>
+ </tile>
+ <tile id="123" type="temple_arch_1.def">
+  <image width="64" height="64" source="../gfx/temple_door.png"/>
+ </tile>
+ <tile id="124" type="temple_chute.def">
+  <image width="64" height="64" source="../gfx/rock_chute.png"/>
+ </tile>
+ <tile id="125" type="temple_gate_east.def">
+  <image width="64" height="64" source="../gfx/seal_gate.png"/>
+ </tile>
+ <tile id="126" type="temple_gate_stairs.def">
+  <image width="64" height="64" source="../gfx/seal_gate.png"/>
+ </tile>
+ <tile id="127" type="temple_gate_west.def">
+  <image width="64" height="64" source="../gfx/seal_gate.png"/>
+ </tile>
+ <tile id="128" type="temple_lever.def">
+  <image width="64" height="64" source="../gfx/lever.png"/>
+ </tile>
+ <tile id="129" type="temple_lever_pulled.def">
+  <image width="64" height="64" source="../gfx/lever_pulled.png"/>
+ </tile>
+ <tile id="130" type="temple_seal_key.def">
+  <image width="64" height="64" source="../gfx/seal_key.png"/>
+ </tile>
+ <tile id="131" type="temple_spider.def">
+  <image width="48" height="48" source="../gfx/spider_red.png"/>
+ </tile>
+ <tile id="132" type="temple_stone.def">
+  <image width="56" height="56" source="../gfx/boulder.png"/>
  </tile>
 </tileset>

@@ -8,7 +8,7 @@ import functools
 import os
 import sys
 
-from . import dungeon, houses, icon, npcs, options, play, swamp, world
+from . import dungeon, houses, icon, npcs, options, play, swamp, temple, world
 from .hud import (fight_symbol, health_bar, health_bar_back, health_symbol, inventory_banner, inventory_topper,
                   quest_bar, quest_bar_back, quest_marker, shield_bar, shield_bubble, xp_bar, xp_bar_back)
 from .screens import (continue_panel, gameover_screen, loading_icon, nocontroller_screen, pause_screen, placeholder,
@@ -44,6 +44,7 @@ PICTURES = in_both_languages("gfx/screens/bootscreen.png", bootscreen) + [
     ("gfx/hud/fight_symbol.png", fight_symbol),
     ("gfx/hud/quest_marker.png", quest_marker),
 ] + world.pictures() + play.pictures() + options.pictures() + houses.pictures() + npcs.pictures() + dungeon.pictures() + swamp.pictures()
+PICTURES += temple.pictures()  # the dark temple's rooms
 PICTURES += icon.pictures()  # the game's icon, in every size of the desktop's icon theme
 
 

@@ -42,6 +42,14 @@ WORDS = {
     "temple_banner": (("DARK TEMPLE", "fire, rolling stone and the great roach"),
                       ("DUNKLER TEMPEL", "Feuer, ein Rollstein, die große Schabe")),
     "moor_banner": (("THE HIGH MOOR", "slimes in the heather"), ("DAS HOCHMOOR", "Schleime im Heidekraut")),
+    "fen_banner": (("THE FEN ROAD", "the way to Fenwick"), ("DER FENNWEG", "der Weg nach Fenwick")),
+    # The dark temple's rooms past its entrance hall.
+    "fire_hall_banner": (("HALL OF FIRE", "braziers and rolling stones"),
+                         ("FEUERHALLE", "Feuerbecken und rollende Steine")),
+    "seals_banner": (("HALL OF SEALS", "two seals bar the way on"),
+                     ("HALLE DER SIEGEL", "zwei Siegel versperren den Weg")),
+    "roach_banner": (("THE ROACH'S LAIR", "beat the great roach, take its key"),
+                     ("DER SCHABENHORT", "besiege die große Schabe, nimm ihren Schlüssel")),
 }
 
 
