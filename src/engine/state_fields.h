@@ -154,7 +154,7 @@ struct object_refs {
     F(alternative_random_gfx_ai3) F(change_on_collision) F(life_time) F(life_end_at) \
     F(change_on_random) F(has_alternative) F(add_to_quest) F(do_not_save) F(fade_out_per_frame) \
     F(fading) F(does_attack) F(random_flee) F(random_anim_start) F(hp) F(hp_max) F(level) F(attack) \
-    F(defence) F(flee) F(ingame_name) F(fight_timer) F(create_child) F(child0_gfx_ai42) \
+    F(defence) F(flee) F(ingame_name) F(ingame_name_de) F(fight_timer) F(create_child) F(child0_gfx_ai42) \
     F(child1_gfx_ai42) F(child2_gfx_ai42) F(child3_gfx_ai42) F(child4_gfx_ai42) \
     F(create_child_random) F(create_child_sound) F(create_child_sound_volume) F(child_source) \
     F(random_size_on_start) F(weapon_create_paths_ai42) F(weapon_timeout) F(ontrigger_move_x) \

@@ -86,7 +86,7 @@ void pick_up_item() {
     d.do_not_save = 1;
 
     inventory_item item;
-    item.name = std::string(d.ingame_name.view());
+    item.name = ingame_name_in(d, g.settings.language);
     item.picture_path = g.player_core.player_core + std::string(d.inventory_object_path.view());
     item.picture = plat::load_sprite(item.picture_path, true);
     if (item.picture != 0)
@@ -103,8 +103,9 @@ void pick_up_item() {
         it != dropped.end())
         dropped.erase(it);
 
-    const std::string& name = g.inventory.items.back().name;
-    raise_screen_message(name + " wurde im Inventar verstaut!", name + " placed in inventory!", true);
+    // Each text names the item in its own language.
+    raise_screen_message(ingame_name_in(d, language_german) + " wurde im Inventar verstaut!",
+                         ingame_name_in(d, language_english) + " placed in inventory!", true);
     play_player_event_sound(event_pick_up);
 }
 

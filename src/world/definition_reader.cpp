@@ -290,6 +290,7 @@ const definition_key entries[] = {
     {"object_sound_on_random_path", k::text, sound_key<&od::sound_on_random_path, false>},
     {"object_does_attack", k::integer, [](m& o, int, v_t v) { o.d().does_attack = v.integer > 0; }},
     {"object_ingame_name", k::text, store<&od::ingame_name>},
+    {"object_ingame_name_de", k::text, store<&od::ingame_name_de>},
     {"object_sound_play_random", k::integer, store<&od::sound_play_random>},
     {"object_sound_volume", k::integer, store<&od::sound_volume>},
     {"object_collision_transparency", k::integer, store<&od::collision_transparency>},
@@ -479,6 +480,11 @@ std::string named_definition_path(std::string_view naming_file, std::string_view
     const size_t end = naming_file.find_last_of("/\\");
     return (end == std::string_view::npos ? std::string() : std::string(naming_file.substr(0, end + 1))) +
            std::string(name);
+}
+
+std::string ingame_name_in(const object_details& d, int language) {
+    if (language == language_german && !trimmed_spaces(d.ingame_name_de.view()).empty()) return d.ingame_name_de.str();
+    return d.ingame_name.str();
 }
 
 int read_object_definition(int mode, const std::string& dropped_item) {

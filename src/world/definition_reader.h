@@ -31,6 +31,11 @@ int read_object_definition(int mode, const std::string& dropped_item = {});
 // the naming file's folder.
 std::string named_definition_path(std::string_view naming_file, std::string_view name);
 
+// The name an object shows the player in a language (language_english or language_german of the
+// settings): object_ingame_name_de in German when the definition gives one that is not blank,
+// otherwise object_ingame_name.
+std::string ingame_name_in(const object_details& d, int language);
+
 // ----- value rules -----
 
 // Leading spaces and tabs skipped, then the engine's integer syntax; 64-bit.

@@ -120,6 +120,7 @@ struct object_details {
     int64_t defence = 0;                  // defence strength
     int64_t flee = 0;                     // stored only
     compact_text ingame_name;             // name shown to the player
+    compact_text ingame_name_de;          // the name shown with LANGUAGE DE ("" shows ingame_name)
     int32_t fight_timer = 0;              // stored only
     int8_t create_child = 0;              // number of child definitions to choose from
     compact_text child0_gfx_ai42;

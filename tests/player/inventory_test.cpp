@@ -98,6 +98,35 @@ TEST_F(Inventory, PickingUpTakesTheObjectOutOfTheWorldUntilTheInventoryIsFull) {
     EXPECT_EQ(g.screen_message.hide_at - plat::clock_ms(), 1500);
 }
 
+TEST_F(Inventory, AnItemIsNamedInTheGamesLanguageWithTheEnglishNameWhereNoGermanOneIsGiven) {
+    struct name_case {
+        int language;
+        const char* german;    // object_ingame_name_de
+        const char* carried;   // the item's name on the banner
+        const char* message_de;
+    };
+    const name_case cases[] = {
+        {language_german, "Heiltrank", "Heiltrank", "Heiltrank wurde im Inventar verstaut!"},
+        {language_english, "Heiltrank", "Healing potion", "Heiltrank wurde im Inventar verstaut!"},
+        {language_german, "", "Healing potion", "Healing potion wurde im Inventar verstaut!"},
+        {language_german, "  ", "Healing potion", "Healing potion wurde im Inventar verstaut!"},
+        {language_german, "Große Heilkräuter", "Große Heilkräuter", "Große Heilkräuter wurde im Inventar verstaut!"},
+    };
+    for (const name_case& c : cases) {
+        SCOPED_TRACE(std::string(c.german) + " in " + std::to_string(c.language));
+        clear_inventory();
+        g.settings.language = c.language;
+        map_object& o = item("potion.def", "Healing potion");
+        o.d().ingame_name_de = c.german;
+        pick_up(o);
+        ASSERT_EQ(g.inventory.items.size(), 1u);
+        EXPECT_EQ(g.inventory.items[0].name, c.carried);
+        // Each text of the message names the item in its own language.
+        EXPECT_EQ(g.screen_message.text_de, c.message_de);
+        EXPECT_EQ(g.screen_message.text_en, "Healing potion placed in inventory!");
+    }
+}
+
 TEST_F(Inventory, AMissingItemPictureLeavesTheItemWithoutOne) {
     map_object& o = item("ring.def", "Ring");
     o.d().inventory_object_path = "missing.png";

@@ -240,6 +240,14 @@ TEST_F(DefinitionReader, KeyActions) {
              EXPECT_EQ(o.cd().internal_name.view(), "#BAT");
              EXPECT_EQ(o.cd().ingame_name.view(), " Bat ");
          }},
+        {"the name in both languages",
+         lines({"object_ingame_name_de.", "Fledermaus", "object_ingame_name.", "Bat"}), nullptr,
+         [](const map_object& o) {
+             EXPECT_EQ(o.cd().ingame_name.view(), "Bat");
+             EXPECT_EQ(o.cd().ingame_name_de.view(), "Fledermaus");
+             EXPECT_EQ(ingame_name_in(o.cd(), language_german), "Fledermaus");
+             EXPECT_EQ(ingame_name_in(o.cd(), language_english), "Bat");
+         }},
         {"integers",
          lines({"object_attack.", "\t 42", "object_defence.", "$ff", "object_gold_value.", "18446744073709551617"}),
          nullptr,

@@ -619,6 +619,10 @@ class InventoryTest(unittest.TestCase):
             v = values(name)
             self.assertTrue(blocks(name), f"{name}: only a colliding object is touched")
             self.assertTrue(v.get("object_ingame_name", "").strip(), name)
+            # The German game names it in German; the English name would stand among German words.
+            german = v.get("object_ingame_name_de", "").strip()
+            self.assertTrue(german, f"{name}: object_ingame_name_de")
+            self.assertNotEqual(german, v["object_ingame_name"].strip(), name)
             self.assertGreaterEqual(number(v, "object_is_heal_potion"), 0, name)
             picture = os.path.join(folder, v.get("object_inventory_object_path", ""))
             self.assertTrue(os.path.isfile(picture), name)
@@ -634,15 +638,16 @@ class InventoryTest(unittest.TestCase):
     def test_names_stand_over_their_own_pictures_and_never_reach_the_gold(self):
         # The banner's grid as the engine lays it out (pictures step by RASTER_X, names by
         # TEXT_OFFSET_X, and a line holds MAX_OBJECTS_PER_LINE + 1), for one to eight of the longest
-        # item name in the GUI font: each name starts at its own picture, ends before the next name,
-        # stays on the banner, and the gold amount stands right of every name.
+        # item name of either language in the GUI font: each name starts at its own picture, ends
+        # before the next name, stays on the banner, and the gold amount stands right of every name.
         core = self.core
         most = int(core["PLAYER_INVENTORY_MAX"])
         self.assertGreater(most, 0)
         self.assertEqual(core["PLAYER_INVENTORY_SHOW"], "1")
         config = settings_file(os.path.join("data", "ini", "ini.ini"), "configuration")
         width = text_width_function(config["GUI_FONT"], int(config["GUI_FONT_SIZE"]))
-        longest = max(width(values(n)["object_ingame_name"]) for n in self.items)
+        longest = max(width(values(n)[key]) for n in self.items
+                      for key in ("object_ingame_name", "object_ingame_name_de"))
         banner_w, banner_h = datafiles.png_size(os.path.join(GFX, "hud", core["PLAYER_INVENTORY_BANNER_GFX"]))
         raster_x, raster_y = int(core["PLAYER_INVENTORY_RASTER_X"]), int(core["PLAYER_INVENTORY_RASTER_Y"])
         per_line = int(core["PLAYER_INVENTORY_MAX_OBJECTS_PER_LINE"])
