@@ -1,8 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.8" tiledversion="1.8.2" name="velmoor" tilewidth="1280" tileheight="720" tilecount="133" columns="0">
+<tileset version="1.8" tiledversion="1.8.2" name="velmoor" tilewidth="1280" tileheight="720" tilecount="136" columns="0">
  <grid orientation="orthogonal" width="1" height="1"/>
  <properties>
-  <property name="next tile id" type="int" value="133"/>
+  <property name="next tile id" type="int" value="136"/>
  </properties>
  <tile id="0" type="axe.def">
   <image width="32" height="32" source="../gfx/axe.png"/>
@@ -402,5 +402,14 @@
  </tile>
  <tile id="132" type="temple_stone.def">
   <image width="56" height="56" source="../gfx/boulder.png"/>
+ </tile>
+ <tile id="133" type="fire_hall_banner.def">
+  <image width="1280" height="720" source="../gfx/fire_hall_banner.png"/>
+ </tile>
+ <tile id="134" type="roach_banner.def">
+  <image width="1280" height="720" source="../gfx/roach_banner.png"/>
+ </tile>
+ <tile id="135" type="seals_banner.def">
+  <image width="1280" height="720" source="../gfx/seals_banner.png"/>
  </tile>
 </tileset>
