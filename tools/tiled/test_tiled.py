@@ -304,6 +304,22 @@ class DrawnInTiledTest(TiledTest):
         # Left-up: the bottom row first, each row from the right.
         self.assertEqual([(r["x"], r["y"]) for r in written], [(-54, 84), (-54, 20), (-118, 20)])
 
+    def test_a_large_painted_floor_arrives_whole(self):
+        # Some thousand painted cells, as a room with rock around it has: every one becomes its record (Tiled's
+        # scripts lose a tile's tileset now and then after a few hundred tiles, which once failed the save).
+        grass, rock = tile_ids()["grass_0.def"] + 1, tile_ids()["bedrock.def"] + 1
+        w, h = 40, 25
+        cells = ",".join(str(grass if 5 <= x < 35 and 5 <= y < 20 else rock) for y in range(h) for x in range(w))
+        text = drawn_map().replace('width="4" height="3"\n', f'width="{w}" height="{h}"\n').replace(
+            '<layer id="1" name="0 ground" width="4" height="3">', f'<layer id="1" name="0 ground" width="{w}" height="{h}">')
+        text = text[:text.index('<data encoding="csv">') + len('<data encoding="csv">')] + cells + text[text.index("</data>"):]
+        tree = self.world_from(text, "large")
+        _, written = datafiles.read_world(os.path.join(tree, "data", "worlds", "large.worldmap"))
+        floor = [(r["source"], r["x"], r["y"]) for r in written if r["layer"] == 0]
+        self.assertEqual(len(floor), w * h)
+        self.assertEqual(sum(1 for r in floor if r[0] == "bedrock.def"), w * h - 30 * 15)
+        self.assertEqual(floor[-1], ("bedrock.def", (w - 1) * 64, (h - 1) * 64))
+
     def test_a_moved_object_arrives_moved(self):
         before = play(self.world_from(drawn_map(coin_x=200), folder="before"), "garden.worldmap")
         after = play(self.world_from(drawn_map(coin_x=136), folder="after"), "garden.worldmap")

@@ -356,8 +356,23 @@ function cells(map, layer) {
     return out;
 }
 
+// The tile offset that every tileset of the map shares, or null when they differ. Tiled 1.8.2's scripts answer
+// a tile's tileset with null now and then once a few hundred tiles have been asked for, so the tileset is asked
+// only when the offsets differ.
+function sharedTileOffset(map) {
+    let shared = null;
+    for (const tileset of map.tilesets) {
+        if (!tileset) return null;
+        const o = tileset.tileOffset;
+        if (shared && (shared.x !== o.x || shared.y !== o.y)) return null;
+        shared = {x: o.x, y: o.y};
+    }
+    return shared;
+}
+
 function tileRecords(map, layer, value, ox, oy) {
     const records = [];
+    const shared = sharedTileOffset(map);
     for (const [cx, cy] of cells(map, layer)) {
         const tile = layer.tileAt(cx, cy);
         if (!tile) continue;
@@ -366,9 +381,11 @@ function tileRecords(map, layer, value, ox, oy) {
         if (cell.flippedHorizontally || cell.flippedVertically || cell.flippedAntiDiagonally)
             fail(where + " is flipped or turned: the engine draws pictures unflipped");
         if (!tile.type)
-            fail(where + ": tile " + tile.id + ' of tileset "' + tile.tileset.name + '" has no class; give it the name of its definition file');
+            fail(where + ": tile " + tile.id + " has no class; give it the name of its definition file");
         // Where Tiled draws the picture: its bottom-left corner on the cell's, moved by the tileset's offset.
-        const offset = tile.tileset.tileOffset;
+        const tileset = shared ? null : tile.tileset;
+        if (!shared && !tileset) fail(where + ": Tiled does not say which tileset its tile belongs to; try again");
+        const offset = shared || tileset.tileOffset;
         records.push({source: tile.type, x: Math.round(ox + cx * map.tileWidth + offset.x),
                       y: Math.round(oy + (cy + 1) * map.tileHeight - tile.height + offset.y),
                       layer: value, w: tile.width, h: tile.height, properties: new Map()});
