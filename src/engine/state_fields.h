@@ -171,7 +171,8 @@ struct object_refs {
     F(gold_value) F(price_tag_sprite) F(price_tag_h) F(price_tag_w) F(use_price_tag) \
     F(price_tag_loaded) F(add_to_inventory) F(inventory_object_path) F(spawn_offset_x) \
     F(spawn_offset_y) F(apply_spawn_offset) F(is_heal_potion) F(is_poison_potion) \
-    F(is_power_up_potion) F(is_amor_up_potion) F(danger_gfx_path) F(danger_sprite) F(danger_loaded)
+    F(is_power_up_potion) F(is_amor_up_potion) F(danger_gfx_path) F(danger_sprite) F(danger_loaded) \
+    F(controls_rows) F(controls_keys_x) F(controls_buttons_x) F(controls_y) F(controls_row_h)
 
 #define VELMOOR_FIELDS_FRAME(F) \
     F(next_step_at) F(mover_entry) F(weapon_entry) F(attacker_attack) F(player_collided) \

@@ -10,6 +10,7 @@
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "player/prices.h"
+#include "presentation/controls_panel.h"
 #include "world/frames.h"
 
 namespace velmoor {
@@ -125,6 +126,7 @@ void draw_object(map_object& record, double offset_x, double offset_y) {
     } else {
         draw_animated();
     }
+    if (!o.controls_rows.empty()) draw_controls_panel(record, sx, sy);
     if (o.price_tag_loaded == 1) draw_price_tag(record, sx, sy);
     if (o.hp < 1 || g.settings.show_enemy_hp == 0 || o.health_bar_loaded == 0) {
         if (o.health_bar_loaded != 0) record.d().health_bar_loaded = 0;

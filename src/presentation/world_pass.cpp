@@ -15,6 +15,7 @@
 #include "player/player.h"
 #include "player/prices.h"
 #include "player/quests.h"
+#include "presentation/controls_panel.h"
 #include "presentation/object_drawing.h"
 #include "simulation/collisions.h"
 #include "simulation/see_through.h"
@@ -146,6 +147,7 @@ visit_result visit(object_ref ref, const pass_context& c) {
     if (o.full_screen != 0 && is_active(o)) {
         define_lazily(o, c.now);
         plat::draw_sprite(o.cd().sprite, 0, 0, draw_intensity(o.cd().intensity));
+        if (!o.cd().controls_rows.empty()) draw_controls_panel(o, 0, 0);
     }
     if (o.is_screen_text == 1 && is_active(o)) {
         define_lazily(o, c.now);

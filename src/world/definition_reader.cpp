@@ -360,6 +360,11 @@ const definition_key entries[] = {
     {"object_child3_gfx_ai42", k::trimmed, store<&od::child3_gfx_ai42>},
     {"object_child4_gfx_ai42", k::trimmed, store<&od::child4_gfx_ai42>},
     {"object_create_child_random", k::integer, store<&od::create_child_random>},
+    {"object_controls_rows", k::text, store<&od::controls_rows>},
+    {"object_controls_keys_x", k::integer, store<&od::controls_keys_x>},
+    {"object_controls_buttons_x", k::integer, store<&od::controls_buttons_x>},
+    {"object_controls_y", k::integer, store<&od::controls_y>},
+    {"object_controls_row_h", k::integer, store<&od::controls_row_h>},
 };
 
 // Every line is tested as a key; a recognised key takes the next line as its value.

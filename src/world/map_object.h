@@ -200,6 +200,11 @@ struct object_details {
     compact_text danger_gfx_path;         // danger marker graphic name
     plat::sprite danger_sprite = 0;             // danger marker
     flag danger_loaded = 0;               // danger marker sprite is usable
+    compact_text controls_rows;           // rows of controls and settings whose keys or values are written over it
+    int32_t controls_keys_x = 0;          // x of the keyboard column, from the object's left edge
+    int32_t controls_buttons_x = 0;       // x of the controller column, from the object's left edge
+    int32_t controls_y = 0;               // top of the first row, from the object's top edge
+    int32_t controls_row_h = 0;           // pixels from one row to the next
 };
 
 // The owner of a record's definition part, null while the object is undefined. Copying a record

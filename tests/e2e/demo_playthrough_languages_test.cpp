@@ -152,3 +152,35 @@ TEST(DemoPlaythroughLanguages, EveryScreenWithWordsIsGermanWithLanguageDe) {
 }
 
 }  // namespace
+
+// The options screen writes the controls in effect over its picture: a controls file that rebinds the
+// axe shows its key and button in the axe's row, in both languages, and leaves the other controls' rows
+// as they were.
+TEST(DemoPlaythroughLanguages, TheOptionsScreenShowsThePlayersOwnControls) {
+    const screen_case defaults = {"options", "", "10 key O down\n11 key O up\n", 40, 15, {}, 0, 0, 0, 0};
+    screen_case rebound = defaults;
+    rebound.name = "options_rebound";
+    // Rows of options_screen.def: 24 pixels each from y 211; the keyboard column from x 520, the
+    // controller column from x 840.
+    const auto row = [](int r) { return 211 + 24 * r; };
+    temp_dir dir;
+    for (const std::string language : {"EN", "DE"}) {
+        SCOPED_TRACE(language);
+        dir.write("profile_options_rebound_" + language + "/config/velmoor/controls.conf",
+                  "[keyboard]\nattack = Z\n[controller]\nattack = RIGHTSHOULDER\n");
+        const shown before = play(dir, defaults, language);
+        const shown after = play(dir, rebound, language);
+        ASSERT_FALSE(after.dump.is_discarded());
+        EXPECT_EQ(after.dump["game_state"], 15);
+        EXPECT_NE(after.dump["input"]["controls_file"].get<std::string>().find("velmoor/controls.conf"),
+                  std::string::npos);
+        EXPECT_EQ(after.output.find("warning"), std::string::npos) << after.output;
+        // The axe's row (the second), keyboard and controller column, and the controls file's row.
+        EXPECT_GT(differing(before.shot, after.shot, 520, row(1), 830, row(2)), 10);
+        EXPECT_GT(differing(before.shot, after.shot, 840, row(1), 1140, row(2)), 10);
+        EXPECT_GT(differing(before.shot, after.shot, 520, row(15), 1140, row(16)), 10);
+        // Walking, pausing and the rest of the controls are drawn as before.
+        EXPECT_EQ(differing(before.shot, after.shot, 0, 0, 1280, row(1)), 0);
+        EXPECT_EQ(differing(before.shot, after.shot, 0, row(2), 1280, row(15)), 0);
+    }
+}

@@ -72,7 +72,7 @@ TEST(KeyListing, ListsEveryTableOfTheReadersInOrder) {
     EXPECT_EQ(by_table["world_head"], entries_of(world_head_keys()));
     EXPECT_EQ(by_table["world_body"], entries_of(world_body_keys()));
     EXPECT_EQ(by_table["links"], entries_of(link_keys()));
-    EXPECT_EQ(by_table["definition"].size(), 140u);
+    EXPECT_EQ(by_table["definition"].size(), 145u);
 
     std::set<std::string> seen;
     for (const listed_key& k : listed) EXPECT_TRUE(seen.insert(k.table + "\t" + k.key).second) << k.key;

@@ -680,6 +680,37 @@ class InventoryTest(unittest.TestCase):
             self.assertLessEqual(max(x for x, _ in names) + longest, banner_w)
 
 
+
+class OptionsScreenTest(unittest.TestCase):
+    def test_the_engine_writes_the_controls_into_the_pictures_free_columns(self):
+        # options_screen.def hands the engine the grid the picture leaves free: the same rows in the same
+        # order as the labels drawn, at the picture's columns, and only names the engine knows.
+        from ..pictures import options
+        v = values("options_screen.def")
+        self.assertEqual(v["object_controls_rows"], options.controls_rows())
+        self.assertEqual(int(v["object_controls_keys_x"]), options.PANEL_X + options.COLUMNS[1])
+        self.assertEqual(int(v["object_controls_buttons_x"]), options.PANEL_X + options.COLUMNS[2])
+        self.assertEqual(int(v["object_controls_row_h"]), options.ROW_H)
+        # The engine's text (the 14-pixel GUI font) stands on the picture's row, one pixel above the
+        # top of its capitals.
+        self.assertEqual(int(v["object_controls_y"]), options.PANEL_Y + options.row_top(0) - 1)
+        with tempfile.TemporaryDirectory() as config:
+            listing = subprocess.run([datafiles.velmoor_binary(), "--controls"], capture_output=True, text=True,
+                                     check=True, env=dict(os.environ, XDG_CONFIG_HOME=config)).stdout
+        controls = {line.split("=")[0].strip() for line in listing.splitlines() if "=" in line and line[0] != "#"}
+        self.assertIn("attack", controls)
+        known = controls | {"language", "sound_on", "controls_file"}
+        for row in v["object_controls_rows"].split(";"):
+            for item in row.replace(",", " ").split():
+                self.assertIn(item, known, row)
+        # Each value column ends before the next column or the panel's edge for the widest default.
+        config = settings_file(os.path.join("data", "ini", "ini.ini"), "configuration")
+        width = text_width_function(config["GUI_FONT"], int(config["GUI_FONT_SIZE"]))
+        self.assertLess(options.COLUMNS[1] + width("F11, ALT+ENTER, RIGHT ALT+ENTER"), options.COLUMNS[2])
+        self.assertLess(options.COLUMNS[1] + width("F11, ALT+EINGABE, ALT GR+EINGABE"), options.COLUMNS[2])
+        self.assertLess(options.COLUMNS[2] + width("Steuerkreuz rechts"), options.PANEL_W)
+        self.assertLess(options.COLUMNS[1] + width("keine: die Vorgaben"), options.HINT_X)
+
 def text_width_function(face, size):
     """Pixel width of a text in the font fontconfig finds for face at size pixels: the sum of the
     glyphs' advances from the font file's own tables (cmap format 4 and hmtx)."""

@@ -72,41 +72,49 @@ def in_both_languages(rel, recipe):
     return [(twin_path(rel, lang), functools.partial(recipe, lang)) for lang in LANGUAGES]
 
 
-# The options screen: both devices' controls side by side, then the settings a player can change.
+# The options screen: a table of what each control does, in whose keyboard and controller columns the
+# engine writes the keys and buttons in effect (options_screen.def's object_controls_rows names the
+# controls of each row, in this order), then the settings, whose values the engine writes too.
 OPTIONS = {
     "title": ("OPTIONS", "OPTIONEN"),
     "keyboard": ("KEYBOARD", "TASTATUR"),
     "controller": ("CONTROLLER", "CONTROLLER"),
     "rows": (
-        # (what, keyboard, controller)
-        (("walk", "arrow keys", "left stick"), ("gehen", "Pfeiltasten", "linker Stick")),
-        (("throw the axe", "X (walking)", "X (walking)"), ("Axt werfen", "X (beim Gehen)", "X (beim Gehen)")),
-        (("pause", "SPACE or ESC", "D-pad right"), ("Pause", "LEERTASTE oder ESC", "Steuerkreuz rechts")),
-        (("go on, continue", "A", "A"), ("weiter", "A", "A")),
-        (("back, close a text", "B or ESC", "B"), ("zurück, Text schließen", "B oder ESC", "B")),
-        (("quit (title, end)", "Y", "Y"), ("beenden (Titel, Ende)", "Y", "Y")),
-        (("sound on or off", "M", "-"), ("Ton an oder aus", "M", "-")),
-        (("save", "CTRL+S", "-"), ("speichern", "STRG+S", "-")),
-        (("full screen, screenshot", "F11, F10", "-"), ("Vollbild, Bildschirmfoto", "F11, F10", "-")),
+        # (what it does, in English and German; the controls or settings the engine shows beside it)
+        ("walk", "gehen", "walk_up walk_down walk_left walk_right"),
+        ("throw the axe (while walking)", "Axt werfen (beim Gehen)", "attack"),
+        ("pause", "Pause", "pause menu"),
+        ("go on, continue", "weiter", "a"),
+        ("back, close a text", "zurück, Text schließen", "b menu"),
+        ("quit (title, end)", "beenden (Titel, Ende)", "y"),
+        ("options (title)", "Optionen (Titel)", "options"),
+        ("sound on or off", "Ton an oder aus", "sound"),
+        ("save", "speichern", "save"),
+        ("full screen", "Vollbild", "fullscreen"),
+        ("screenshot", "Bildschirmfoto", "screenshot"),
     ),
     "settings": ("SETTINGS", "EINSTELLUNGEN"),
-    "setting_lines": (
-        ("keys and buttons: ~/.config/velmoor/controls.conf",
-         "(velmoor --controls writes one to start from)",
-         "language: LANGUAGE EN or DE in data/ini/ini.ini",
-         "sound: M in play, GLOBAL_SOUND_VOLUME in ini.ini"),
-        ("Tasten und Knöpfe: ~/.config/velmoor/controls.conf",
-         "(velmoor --controls schreibt eine zum Anpassen)",
-         "Sprache: LANGUAGE EN oder DE in data/ini/ini.ini",
-         "Ton: M im Spiel, GLOBAL_SOUND_VOLUME in ini.ini"),
+    "setting_rows": (
+        ("language", "Sprache", "language"),
+        ("sound", "Ton", "sound_on"),
+        ("keys and buttons", "Tasten und Knöpfe", "controls_file"),
     ),
+    # Beside the settings' values: where each is changed.
+    "setting_hints": (
+        ("LANGUAGE EN or DE in data/ini/ini.ini", "LANGUAGE EN oder DE in data/ini/ini.ini"),
+        ("M switches it, in play too", "M schaltet ihn, auch im Spiel"),
+    ),
+    "controls_hint": ("velmoor --controls writes a controls file to start from",
+                      "velmoor --controls schreibt eine Steuerungsdatei zum Anpassen"),
     "keys": ("B or ESC: back to the title", "B oder ESC: zurück zum Titel"),
 }
 
 
 def options_word(key, lang):
-    """An entry of OPTIONS in lang; the rows come as (what, keyboard, controller) triples."""
+    """An entry of OPTIONS in lang; the rows come as (what, controls) pairs, the hints as a list."""
     value = OPTIONS[key]
-    if key == "rows":
-        return [row[1] if lang == "de" else row[0] for row in value]
+    if key in ("rows", "setting_rows"):
+        return [(row[1] if lang == "de" else row[0], row[2]) for row in value]
+    if key == "setting_hints":
+        return [hint[1] if lang == "de" else hint[0] for hint in value]
     return value[1] if lang == "de" else value[0]
