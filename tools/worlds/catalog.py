@@ -1,6 +1,7 @@
-"""Every world of the demo game with the song it plays: the town's, the swamp's and the dungeon's builders."""
+"""Every world of the demo game with the song it plays: the town's, the swamp's and the dungeon's builders.
+The dark temple's rooms and the armourer's room are drawn in Tiled instead (data/tiled/)."""
 
-from . import dungeon, swamp, temple, town
+from . import dungeon, swamp, town
 
 
 # The song each world plays (files in data/sound/, written by tools/sounds/make_sounds.sh): the engine takes
@@ -33,4 +34,4 @@ def with_song(make, song):
 
 def all_worlds():
     """(name, builder) of every world, each with its song."""
-    return [(name, with_song(make, SONGS[name])) for name, make in town.WORLDS + swamp.WORLDS + dungeon.WORLDS + temple.WORLDS]
+    return [(name, with_song(make, SONGS[name])) for name, make in town.WORLDS + swamp.WORLDS + dungeon.WORLDS]
