@@ -431,11 +431,15 @@ class CommittedFilesTest(TiledTest):
         with open(TILESET) as f:
             self.assertEqual(f.read(), tileset_text(DATA, TILESET)[0], "run python3 -m tools.tiled tileset")
 
-    def test_remade_world_is_its_tmx(self):
-        target = os.path.join(self.tmp.name, REMADE + ".worldmap")
-        self.export("velmoor", os.path.join(DEMO_TILED, REMADE + ".tmx"), target)
-        with open(target, "rb") as a, open(os.path.join(WORLDS, REMADE + ".worldmap"), "rb") as b:
-            self.assertEqual(a.read(), b.read(), "run python3 -m tools.tiled export")
+    def test_every_world_drawn_in_tiled_is_its_tmx(self):
+        maps = sorted(f[:-4] for f in os.listdir(DEMO_TILED) if f.endswith(".tmx"))
+        self.assertIn(REMADE, maps)
+        for name in maps:
+            with self.subTest(name):
+                target = os.path.join(self.tmp.name, name + ".worldmap")
+                self.export("velmoor", os.path.join(DEMO_TILED, name + ".tmx"), target)
+                with open(target, "rb") as a, open(os.path.join(WORLDS, name + ".worldmap"), "rb") as b:
+                    self.assertEqual(a.read(), b.read(), "run python3 -m tools.tiled export")
 
 
 class TilesetTest(unittest.TestCase):
