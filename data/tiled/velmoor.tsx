@@ -1,8 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.8" tiledversion="1.8.2" name="velmoor" tilewidth="1280" tileheight="720" tilecount="136" columns="0">
+<tileset version="1.8" tiledversion="1.8.2" name="velmoor" tilewidth="1280" tileheight="720" tilecount="144" columns="0">
  <grid orientation="orthogonal" width="1" height="1"/>
  <properties>
-  <property name="next tile id" type="int" value="136"/>
+  <property name="next tile id" type="int" value="145"/>
  </properties>
  <tile id="0" type="axe.def">
   <image width="32" height="32" source="../gfx/axe.png"/>
@@ -295,9 +295,6 @@
  <tile id="96" type="swamp_door_0.def">
   <image width="64" height="64" source="../gfx/house_door.png"/>
  </tile>
- <tile id="97" type="swamp_gate_0.def">
-  <image width="64" height="64" source="../gfx/gate_side.png"/>
- </tile>
  <tile id="98" type="swamp_gate_4.def">
   <image width="64" height="64" source="../gfx/gate_side.png"/>
  </tile>
@@ -411,5 +408,32 @@
  </tile>
  <tile id="135" type="seals_banner.def">
   <image width="1280" height="720" source="../gfx/seals_banner.png"/>
+ </tile>
+ <tile id="136" type="fen_banner.def">
+  <image width="1280" height="720" source="../gfx/fen_banner.png"/>
+ </tile>
+ <tile id="137" type="npc_sign_1.def">
+  <image width="48" height="48" source="../gfx/npc_sign.png"/>
+ </tile>
+ <tile id="138" type="npc_tamsin.def">
+  <image width="48" height="48" source="../gfx/npc_tamsin.png"/>
+ </tile>
+ <tile id="139" type="spider_cave.def">
+  <image width="48" height="48" source="../gfx/anim/#SPIDER_EVIL/DEFAULT/0.png"/>
+ </tile>
+ <tile id="140" type="spider_fen.def">
+  <image width="48" height="48" source="../gfx/anim/#SPIDER_EVIL/DEFAULT/0.png"/>
+ </tile>
+ <tile id="141" type="spider_meadow.def">
+  <image width="48" height="48" source="../gfx/anim/#SPIDER_EVIL/DEFAULT/0.png"/>
+ </tile>
+ <tile id="142" type="spider_mother_fen.def">
+  <image width="64" height="64" source="../gfx/spider_mother.png"/>
+ </tile>
+ <tile id="143" type="stairs_down_0.def">
+  <image width="64" height="64" source="../gfx/stairs_down.png"/>
+ </tile>
+ <tile id="144" type="stairs_up_3.def">
+  <image width="64" height="64" source="../gfx/stairs_up.png"/>
  </tile>
 </tileset>

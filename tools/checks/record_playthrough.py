@@ -30,13 +30,28 @@ GRID = 4            # search grid: one step
 MARGIN = 0          # clearance kept from blockers (a gate in a side wall is exactly as high as the player)
 
 # The journey: per world, what to do there. ("door", n): walk into #DUNGEON_PORTALn;
-# ("quest",): beat the quest enemies; ("title",): new game with SPACE.
+# ("quest",): beat the quest enemies; ("clear", def): beat the enemies of that definition; ("take", def):
+# walk onto the nearest such thing; ("open", def): walk into a chest or crate until it opens; ("throw",
+# lever, gate): throw the axe at the lever until the gate opens; ("rest", def): rest at the rune stone;
+# ("title",): new game with SPACE.
 LEGS = [
     ("intro.worldmap", [("title",)]),
-    ("town.worldmap", [("door", 9)]),
-    # the potions by the pond and by the old house and the herb in the old house heal the player
-    # through the attack
-    ("0.worldmap", [("take", "heal_potion.def"), ("door", 0)]),
+    # two coins by the start pay for the armourer's crate: two more axe power for the fights ahead
+    ("town.worldmap", [("take", "coin.def"), ("take", "coin.def"), ("open", "crate_attack.def"),
+                       ("take", "power_up_attack.def"), ("door", 9)]),
+    # the meadow's east gate is barred: past the young spiders down into the cave
+    ("0.worldmap", [("take", "heal_potion.def"), ("clear", "spider_meadow.def"), ("door", 2)]),
+    # the lever opens the iron gate; the spiders and their mother guard the way to it
+    ("dungeon_0_2.worldmap", [("throw", "lever.def", "iron_gate.def"), ("take", "heal_potion.def"),
+                              ("clear", "spider_cave.def"), ("clear", "spider_mother.def"), ("door", 1)]),
+    # the three chests; the axe chest moves the stone before the stairs up to the fen road
+    ("dungeon_0_2_01.worldmap", [("clear", "spider_cave.def"), ("open", "chest_shield.def"),
+                                 ("take", "power_up_shield.def"), ("open", "chest_health.def"),
+                                 ("take", "power_up_health.def"), ("open", "chest_attack_key.def"),
+                                 ("take", "power_up_attack.def"), ("door", 3)]),
+    # the fen spiders, a rest at the rune stone, then their mother before Fenwick's gate
+    ("fen_road.worldmap", [("clear", "spider_fen.def"), ("rest", "save_point.def"),
+                           ("clear", "spider_mother_fen.def"), ("door", 4)]),
     ("swamptown.worldmap", [("door", 0)]),
     ("swamp_house.worldmap", [("take", "heal_herb.def"), ("door", 0)]),
     ("swamptown_attack.worldmap", [("take", "heal_potion.def"), ("quest",)]),
@@ -47,7 +62,8 @@ LEGS = [
 ]
 
 # Things the player may walk into on the way; everything else that collides is walked around.
-PASSABLE = {"#COIN", "#COIN_ATTACK_UP", "#COIN_LIVE_UP", "#COIN_SHIELD_UP", "#REMOVE_OBJECT", "#AXE"}
+PASSABLE = {"#COIN", "#COIN_ATTACK_UP", "#COIN_LIVE_UP", "#COIN_SHIELD_UP", "#REMOVE_OBJECT", "#AXE",
+            "#TRIGGER"}
 KEYS = {(1, 0): "RIGHT", (-1, 0): "LEFT", (0, 1): "DOWN", (0, -1): "UP"}
 
 
@@ -273,6 +289,10 @@ class Recorder:
             if segs is None:
                 # an enemy stands in the only way (the temple's roach before its stairs): through it
                 segs = plan(st, self.data, lambda x, y: door_side(x, y, pw, ph, door) is not None, avoid_enemies=False)
+            if segs == [] and st["player"]["in_fight"]:
+                # no door opens during a fight: it ends ten seconds after the last blow
+                self.wait(30)
+                continue
             if segs == []:
                 # before the door: step into it
                 self.press(KEYS[door_side(p["x"], p["y"], pw, ph, door)], 8)
@@ -298,6 +318,10 @@ class Recorder:
             p = player_of(st)
             if st["player"]["hp"] >= st["player"]["hp_max"]:
                 return
+            if st["player"]["in_fight"]:
+                # no rest during a fight: it ends ten seconds after the last blow
+                self.wait(60)
+                continue
             stone = [o for o in boxes(st, self.data) if o["source"].endswith("/" + source)][0]
             pw, ph = p["w"], p["h"]
             segs = plan(st, self.data, lambda x, y: door_side(x, y, pw, ph, stone) is not None)
@@ -312,12 +336,16 @@ class Recorder:
         raise RuntimeError(f"could not rest in {world}")
 
     def take(self, source, world):
-        """Walks onto the thing placed from data/gfx/<source> (a potion, a herb) to pick it up."""
+        """Walks onto the nearest thing placed from data/gfx/<source> (a potion, a coin) to pick it up."""
+        chosen = None
         for _ in range(100):
             st = self.state()
             self.note_world(st)
             p = player_of(st)
             things = [o for o in boxes(st, self.data) if o["source"].endswith("/" + source)]
+            if chosen is None and things:
+                chosen = min(things, key=lambda o: abs(o["x"] - p["x"]) + abs(o["y"] - p["y"]))
+            things = [o for o in things if chosen and (o["x"], o["y"]) == (chosen["x"], chosen["y"])]
             if not things:
                 return
             thing = things[0]
@@ -330,7 +358,15 @@ class Recorder:
         raise RuntimeError(f"gave up taking {source} in {world}")
 
     def fight_quest(self, world):
-        """Beats the quest enemies: the evil spiders hunt the player, so mostly line up and throw."""
+        """Beats the quest enemies; the quest's completion leaves the world."""
+        return self.fight(world, lambda o: o["add_to_quest"], until_gone=False)
+
+    def clear(self, source, world):
+        """Beats every enemy placed from data/gfx/<source> (those that guard the way)."""
+        return self.fight(world, lambda o: o["source"].endswith("/" + source), until_gone=True)
+
+    def fight(self, world, pick, until_gone):
+        """Beats the enemies pick() chooses: the evil spiders hunt the player, so mostly line up and throw."""
         for _ in range(400):
             st = self.state()
             self.note_world(st)
@@ -342,8 +378,10 @@ class Recorder:
             if p is None or st["game_state"] != 3:
                 self.wait(10)
                 continue
-            enemies = [o for o in boxes(st, self.data) if o["add_to_quest"] and o["hp"] > 0]
+            enemies = [o for o in boxes(st, self.data) if o["is_enemy"] and pick(o) and o["hp"] > 0]
             if not enemies:
+                if until_gone:
+                    return st
                 self.wait(20)
                 continue
             cx, cy = p["x"] + p["w"] / 2, p["y"] + p["h"] / 2
@@ -381,6 +419,55 @@ class Recorder:
             self.press(KEYS[d], min(n, 24 if abs(dx) + abs(dy) > 250 else 8))
         raise RuntimeError(f"gave up fighting in {world}")
 
+    def open(self, source, world):
+        """Walks into the chest or crate placed from data/gfx/<source> until it gives what it holds (its
+        contact makes it stop blocking); the thing inside is then taken with its own leg."""
+        for _ in range(40):
+            st = self.state()
+            self.note_world(st)
+            p = player_of(st)
+            things = [o for o in boxes(st, self.data) if o["source"].endswith("/" + source) and o["collision"]]
+            if not things:
+                return
+            thing = min(things, key=lambda o: abs(o["x"] - p["x"]) + abs(o["y"] - p["y"]))
+            pw, ph = p["w"], p["h"]
+            segs = plan(st, self.data, lambda x, y: door_side(x, y, pw, ph, thing) is not None)
+            if segs == []:
+                self.press(KEYS[door_side(p["x"], p["y"], pw, ph, thing)], 4)
+                continue
+            if not segs:
+                raise RuntimeError(f"no way to {source} in {world} from {p['x']},{p['y']}")
+            for d, n in segs:
+                self.press(KEYS[d], n)
+        raise RuntimeError(f"could not open {source} in {world}")
+
+    def throw(self, source, gate, world):
+        """Throws the axe at the lever placed from data/gfx/<source> until the gate placed from
+        data/gfx/<gate> is open (inactive): from a free place on its row, some 80 pixels away."""
+        for _ in range(40):
+            st = self.state()
+            self.note_world(st)
+            p = player_of(st)
+            if not [o for o in st["objects"] if o["source"].endswith("/" + gate) and o["is_active"]]:
+                return
+            lever = [o for o in boxes(st, self.data) if o["source"].endswith("/" + source)][0]
+            pw, ph = p["w"], p["h"]
+            ly = lever["y"] + lever["h"] / 2
+
+            def facing(x, y):
+                return abs(y + ph / 2 - ly) < 8 and 40 < abs(x + pw / 2 - lever["x"] - lever["w"] / 2) < 100
+            segs = plan(st, self.data, facing)
+            if segs is None:
+                raise RuntimeError(f"no place to throw at {source} in {world} from {p['x']},{p['y']}")
+            for d, n in segs:
+                self.press(KEYS[d], n)
+            if segs == []:
+                d = "RIGHT" if lever["x"] > p["x"] else "LEFT"
+                self.press(d, 1)
+                self.press("X", 10)
+                self.wait(30)
+        raise RuntimeError(f"the lever {source} in {world} did not open {gate}")
+
     def resume(self):
         """Goes on from the script already written (after a change to a later leg of the journey)."""
         with open(self.out) as f:
@@ -416,6 +503,12 @@ class Recorder:
             self.take(arg[0], world)
         elif what == "quest":
             self.fight_quest(world)
+        elif what == "clear":
+            self.clear(arg[0], world)
+        elif what == "open":
+            self.open(arg[0], world)
+        elif what == "throw":
+            self.throw(arg[0], arg[1], world)
         elif what == "end":
             self.wait(60)
             st = self.state()

@@ -22,10 +22,11 @@ VILLAGERS = {
     "wenna": (("#b0b8f0", "#5a68c0", "#262e6a"), "#2a1a10", False),     # the gatekeeper's daughter
     "nessa": (("#a8d8d0", "#3e8a84", "#17403e"), "#b85a28", False),     # Fenwick's fisherwoman, in oilskin
     "alder": (("#d8c8a8", "#9a8262", "#4a3a26"), "#5a3a1c", False),     # the moor's shepherd, in undyed wool
+    "tamsin": (("#c8b070", "#8a6a2a", "#40300e"), "#3a2a1a", True),     # the peat cutter of the fen road
 }
 # What a villager carries, drawn before the body so the hand holds it: a fishing rod over the shoulder
 # (its line hangs from the tip) or a shepherd's crook planted beside the left hand.
-CARRIED = {"nessa": "rod", "alder": "crook"}
+CARRIED = {"nessa": "rod", "alder": "crook", "tamsin": "crook"}
 
 
 @functools.lru_cache(maxsize=None)

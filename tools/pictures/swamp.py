@@ -53,7 +53,7 @@ def toadstools():
 
 # World banners of the journey; their words are in words.py.
 BANNERS = ["swamp_banner", "swamp_attack_banner", "swamp_win_banner", "dungeon_banner", "vault_banner",
-           "temple_banner", "moor_banner"]
+           "temple_banner", "moor_banner", "fen_banner"]
 
 
 def screen(heading, lines, choices, choices_x=None):

@@ -18,7 +18,8 @@ SONGS = {"intro.worldmap": "title.ogg", "town.worldmap": "town.ogg", "in_town_to
          "swamp_shield_up_house.worldmap": "swamp.ogg", "swamp_power_up_house.worldmap": "swamp.ogg",
          "swamp_attack_up_house_win.worldmap": "swamp.ogg", "swamp_shield_up_house_win.worldmap": "swamp.ogg",
          "swamp_power_up_house_win.worldmap": "swamp.ogg", "dungeon_0_2.worldmap": "dungeon.ogg",
-         "dungeon_0_2_01.worldmap": "dungeon.ogg", "dark_temple.worldmap": "temple.ogg"}
+         "dungeon_0_2_01.worldmap": "dungeon.ogg", "dark_temple.worldmap": "temple.ogg",
+         "fen_road.worldmap": "swamp.ogg"}
 
 
 def with_song(make, song):

@@ -90,47 +90,51 @@ def build_indoor(gfx_dir, title, about, text, legend, floor, walls=CAVE_WALLS, b
     return w.text(build.banner(title, about), build.play_settings(player_at, quest, screen=screen))
 
 
-# The spider cave under the meadow (dungeon_0_2.worldmap). U: stairs up to the meadow (portal 0);
-# c: a web across the way; o/O: spider eggs (an evil one hatches an evil spider); M: a spider mother;
-# E: an evil crate, which hatches the eggs it bumps into; L: the lever, thrown at with the axe, works
-# the iron gate g; behind it D: stairs down into the vault (portal 1).
+# The spider cave under the meadow (dungeon_0_2.worldmap), the way east now that the meadow's gate to
+# Fenwick is barred. U: stairs up to the meadow (portal 0); c: a web across the way; o/O: spider eggs (an
+# evil one hatches an evil spider); e: cave spiders, which hunt; E: an evil crate, which hatches the eggs
+# it bumps into; L: the lever, thrown at with the axe, works the iron gate g; M: a spider mother sitting
+# right before the gate, so that only who beats her gets through; behind it D: stairs down into the vault
+# (portal 1). p: a healing potion by the lever.
 CAVE = """
 ######################
 #........#..o.....O..#
 #.U......#...........#
-#........c.....s..M..#
+#........c...e....e..#
 #...@....#..o........#
 #........#......E....#
-####.#####....O......#
+####.#####..O..M.....#
 #*.......######g######
 #............#.......#
 #.........L..#...D...#
 #..$.....$...#.......#
-#.....$......#.*...$.#
+#.....$.....p#.*...$.#
 ######################
 """
 CAVE_LEGEND = {
     "M": [("spider_mother.def", OBJECTS, "cell")],
     "L": [("lever.def", OBJECTS, "cell")],
     "g": [("iron_gate.def", OBJECTS, "cell")],
+    "e": [("spider_cave.def", OBJECTS, "centre")],
 }
 
 # The vault below the cave (dungeon_0_2_01.worldmap). U: stairs back up (portal 0). 1, 2, 3: open
 # chests (axe, shield, health); emptying the axe chest lets the loot switch Q step aside, which guards
-# the gold. Rune roads: ^ up, < left, v down, each ending at a stop slab |.
+# the gold and T, the stairs up to the fen road (portal 3): the tunnel out east under the meadow's wall.
+# e: cave spiders. Rune roads: ^ up, < left, v down, each ending at a stop slab |.
 VAULT = """
 ######################
 #....................#
 #.U...1...2...3......#
-#....................#
+#.........e..........#
 #..@.............|...#
 #................^...#
 #.|<<<<<.........^...#
 #................^...#
 #........####Q####...#
 #..E.....#.$.$.$.#...#
-#....v...#..$.$..#...#
-#....v...#.......#...#
+#....v...#..$.$..#.e.#
+#....v...#...T...#...#
 #....|...#.......#.*.#
 ######################
 """
@@ -139,6 +143,8 @@ VAULT_LEGEND = {
     "2": [("chest_shield.def", OBJECTS, "cell")],
     "3": [("chest_health.def", OBJECTS, "cell")],
     "Q": [("loot_switch.def", DOORS, "cell")],
+    "T": [("stairs_up_3.def", DOORS, "cell")],
+    "e": [("spider_cave.def", OBJECTS, "centre")],
     "^": [("transporter_up.def", DECORATION, "cell")],
     "<": [("transporter_left.def", DECORATION, "cell")],
     "v": [("transporter_down.def", DECORATION, "cell")],
@@ -146,12 +152,12 @@ VAULT_LEGEND = {
 }
 
 def cave(gfx_dir):
-    return build_indoor(gfx_dir, "DUNGEON 0 2", "The spider cave under the meadow: eggs, a web, a lever and an iron gate.",
+    return build_indoor(gfx_dir, "DUNGEON 0 2", "The spider cave under the meadow: eggs, a web, cave spiders, their mother, a lever and an iron gate.",
                         CAVE, CAVE_LEGEND, "dungeon_floor.def", banner_def="dungeon_banner.def")
 
 
 def vault(gfx_dir):
-    return build_indoor(gfx_dir, "DUNGEON 0 2 01", "The vault below the spider cave: three chests and the loot switch.",
+    return build_indoor(gfx_dir, "DUNGEON 0 2 01", "The vault below the spider cave: three chests, the loot switch and the stairs up to the fen road.",
                         VAULT, VAULT_LEGEND, "dungeon_floor.def", banner_def="vault_banner.def")
 
 

@@ -1,6 +1,6 @@
-"""Writes the worlds of the journey past the meadow: the swamp village Fenwick in its three states
-(swamptown before, swamptown_attack during and swamptown_win after the spiders' attack), its houses,
-the high moor (1.worldmap), and the options and end screens.
+"""Writes the worlds of the journey past the meadow: the fen road out of the spider cave's tunnel, the swamp
+village Fenwick in its three states (swamptown before, swamptown_attack during and swamptown_win after the
+spiders' attack), its houses, the high moor (1.worldmap), and the options and end screens.
 
 The village is one character map (SWAMP) drawn three ways; catalog.py lists
 these worlds with the rest.
@@ -14,7 +14,7 @@ from .dungeon import HOUSE_WALLS, build_indoor, place_banner
 
 # The swamp village. Letters K, P, Q, Y are 3 x 3 houses whose door is the middle of the bottom row:
 #   K  the old house (door: portal 0)      P  the armourer (portal 1)     Q  the shieldsmith (portal 2)
-#   Y  the herbalist (portal 3)            4  the gate back to the meadow in the west wall (portal 4)
+#   Y  the herbalist (portal 3)            4  the gate back to the fen road in the west wall (portal 4)
 #   5  the dark temple's door in the north wall (only once the village is saved; a wall before)
 #   l  water with lily pads; the other characters are those of build.walled().
 SWAMP = """
@@ -52,9 +52,10 @@ START = {"calm": (2, 8), "attack": (11, 7), "win": (11, 7)}
 # one talks during the attack.
 CALM = [(4, 11, "s"), (18, 12, "s"), (23, 9, "$"), (3, 5, "$"), (14, 3, "$"), (24, 14, "$"), (8, 2, "V"),
         (4, 6, "?")]
-# The attack is the first real fight of a young hero: two eggs, and a healing potion by the old house.
-ATTACK = [(16, 4, "q"), (4, 9, "q"), (19, 13, "q"), (23, 7, "q"), (18, 2, "M"), (17, 1, "o"), (19, 1, "o"),
-          (13, 10, "E"), (13, 8, "p")]
+# The attack: two eggs, and a healing potion by the old house.
+# Six evil spiders and their mother, the hardest fight before the temple.
+ATTACK = [(16, 4, "q"), (4, 9, "q"), (19, 13, "q"), (23, 7, "q"), (7, 12, "q"), (22, 9, "q"), (18, 2, "M"),
+          (17, 1, "o"), (19, 1, "o"), (13, 10, "E"), (13, 8, "p")]
 WIN = [(3, 5, "$"), (23, 9, "$"), (14, 3, "u"), (4, 10, "u"), (18, 12, "u"), (8, 8, "f"), (12, 11, "f"), (8, 2, "V")]
 EXTRA = {"4": ("swamp_gate_4.def", 0, 0), "p": ("heal_potion.def", 16, 16), "q": ("spider_evil_quest.def", 8, 8), "M": ("spider_mother_quest.def", 0, 0),
          "o": ("spider_egg_evil.def", 12, 12), "E": ("evil_crate.def", 0, 0), "u": ("toadstools.def", 8, 8),
@@ -221,6 +222,35 @@ def moor(gfx_dir):
                   build.play_settings(player_at))
 
 
+# The fen road (fen_road.worldmap) from the tunnel out of the vault to Fenwick's west gate: the player comes
+# up the stairs 0 (portal 0, back down into the vault) and leaves by the gate 4 (portal 4, to the village),
+# before which the fen spider mother M sits. z: fen spiders, which hunt; V: Tamsin the peat cutter;
+# +: a rune stone; k: a chest with an axe power-up behind the north-east pond.
+FEN = """
+##########################
+#D....~~w.....T.....~~~kD#
+#.0...~~~..........$~~w..#
+#.....~w...=========..z..#
+#.=.@======.....~~..=....#
+#.....V....z...~~~w.=....#
+#..~~~.........~~...====M4
+#..~w...+....$......=....#
+#.......b.....~~~~..=.z..#
+#.$..r.......~~~~w..=..$.#
+#....D........~~....=..D.#
+##########################
+"""
+FEN_EXTRA = {"0": ("stairs_down_0.def", 0, 0), "4": ("swamp_gate_4.def", 0, 0), "z": ("spider_fen.def", 8, 8),
+             "M": ("spider_mother_fen.def", 0, 0), "V": ("npc_tamsin.def", 8, 8), "k": ("chest_attack.def", 0, 0)}
+
+
+def fen_road(gfx_dir):
+    w, player_at = build.walled(gfx_dir, build.grid(FEN), 3035, FEN_EXTRA)
+    place_banner(w, "fen_banner.def", player_at, build.PLAYER_SCREEN)
+    return w.text(build.banner("FEN ROAD", "The fen road from the tunnel out of the spider cave to Fenwick's west gate."),
+                  build.play_settings(player_at))
+
+
 def screen(gfx_dir, def_name, title, about):
     """A world that is one picture over the whole screen, like the title."""
     w = World(gfx_dir)
@@ -237,6 +267,7 @@ WORLDS = [
 ] + [(name, functools.partial(room, title=title, about=about, text=text))
      for name, (title, about, text) in ROOMS.items()] + [
     ("1.worldmap", moor),
+    ("fen_road.worldmap", fen_road),
     ("options.worldmap", functools.partial(screen, def_name="options_screen.def", title="OPTIONS",
                                            about="The options screen: B returns to the title.")),
     ("endofworld.worldmap", functools.partial(screen, def_name="end_screen.def", title="END OF WORLD",

@@ -77,22 +77,24 @@ IN_TOWN = """
 # The wild meadow outside the town's south gate (0.worldmap): its gate back is portal 9. Tufts of tall
 # grass (g) may hide a thing each, chosen when the meadow is first entered (procedural keys of
 # tall_grass.def); four quest spiders (q) hold the meadow's quest, and a healing potion (p) lies by the pond.
-# W: the gate east to the swamp village (portal 0), 2: stairs down to the spider cave (portal 2),
-# 8: the waystone out to the high moor (portal 8). Q: a hint sign beside the path, below the start.
+# x: the east gate to the swamp village, barred (Fenwick shut it against the spiders; P, a sign beside it,
+# says so): the way east is through the spider cave, down the stairs 2 (portal 2), and its vault.
+# y: young evil spiders around the stairs; 8: the waystone out to the high moor (portal 8); k: a chest
+# with a shield power-up in the south-east corner. Q: a hint sign beside the path, below the start.
 MEADOW = """
 #####O##################
 #....=....f.....T...b..#
-#.T..@..g.....g.....q..#
+#.T..@..g.....g..$..q..#
 #....=.......f.........#
 #..g.=...D.......g..T..#
-#...Q=.....q...........#
+#...Q=.....q.........$.#
 #.f..======.....~~w....#
 #.8........=...~~~~.p..#
-#.g..r.....=....~~w.g..#
-#...q......============W
-#......g...=....q...f..#
+#.g..r..y..=....~~w.g..#
+#...q......============x
+#.$....g...=.y..q...fP.#
 #.D........=..g.....T..#
-#...f...g..2.......r...#
+#...f...gy.2.......r.k.#
 ########################
 """
 
@@ -154,13 +156,14 @@ def in_town(gfx_dir):
 
 def meadow(gfx_dir):
     extra = {"O": ("town_gate_9.def", 0, 0), "g": ("tall_grass.def", 0, 0), "q": ("spider_quest.def", 8, 8),
-             "p": ("heal_potion.def", 16, 16), "W": ("swamp_gate_0.def", 0, 0), "2": ("stairs_down_2.def", 0, 0),
-             "8": ("waystone_8.def", 0, 0), "Q": ("npc_sign.def", 8, 8)}
+             "p": ("heal_potion.def", 16, 16), "x": ("swamp_gate_shut.def", 0, 0), "2": ("stairs_down_2.def", 0, 0),
+             "8": ("waystone_8.def", 0, 0), "Q": ("npc_sign.def", 8, 8), "P": ("npc_sign_1.def", 8, 8),
+             "y": ("spider_meadow.def", 8, 8), "k": ("chest_shield.def", 0, 0)}
     rows = grid(MEADOW)
     w, player_at = walled(gfx_dir, rows, 2026, extra)
     add_banner(w, "meadow_banner.def")
     quest = sum(row.count("q") for row in rows)
-    return w.text(banner("0", "The wild meadow south of Brackenford: catch its four spiders."),
+    return w.text(banner("0", "The wild meadow south of Brackenford: catch its four spiders, then down into the cave."),
                   play_settings(player_at, quest))
 
 
