@@ -41,9 +41,9 @@ LEGS = [
                        ("take", "power_up_attack.def"), ("door", 9)]),
     # the meadow's east gate is barred: past the young spiders down into the cave
     ("0.worldmap", [("take", "heal_potion.def"), ("clear", "spider_meadow.def"), ("door", 2)]),
-    # the lever opens the iron gate; the spiders and their mother guard the way to it
-    ("dungeon_0_2.worldmap", [("throw", "lever.def", "iron_gate.def"), ("take", "heal_potion.def"),
-                              ("clear", "spider_cave.def"), ("clear", "spider_mother.def"), ("door", 1)]),
+    # the spiders and their mother guard the iron gate, which the lever in the hall below opens
+    ("dungeon_0_2.worldmap", [("clear", "spider_cave.def"), ("clear", "spider_mother.def"),
+                              ("throw", "lever.def", "iron_gate.def"), ("take", "heal_potion.def"), ("door", 1)]),
     # the three chests; the axe chest moves the stone before the stairs up to the fen road
     ("dungeon_0_2_01.worldmap", [("clear", "spider_cave.def"), ("open", "chest_shield.def"),
                                  ("take", "power_up_shield.def"), ("open", "chest_health.def"),
@@ -387,12 +387,18 @@ class Recorder:
             cx, cy = p["x"] + p["w"] / 2, p["y"] + p["h"] / 2
             e = min(enemies, key=lambda o: abs(o["x"] + o["w"] / 2 - cx) + abs(o["y"] + o["h"] / 2 - cy))
             dx, dy = e["x"] + e["w"] / 2 - cx, e["y"] + e["h"] / 2 - cy
-            # lined up and within the axe's flight (some 120 pixels): turn and throw once
+            # lined up and within the axe's flight (some 120 pixels): turn and throw once; one that
+            # hunts and stands too close bites while the axe flies, so first step back from it
+            back = e["follow_player"] if "follow_player" in e else 1
             if abs(dx) < 20 and abs(dy) < 110:
+                if abs(dy) < 56 and back:
+                    self.press("UP" if dy > 0 else "DOWN", 8)
                 self.press("DOWN" if dy > 0 else "UP", 1)
                 self.press("X", 10)
                 continue
             if abs(dy) < 20 and abs(dx) < 110:
+                if abs(dx) < 56 and back:
+                    self.press("LEFT" if dx > 0 else "RIGHT", 8)
                 self.press("RIGHT" if dx > 0 else "LEFT", 1)
                 self.press("X", 10)
                 continue

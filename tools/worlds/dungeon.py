@@ -91,19 +91,19 @@ def build_indoor(gfx_dir, title, about, text, legend, floor, walls=CAVE_WALLS, b
 
 
 # The spider cave under the meadow (dungeon_0_2.worldmap), the way east now that the meadow's gate to
-# Fenwick is barred. U: stairs up to the meadow (portal 0); c: a web across the way; o/O: spider eggs (an
-# evil one hatches an evil spider); e: cave spiders, which hunt; E: an evil crate, which hatches the eggs
-# it bumps into; L: the lever, thrown at with the axe, works the iron gate g; M: a spider mother sitting
-# right before the gate, so that only who beats her gets through; behind it D: stairs down into the vault
-# (portal 1). p: a healing potion by the lever.
+# Fenwick is barred. U: stairs up to the meadow (portal 0); c: a web across the way; o: spider eggs (a
+# hatched spider starts below its egg, so each egg has a free cell under it); e: cave spiders, which hunt;
+# E: an evil crate, which hatches the eggs it bumps into; L: the lever, thrown at with the axe, works the
+# iron gate g; M: a spider mother sitting right before the gate, so that only who beats her gets through;
+# behind it D: stairs down into the vault (portal 1). p: a healing potion by the lever.
 CAVE = """
 ######################
-#........#..o.....O..#
+#........#..o.....o..#
 #.U......#...........#
 #........c...e....e..#
 #...@....#..o........#
-#........#......E....#
-####.#####..O..M.....#
+#........#..o...E....#
+####.#####.....M.....#
 #*.......######g######
 #............#.......#
 #.........L..#...D...#
