@@ -981,6 +981,52 @@ class SoundTest(unittest.TestCase):
                 handles.update({k.lower(): state["player_core"][k.lower()] for k in PLAYER_SOUND_KEYS})
                 self.assertEqual([k for k, v in handles.items() if not v], [])
 
+class GuardTest(unittest.TestCase):
+    """The gates on the way east cannot be walked past: a spider mother sits on the only cell from which the
+    player can step into each, so she has to be beaten first."""
+
+    GUARDED = [("dungeon_0_2.worldmap", "iron_gate.def"), ("fen_road.worldmap", "swamp_gate_4.def")]
+
+    @staticmethod
+    def reached(records, start, mothers_block):
+        """Cells (64-pixel grid) the player reaches from start: a cell is closed when a blocking thing that stays
+        put covers its middle (walls, water, trees; mothers when mothers_block); things that move or are taken
+        or torn on contact leave it open."""
+        closed = set()
+        for r in records:
+            v = values(r["source"])
+            if not blocks(r["source"]) or is_portal(r["source"]) or r["source"] == "player.def":
+                continue
+            mother = v.get("object_internal_name", "").startswith("#SPIDER_MOTHER")
+            if (v.get("object_is_enemy") == "1" and not mother) or (mother and not mothers_block):
+                continue
+            if v.get("object_internal_name") in ("#TRIGGER", "#COIN", "#GATE_CAVE"):
+                continue
+            closed |= cells(r["x"] + 8, r["y"] + 8, r["x"] + r["w"] - 8, r["y"] + r["h"] - 8)
+        seen, todo = {start}, [start]
+        while todo:
+            cx, cy = todo.pop()
+            for n in ((cx + 1, cy), (cx - 1, cy), (cx, cy + 1), (cx, cy - 1)):
+                if n not in seen and n not in closed and 0 <= n[0] < 200 and 0 <= n[1] < 200:
+                    seen.add(n)
+                    todo.append(n)
+        return seen
+
+    def test_a_mother_sits_before_each_gate(self):
+        T = build.T
+        for name, gate in self.GUARDED:
+            with self.subTest(world=name):
+                records = world(name)[1]
+                door = [r for r in records if r["source"] == gate]
+                self.assertEqual(len(door), 1)
+                gx, gy = door[0]["x"] // T, door[0]["y"] // T
+                before = {(gx + 1, gy), (gx - 1, gy), (gx, gy + 1), (gx, gy - 1)}
+                p = [r for r in records if r["source"] == "player.def"][0]
+                start = ((p["x"] + p["w"] // 2) // T, (p["y"] + p["h"] // 2) // T)
+                self.assertTrue(before & self.reached(records, start, mothers_block=False), "the gate is reached")
+                self.assertFalse(before & self.reached(records, start, mothers_block=True), "the mother guards it")
+
+
 class MechanismTest(unittest.TestCase):
     """Played from the start, the journey's devices do what the worlds are built for."""
 

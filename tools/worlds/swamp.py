@@ -196,10 +196,10 @@ def room(gfx_dir, title, about, text):
 
 # The high moor (1.worldmap), reached from the meadow's waystone; its gate 9 leads back. G: green
 # slimes that wobble in place (the axe flies through them); m: mist that fades; u: toadstools;
-# V: Alder the shepherd.
+# V: Alder the shepherd; k: a chest with a health power-up in the north-east corner, the moor's reward.
 MOOR = """
 ########################
-#..D.....f....b.....D..#
+#..D.....f....b.....Dk.#
 #.u....G.......m....u..#
 #...m.......r......G...#
 #.T....b.......$.......#
@@ -207,12 +207,12 @@ MOOR = """
 #..G.V.....u.........e.#
 #......$......+.....m..#
 #.r....@.D.............#
-#...u........G.....b...#
+#.$.u........G.....b.$.#
 #....f................u#
 #######9################
 """
 MOOR_EXTRA = {"9": ("town_gate_9.def", 0, 0), "G": ("slime.def", 8, 8), "m": ("mist.def", -16, 0),
-              "u": ("toadstools.def", 8, 8), "V": ("npc_alder.def", 8, 8)}
+              "u": ("toadstools.def", 8, 8), "V": ("npc_alder.def", 8, 8), "k": ("chest_health.def", 0, 0)}
 
 
 def moor(gfx_dir):
