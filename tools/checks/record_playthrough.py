@@ -49,8 +49,10 @@ LEGS = [
                                  ("take", "power_up_shield.def"), ("open", "chest_health.def"),
                                  ("take", "power_up_health.def"), ("open", "chest_attack_key.def"),
                                  ("take", "power_up_attack.def"), ("door", 3)]),
-    # the fen spiders, a rest at the rune stone, then their mother before Fenwick's gate
-    ("fen_road.worldmap", [("clear", "spider_fen.def"), ("rest", "save_point.def"),
+    # the fen spiders, the chest Tamsin tells of, a rest at the rune stone, then their mother before
+    # Fenwick's gate
+    ("fen_road.worldmap", [("clear", "spider_fen.def"), ("open", "chest_attack.def"),
+                           ("take", "power_up_attack.def"), ("rest", "save_point.def"),
                            ("clear", "spider_mother_fen.def"), ("door", 4)]),
     ("swamptown.worldmap", [("door", 0)]),
     ("swamp_house.worldmap", [("take", "heal_herb.def"), ("door", 0)]),
@@ -367,6 +369,7 @@ class Recorder:
 
     def fight(self, world, pick, until_gone):
         """Beats the enemies pick() chooses: the evil spiders hunt the player, so mostly line up and throw."""
+        stuck = 0
         for _ in range(400):
             st = self.state()
             self.note_world(st)
@@ -418,8 +421,14 @@ class Recorder:
                         (abs(my - ey) < 12 and 60 < abs(mx - ex) < 100))
             segs = plan(st, self.data, lined_up, avoid_enemies=False)
             if not segs:
+                # out of reach (behind water, or caught in a wall it walked into with another spider):
+                # it comes out in time, or, when the way is to be cleared, does not stand in it
+                stuck += 1
+                if until_gone and stuck > 6:
+                    return st
                 self.wait(10)
                 continue
+            stuck = 0
             d, n = segs[0]
             # it comes towards the player meanwhile: short steps when it is near
             self.press(KEYS[d], min(n, 24 if abs(dx) + abs(dy) > 250 else 8))
