@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
     for (std::string* path : {&options.data_dir, &options.input_script, &options.dump_path, &options.screenshot_path,
                               &options.record_path, &options.replay_path, &options.to_script_path})
         if (!path->empty() && (*path)[0] != '/') *path = start_dir + *path;
+    if (!options.input_stream.empty() && options.input_stream != "-" && options.input_stream[0] != '/')
+        options.input_stream = start_dir + options.input_stream;
     // A journal as an input script needs nothing but the journal.
     if (!options.to_script_path.empty() && options.replay_path.empty()) {
         say_error("--to-script needs --replay FILE", true);
@@ -136,9 +138,12 @@ int main(int argc, char** argv) {
     init.backend = options.headless ? plat::backend_kind::headless : plat::backend_kind::sdl;
     init.windowed = options.windowed;
     init.input_script = options.input_script;
+    init.input_stream = options.input_stream;
+    init.input_stream_folder = start_dir;
     if (!plat::init(init)) {
         // A bad input script is an argument error; a missing display is not.
-        if (options.input_script.empty() || plat::last_error().find("script") == std::string::npos) {
+        const bool scripted = !options.input_script.empty() || !options.input_stream.empty();
+        if (!scripted || plat::last_error().find("script") == std::string::npos) {
             say_error(plat::last_error(), false);
             return 1;
         }

@@ -30,6 +30,7 @@ constexpr option_help options_help[] = {
     {"--headless", "", "no window or devices: an off-screen frame, a virtual clock, scripted input only"},
     {"--frames", "N", "end after N main-loop passes with exit code 0 (0: right after start-up)"},
     {"--input", "FILE", "scripted keyboard, controller and window input, one event a line (see the README)"},
+    {"--input-stream", "FILE", "the same read as the run goes, from a pipe (- for standard input), in pass order"},
     {"--dump", "FILE", "at the end, write the engine state as JSON"},
     {"--screenshot", "FILE", "at the end, write the last frame shown as PNG at the internal size"},
     {"--check", "", "report the problems of the data tree's files and end (exit code 1 when there are errors)"},
@@ -105,6 +106,7 @@ std::vector<std::string> restart_arguments(int argc, const char* const* argv, co
         const std::string* value = nullptr;
         if (arg == "--data") value = &options.data_dir;
         else if (arg == "--input") value = &options.input_script;
+        else if (arg == "--input-stream" && options.input_stream != "-") value = &options.input_stream;
         else if (arg == "--dump") value = &options.dump_path;
         else if (arg == "--screenshot") value = &options.screenshot_path;
         else if (arg == "--record") value = &options.record_path;
@@ -145,6 +147,7 @@ bool parse_command_line(int argc, const char* const* argv, command_line& out, st
         else if (arg == "--list") { if (!value(out.listing)) return false; }
         else if (arg == "--data") { if (!value(out.data_dir)) return false; }
         else if (arg == "--input") { if (!value(out.input_script)) return false; }
+        else if (arg == "--input-stream") { if (!value(out.input_stream)) return false; }
         else if (arg == "--dump") { if (!value(out.dump_path)) return false; }
         else if (arg == "--screenshot") { if (!value(out.screenshot_path)) return false; }
         else if (arg == "--world") { if (!value(out.start_world)) return false; }
@@ -167,9 +170,14 @@ bool parse_command_line(int argc, const char* const* argv, command_line& out, st
             return false;
         }
     }
+    if (!out.input_script.empty() && !out.input_stream.empty()) {
+        error = "--input and --input-stream cannot be combined";
+        return false;
+    }
     // A replay takes its run from the journal: what would change that run is refused.
     if (!out.replay_path.empty()) {
         if (!out.input_script.empty()) error = "--replay takes its input from the journal, not from --input";
+        else if (!out.input_stream.empty()) error = "--replay takes its input from the journal, not from --input-stream";
         else if (!out.record_path.empty()) error = "--replay and --record cannot be combined";
         else if (!out.start_world.empty()) error = "--replay starts in the journal's world, not --world";
         else if (out.headless && out.windowed) error = "--replay plays headless or --windowed, not both";

@@ -14,6 +14,7 @@ struct command_line {
     bool windowed = false;
     long long frames = -1;       // passes before the program ends (-1 = never)
     std::string input_script;
+    std::string input_stream;    // --input-stream FILE: script lines read as the run goes ("-": standard input)
     std::string dump_path;
     std::string screenshot_path;
     std::string start_world;

@@ -215,10 +215,14 @@ void main_loop_pass() {
     check_pass();
 }
 
-// A screenshot of the frame last shown, or the state dump; a failure is named on stderr and the
-// run goes on.
+// A screenshot of the frame last shown, or the state dump; false when it cannot be written.
+static bool write_output_file(bool dump, const std::string& path) {
+    return dump ? write_state_dump(path) : plat::save_screenshot(path);
+}
+
+// The same, with a failure named on stderr; the run goes on.
 static void write_output(bool dump, const std::string& path) {
-    if (dump ? write_state_dump(path) : plat::save_screenshot(path)) return;
+    if (write_output_file(dump, path)) return;
     plat::log_line(plat::log_level::error, "", std::string("cannot write the ") + (dump ? "dump " : "screenshot ") + path);
 }
 
@@ -234,6 +238,11 @@ static void report_fault(int32_t code, const char* file, int line) {
 
 void run_engine() {
     int32_t code = 0;
+    // A bad line of an input stream is an error of the run's input, as a bad script file is.
+    plat::set_script_error_handler([](const std::string& message) {
+        plat::log_line(plat::log_level::error, "", message);
+        end_program(2);
+    });
     if (!plat::run_guarded(start_up, code)) report_fault(code, "engine.cpp (start-up)", 0);
     if (g.options.frames == 0) end_program();  // start-up only: the boot screen is the last frame
     // The budget of passes ends the run wherever passes are counted: in the main loop and in the
@@ -244,7 +253,7 @@ void run_engine() {
     // Closing the window or logging out ends the game as quitting does, saving nothing more
     // (without the donation page); data made for the old rule may keep ignoring it.
     if (g.settings.ignore_window_close == 0) plat::set_close_handler([] { end_program(); });
-    plat::set_script_output_handler(write_output);
+    plat::set_script_output_handler(write_output_file);
     // A replay ends where its journal does; one that departed from it ends with its own status.
     plat::set_replay_end_handler([](bool departed) { end_program(departed ? exit_replay_departed : 0); });
     for (;;)

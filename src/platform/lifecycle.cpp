@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 #ifdef __GLIBC__
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "platform/font_lookup.h"
 #include "platform/journal_internal.h"
@@ -48,6 +50,12 @@ void queue_window_event(window_event e) {
 
 namespace {
 
+// A button or axis line plugs the scripted controller in unless a controller line said otherwise:
+// a whole script's do so from the start (load_script), a stream's from their pass.
+void plug_in_scripted_pad() {
+    if (platform.script_controller == scripted_link::none) platform.script_controller = scripted_link::connected;
+}
+
 void apply_event(const script::event& e) {
     switch (e.kind) {
     case script::event_kind::key:
@@ -55,8 +63,10 @@ void apply_event(const script::event& e) {
         break;
     case script::event_kind::button:
         platform.scripted_pad.buttons[e.code] = e.down;
+        plug_in_scripted_pad();
         break;
     case script::event_kind::axis:
+        plug_in_scripted_pad();
         platform.scripted_pad.axis[static_cast<int>(e.axis)][0] = e.x;
         platform.scripted_pad.axis[static_cast<int>(e.axis)][1] = e.y;
         break;
@@ -80,11 +90,27 @@ void apply_event(const script::event& e) {
     }
 }
 
-// Applies every scripted event up to and including this pass.
+// A bad line of the input stream ends its reading at the pass that needed the line.
+void report_stream_error() {
+    if (platform.stream_error.empty()) return;
+    const std::string message = std::exchange(platform.stream_error, "");
+    remember_error(message);
+    if (platform.on_script_error) platform.on_script_error(message);
+    else warn(message + "; the rest of the input stream is not read");
+}
+
+// Applies every scripted event up to and including this pass, reading a stream as far as that.
 void apply_script_events(uint64_t pass) {
-    const std::vector<script::event>& events = platform.script;
+    read_input_stream(pass);
+    std::vector<script::event>& events = platform.script;
     while (platform.script_next < events.size() && events[platform.script_next].pass <= pass)
         apply_event(events[platform.script_next++]);
+    // A stream's lines come without end: those applied go.
+    if (platform.script_next >= 1024 && platform.script_next * 2 >= events.size()) {
+        events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(platform.script_next));
+        platform.script_next = 0;
+    }
+    report_stream_error();
 }
 
 bool load_script(const std::string& path) {
@@ -121,17 +147,42 @@ bool load_script(const std::string& path) {
     return true;
 }
 
+// Writes one output line's file. A new or regular file is written under a temporary name beside it
+// and renamed into place, so that a reader waiting for the file never finds half of it; a pipe or
+// device (/dev/stdout) is written as it is.
+void write_script_output(const script::event& e) {
+    const bool dump = e.kind == script::event_kind::dump;
+    const std::string target = native_path(e.path);
+    struct stat info {};
+    bool ok = false;
+    if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        ok = platform.on_script_output(dump, e.path);
+    } else {
+        const size_t slash = target.find_last_of('/') + 1;
+        const std::string temporary =
+            target.substr(0, slash) + "." + target.substr(slash) + "." + std::to_string(::getpid()) + ".part";
+        ok = platform.on_script_output(dump, temporary) && std::rename(temporary.c_str(), target.c_str()) == 0;
+        if (!ok) std::remove(temporary.c_str());
+    }
+    if (!ok) log_line(log_level::error, "", std::string("cannot write the ") + (dump ? "dump " : "screenshot ") + e.path);
+}
+
 // Writes the output lines of every pass up to and including this one.
 void write_script_outputs(uint64_t pass) {
-    while (platform.outputs_next < platform.script_outputs.size() &&
-           platform.script_outputs[platform.outputs_next].pass <= pass) {
-        const script::event& e = platform.script_outputs[platform.outputs_next++];
-        if (platform.on_script_output) platform.on_script_output(e.kind == script::event_kind::dump, e.path);
+    std::vector<script::event>& outputs = platform.script_outputs;
+    while (platform.outputs_next < outputs.size() && outputs[platform.outputs_next].pass <= pass) {
+        const script::event& e = outputs[platform.outputs_next++];
+        if (platform.on_script_output) write_script_output(e);
+    }
+    if (platform.outputs_next >= 1024 && platform.outputs_next * 2 >= outputs.size()) {
+        outputs.erase(outputs.begin(), outputs.begin() + static_cast<std::ptrdiff_t>(platform.outputs_next));
+        platform.outputs_next = 0;
     }
 }
 
 // Gives every field its start value, keeping the text of the last failure for the caller.
 void reset_state() {
+    close_input_stream();
     auto fresh = std::make_unique<platform_state>();
     fresh->last_error = std::move(platform.last_error);
     platform = std::move(*fresh);
@@ -232,7 +283,18 @@ bool init(const init_options& options) {
     reset_state();
     platform.last_error.clear();
     platform.options = options;
+    if (!options.input_script.empty() && !options.input_stream.empty()) {
+        fail("input script: a file or a stream, not both");
+        reset_state();
+        return false;
+    }
     if (!options.input_script.empty() && !load_script(options.input_script)) {
+        reset_state();
+        return false;
+    }
+    // The lines of pass 0 are read now, so that a bad one fails here as a bad file does.
+    if (!open_input_stream(options) || (read_input_stream(0), !platform.stream_error.empty())) {
+        if (!platform.stream_error.empty()) fail(platform.stream_error);
         reset_state();
         return false;
     }
@@ -361,8 +423,12 @@ void set_pass_limit(uint64_t last_pass, void (*on_reached)()) {
     platform.on_pass_limit = on_reached;
 }
 
-void set_script_output_handler(void (*write)(bool dump, const std::string& path)) {
+void set_script_output_handler(bool (*write)(bool dump, const std::string& path)) {
     platform.on_script_output = write;
+}
+
+void set_script_error_handler(void (*on_error)(const std::string& message)) {
+    platform.on_script_error = on_error;
 }
 
 void set_termination_handler(void (*on_termination)(int signal)) {

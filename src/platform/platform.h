@@ -59,6 +59,10 @@ struct init_options {
     backend_kind backend = backend_kind::sdl;
     bool windowed = false;           // a normal window instead of the borderless maximised one
     std::string input_script;        // scripted-input file (format: script.cpp); empty = none
+    // Scripted input read as the run goes (a pipe, "-" for standard input); empty = none. Its
+    // lines come in pass order; before a pass runs, the lines up to it are read, waiting for them.
+    std::string input_stream;
+    std::string input_stream_folder;  // where relative output paths of a stream on standard input lead ('/' at the end)
     // Headless only: the virtual clock's advance per pass, so pass n reads n * headless_step_ms.
     // The default is one more than the engine's usual step interval of 16 ms: a step runs once the
     // clock is past its deadline of now + interval, so every pass from the first runs one step.
@@ -123,7 +127,15 @@ void set_termination_handler(void (*on_termination)(int signal));
 // a screenshot) when the next pass or modal turn starts, before the pass budget is checked, so
 // the last pass of a run has its outputs too. Paths come absolute. init() and shutdown() remove
 // the handler, so set it after init().
-void set_script_output_handler(void (*write)(bool dump, const std::string& path));
+// write returns whether the file was written. A file that is missing or a regular file is
+// written under a temporary name beside it and renamed into place, so that whoever waits for it
+// finds it whole; a failure is named on stderr ("cannot write the dump PATH") and the run goes on.
+void set_script_output_handler(bool (*write)(bool dump, const std::string& path));
+// A line of an input stream that cannot be used (malformed, or out of pass order) ends the
+// reading of the stream at the pass that needs it; on_error gets "input script line K: <reason>".
+// Null (the default; init() and shutdown() reset it): the reason is logged as a warning and the
+// run goes on as after the stream's end. A bad line among those of pass 0 fails init() instead.
+void set_script_error_handler(void (*on_error)(const std::string& message));
 // The signal number of the first SIGINT or SIGTERM received since init(), 0 while none came
 // (shutdown() forgets it).
 int termination_requested();

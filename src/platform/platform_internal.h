@@ -57,6 +57,20 @@ struct draw_command {
     int x = 0, y = 0, w = 0, h = 0;     // destination (fills: the clipped area)
     SDL_Rect source{};                  // sprites: the texels drawn; w 0 for the whole texture
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // sprites: the same as texture coordinates
+    // Sprites drawn texel to pixel (own size, unturned, point sampled, output unscaled): their
+    // picture, so parts of them can be drawn alone; null for every other sprite.
+    const picture* texels = nullptr;
+};
+
+// A rectangle of surface pixels, half open.
+struct pixel_rect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// How the run of commands being sent draws one sprite command.
+struct sprite_plan {
+    bool hidden = false;                // nothing of it shows: left out
+    uint32_t first = 0, count = 0;      // count > 0: drawn as these pieces (platform.pieces) instead of whole
 };
 
 struct sprite_slot {
@@ -244,7 +258,7 @@ struct platform_state {
     size_t script_next = 0;             // first event not applied yet
     std::vector<script::event> script_outputs;  // screenshot and dump lines, by pass
     size_t outputs_next = 0;            // first output line not written yet
-    void (*on_script_output)(bool dump, const std::string& path) = nullptr;  // writes one
+    bool (*on_script_output)(bool dump, const std::string& path) = nullptr;  // writes one
     scripted_link script_controller = scripted_link::none;
     std::deque<scripted_answer> answers;  // message-box answers not used yet
     std::vector<std::string> opened_documents;  // headless: open_document requests
@@ -279,9 +293,14 @@ struct platform_state {
     batch_grouper batches;                   // groups them by texture
     std::vector<uint32_t> batch_commands;    // scratch: the command index of each batch item
     std::vector<uint64_t> covered;           // scratch: one bit per surface pixel that an opaque sprite drawn later covers
-    std::vector<uint8_t> hidden;             // scratch: per command of a run, 1 when later opaque sprites hide it whole
+    std::vector<sprite_plan> plans;          // scratch: per command of a run, how its sprite is drawn
+    std::vector<pixel_rect> pieces;          // scratch: the parts of sprites drawn in parts, in surface pixels
+    std::vector<uint64_t> band_bits;         // scratch: the pixels of one band of a sprite still to draw
     bool hide_covered = true;                // leave hidden sprites out (off only to compare frames)
     bool cut_margins = true;                 // draw only pictures' visible bounds (off only to compare frames)
+    bool cut_rows = true;                    // draw texel-to-pixel sprites only where their rows show (off only to compare frames)
+    bool cut_covered = true;                 // draw texel-to-pixel sprites only where nothing opaque covers them later (off only to compare frames)
+    bool opaque_rows_cover = true;           // the opaque rows of translucent pictures count as cover (off only to compare frames)
     uint64_t sprite_area = 0;                // pixels of the quads the last run of commands drew, before clipping
     std::vector<uint8_t> frame;         // last presented frame, RGBA rows
     bool frame_valid = false;           // frame holds a presented frame

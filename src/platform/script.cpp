@@ -23,8 +23,9 @@
 // ...), in any letter case; codes are numbers of two or more digits, 10..255, or 01..09 for the
 // lowest ones. Keys and buttons stay
 // down until an "up" line. A script with button or axis lines has a controller plugged in from the
-// start; "controller" lines change that from their pass on. Lines need not be in pass order. A
-// malformed line stops start-up with "input script line K: <reason>".
+// start (a stream read as the run goes, from its first such line's pass); "controller" lines change
+// that from their pass on. Lines of a file need not be in pass order; those of a stream must be
+// (script_stream.cpp). A malformed line stops start-up with "input script line K: <reason>".
 #include "platform/script.h"
 
 #include <algorithm>
@@ -234,6 +235,32 @@ std::string key_name(int code) {
     return "";
 }
 
+line_result parse_line(const std::string& text, int line_number, event& e, std::string& error) {
+    error.clear();
+    std::string line = text;
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream words_in(line);
+    std::vector<std::string> words;
+    for (std::string word; words_in >> word;) words.push_back(word);
+    if (words.empty()) return line_result::blank;
+
+    auto fail = [&](const std::string& reason) {
+        error = "input script line " + std::to_string(line_number) + ": " + reason;
+        return line_result::bad;
+    };
+    long long pass = 0;
+    if (!parse_int(words[0], pass) || pass < 0)
+        return fail("expected a pass number, found '" + words[0] + "'");
+    if (words.size() < 2) return fail("expected a device after the pass number");
+    e = event{};
+    e.pass = static_cast<uint64_t>(pass);
+    e.line = line_number;
+    const std::string reason = parse_event(words, e);
+    if (!reason.empty()) return fail(reason);
+    return line_result::event;
+}
+
 bool parse(const std::string& text, std::vector<event>& out, std::string& error) {
     out.clear();
     error.clear();
@@ -243,30 +270,13 @@ bool parse(const std::string& text, std::vector<event>& out, std::string& error)
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
+        const std::string line = text.substr(start, end - start);
         start = end + 1;
         ++line_number;
-        const size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream words_in(line);
-        std::vector<std::string> words;
-        for (std::string word; words_in >> word;) words.push_back(word);
-        if (words.empty()) continue;
-
-        auto fail = [&](const std::string& reason) {
-            error = "input script line " + std::to_string(line_number) + ": " + reason;
-            return false;
-        };
-        long long pass = 0;
-        if (!parse_int(words[0], pass) || pass < 0)
-            return fail("expected a pass number, found '" + words[0] + "'");
-        if (words.size() < 2) return fail("expected a device after the pass number");
         event e;
-        e.pass = static_cast<uint64_t>(pass);
-        e.line = line_number;
-        const std::string reason = parse_event(words, e);
-        if (!reason.empty()) return fail(reason);
-        events.push_back(e);
+        const line_result result = parse_line(line, line_number, e, error);
+        if (result == line_result::bad) return false;
+        if (result == line_result::event) events.push_back(std::move(e));
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const event& a, const event& b) { return a.pass < b.pass; });

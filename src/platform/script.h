@@ -28,6 +28,13 @@ struct event {
     int line = 0;                                 // line number in the file, for messages
 };
 
+// What one line of a script holds.
+enum class line_result { event, blank, bad };
+
+// Parses one line (without its line end), numbered line_number for messages: an event into e, a
+// comment or blank line, or a bad line with error "input script line K: <reason>".
+line_result parse_line(const std::string& line, int line_number, event& e, std::string& error);
+
 // Parses the whole text. On success, out holds the events sorted by pass (file order within a
 // pass). On failure, error is "input script line K: <reason>" and out is left empty.
 bool parse(const std::string& text, std::vector<event>& out, std::string& error);
