@@ -1,6 +1,6 @@
 """Writes the underground worlds of the demo game: the spider cave under the meadow (dungeon_0_2) and the vault
-below it (dungeon_0_2_01). Also the builder of indoor worlds (walls, floor, rock beyond) that the swamp
-village's houses and the dark temple share.
+below it (dungeon_0_2_01), the way east to the fen road. Also the builder of indoor worlds (walls, floor,
+rock beyond) that the swamp village's houses share.
 
 Each world is a character map; build_indoor() turns it into a world file. catalog.py lists
 them with the rest.
