@@ -1,16 +1,17 @@
 """Records the demo playthrough: an input script that plays from the title to the end screen.
 
-The script is built step by step against the real binary: run it headless with the script so far and
---dump, read the player's world, position and hit points from the dump, plan the next straight walk
-(a breadth-first search over the player's box against the blocking objects of the dump) towards the
-next door or enemy, append its key lines, and repeat. Headless runs use a virtual clock, and the
+The script is built step by step against the real binary: play it headless as it grows, look at the
+state dump after its last pass, read the player's world, position and hit points from the dump,
+plan the next straight walk (a breadth-first search over the player's box against the blocking
+objects of the dump) towards the next door or enemy, append its key lines, and repeat. Headless runs use a virtual clock, and the
 world change seeds the random generator from that clock, so the same script always gives the same run.
 
     VELMOOR_BINARY=build/test/velmoor python3 -m tools.checks.record_playthrough [--data DIR] [--out FILE] [--resume]
 
-Each look runs the script from the title, so a whole recording takes a while; --resume goes on from
-the script written so far (it notes each world as "# in WORLD at pass N"), e.g. after a change to a
-later world: cut the script back to the last line of the leg before the change, then resume.
+The looks go on in one run that reads the script as it grows (tools/checks/engine_session.py), so
+each pass is played once; --resume goes on from the script written so far (it notes each world as
+"# in WORLD at pass N"), e.g. after a change to a later world: cut the script back to the last line
+of the leg before the change, then resume.
 
 It writes tests/e2e/demo_playthrough.txt and prints the worlds passed in order, each with the pass at
 which it was entered (the test adds dump and screenshot lines a few passes later and checks the world there).
@@ -20,9 +21,9 @@ import argparse
 import collections
 import json
 import os
-import subprocess
 import sys
-import tempfile
+
+from tools.checks.engine_session import EngineSession
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 STEP = 4            # player speed in map pixels per pass
@@ -71,29 +72,6 @@ KEYS = {(1, 0): "RIGHT", (-1, 0): "LEFT", (0, 1): "DOWN", (0, -1): "UP"}
 
 def binary():
     return os.environ.get("VELMOOR_BINARY") or os.path.join(ROOT, "build", "test", "velmoor")
-
-
-def run(data, lines, frames, dump=True, screenshot=None):
-    """Runs the binary with a fresh profile; returns the dump (or None) and stderr."""
-    with tempfile.TemporaryDirectory() as tmp:
-        script = os.path.join(tmp, "script.txt")
-        with open(script, "w") as f:
-            f.write("\n".join(lines) + "\n")
-        out = os.path.join(tmp, "dump.json")
-        args = [binary(), "--headless", "--data", data, "--frames", str(frames), "--input", script]
-        if dump:
-            args += ["--dump", out]
-        if screenshot:
-            args += ["--screenshot", screenshot]
-        env = dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "profile"), HOME=tmp)
-        proc = subprocess.run(args, env=env, capture_output=True, text=True, timeout=600)
-        if proc.returncode != 0:
-            raise RuntimeError(f"velmoor exited {proc.returncode}: {proc.stderr[-2000:]}")
-        state = None
-        if dump:
-            with open(out) as f:
-                state = json.load(f)
-        return state, proc.stderr
 
 
 def player_of(state):
@@ -246,6 +224,8 @@ class Recorder:
         self.lines = ["# The demo from the title to the end screen, recorded by tools/checks/record_playthrough.py."]
         self.pass_no = 1      # next free pass
         self.worlds = []      # (world, pass at which it was current first)
+        self.session = None   # the run that plays the script as it grows
+        self.sent = 0         # lines of the script the session has had
 
     def press(self, key, passes):
         self.lines.append(f"{self.pass_no} key {key} down")
@@ -258,7 +238,7 @@ class Recorder:
     def state(self):
         with open(self.out, "w") as f:
             f.write("\n".join(self.lines) + "\n")
-        st = run(self.data, self.lines, self.pass_no - 1)[0]
+        st = self.look()
         p = player_of(st)
         print(f"  pass {self.pass_no - 1}: {st['current_world']} state {st['game_state']} "
               f"at {p and (p['x'], p['y'])} hp {st['player']['hp']} quest left {st['quests']['quests_remaining']}", file=sys.stderr, flush=True)
@@ -266,6 +246,19 @@ class Recorder:
             self.press("B", 1)
             return self.state()
         return st
+
+    def look(self):
+        """The state after the last pass so far, from the one run that plays the script as it grows."""
+        if self.session is None:
+            self.session = EngineSession(self.data, binary())
+        st = self.session.look(self.lines[self.sent:], self.pass_no - 1)
+        self.sent = len(self.lines)
+        return st
+
+    def close(self):
+        if self.session is not None:
+            self.session.close()
+            self.session = None
 
     def note_world(self, st):
         w = st["current_world"]
@@ -549,6 +542,7 @@ def main(argv):
     try:
         rec.record()
     finally:
+        rec.close()
         with open(args.out, "w") as f:
             f.write("\n".join(rec.lines) + "\n")
     for w, p in rec.worlds:
