@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "core/donation_page.h"
 #include "engine/engine_state.h"
 #include "events/music.h"
 #include "platform/platform.h"
@@ -108,11 +107,14 @@ void end_screen_step() {
     const bool back = keyboard == action_back || controller == action_back;
     const bool quit = keyboard == action_quit || controller == action_quit;
     if (!back && !quit) return;
+    if (back && !quit) {
+        leave_end_screen();
+        return;
+    }
     g.run.game_state = state_playing;
     g.run.next_world = intro_world;
     // Quitting ends the program at the end of this pass; the main loop shows the page first.
-    if (quit) g.input.end_request = end_quit;
-    else open_donation_page();
+    g.input.end_request = end_quit;
 }
 
 }  // namespace velmoor

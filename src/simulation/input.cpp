@@ -7,6 +7,7 @@
 
 #include "simulation/controls.h"
 
+#include "core/donation_page.h"
 #include "engine/engine_state.h"
 #include "events/music.h"
 #include "events/npc_text.h"
@@ -239,6 +240,12 @@ void act_on_code(int code) {
         run.next_world = options_world;
         run.game_state = state_options;
     }
+    if (code == action_back && run.game_state == state_end_screen) {
+        // Read here before the end screen's own reading, a pad's B or Esc would otherwise only
+        // end its state, leaving the player in the end world.
+        leave_end_screen();
+        return;
+    }
     if (code == action_back) {
         if (run.current_world == options_world) {
             run.next_world = intro_world;
@@ -278,6 +285,12 @@ bool controller_ready() {
     // A pad pulled out still counts as ready (holding nothing) until the next detection.
     plat::controller_poll();
     return true;
+}
+
+void leave_end_screen() {
+    g.run.game_state = state_playing;
+    g.run.next_world = intro_world;
+    open_donation_page();
 }
 
 int read_controller_buttons() {

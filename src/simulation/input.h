@@ -62,6 +62,8 @@ int read_input(input_device device, input_mode mode);
 // Carries out a code outside the dialogs, block by block in a fixed order: several blocks can
 // apply to one code, and some end the acting early. The end keys only set g.input.end_request.
 void act_on_code(int code);
+// Leaves the end screen for the title (its B, or Esc), opening the donation page on the way.
+void leave_end_screen();
 // Takes a fresh keyboard snapshot and returns the first code that applies. Keys whose release is
 // not asked for in this call keep their pending release for a later call.
 int read_keyboard(input_mode mode);

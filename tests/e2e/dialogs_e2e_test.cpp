@@ -90,3 +90,30 @@ TEST_F(Dialogs, TheEndScreenGoesBackToTheTitleWithBAndEndsTheProgramWithY) {
     EXPECT_LT(quit.dump["frame"]["next_step_at"].get<int>(), 1000);
     EXPECT_NE(quit.output.find("velmoor.html"), std::string::npos) << quit.output;
 }
+
+// Each key and button that leaves the end screen does it whole: Esc and a pad's B lead to the title
+// with the donation page as the keyboard's B does (the input step read them first and only ended
+// the end screen's state, leaving the player in the end world), a pad's Y ends the program.
+TEST_F(Dialogs, EveryWayOffTheEndScreenLeavesItAndOpensTheDonationPage) {
+    struct way_off {
+        const char* name;
+        std::string script;
+        const char* world;  // the world the run ends in
+    };
+    const std::string pad = "0 controller connect\n";
+    const way_off ways[] = {
+        {"B", "3 key B down\n4 key B up\n", "intro.worldmap"},
+        {"Esc", "3 key ESCAPE down\n4 key ESCAPE up\n", "intro.worldmap"},
+        {"pad B", pad + "3 button B down\n4 button B up\n", "intro.worldmap"},
+        {"pad Y", pad + "3 button Y down\n4 button Y up\n", "endofworld.worldmap"},
+    };
+    for (const way_off& way : ways) {
+        SCOPED_TRACE(way.name);
+        const outcome o = play_and_listen("endofworld.worldmap", way.script, 12);
+        EXPECT_EQ(o.dump["current_world"], way.world);
+        EXPECT_EQ(o.dump["game_state"], way.world == std::string("intro.worldmap") ? 3 : 16);
+        EXPECT_NE(o.output.find("velmoor.html"), std::string::npos) << o.output;
+        // Once: the page is not opened again by the reading that follows.
+        EXPECT_EQ(o.output.find("velmoor.html"), o.output.rfind("velmoor.html")) << o.output;
+    }
+}
