@@ -1,11 +1,14 @@
 // Benchmarks of world map files: reading worlds of 100 000 and 1 000 000 objects (warm, and cold in
-// a fresh process), writing one and unloading one.
+// a fresh process), the read against a plain line split of the same file, writing one and
+// unloading one.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +17,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/engine_state.h"
 #include "platform/platform.h"
@@ -183,11 +189,92 @@ static void BM_UnloadWorldHundredThousand(benchmark::State& state) {
 }
 BENCHMARK(BM_UnloadWorldHundredThousand)->Unit(benchmark::kMillisecond);
 
+namespace {
+
+// The least a reader of the file must do: read it in blocks of the size the engine reads and find
+// every line (memchr for the LF, the CR before it dropped). Returns the bytes of all lines, so
+// that nothing is left out.
+uint64_t split_lines(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    constexpr size_t block = 256 * 1024;
+    static char buffer[block];
+    uint64_t bytes = 0;
+    size_t carried = 0;  // the start of a line that the block before cut off
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, block);
+        if (n <= 0) break;
+        const char* p = buffer;
+        const char* const end = buffer + n;
+        while (const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) {
+            size_t length = static_cast<size_t>(lf - p) + carried;
+            if (length > 0 && lf > p && lf[-1] == '\r') --length;
+            bytes += length;
+            carried = 0;
+            p = lf + 1;
+        }
+        carried += static_cast<size_t>(end - p);
+    }
+    ::close(fd);
+    return bytes + carried;
+}
+
+// Milliseconds of one call.
+template <class F>
+double time_ms(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// read_world_file / split_lines per pair of interleaved runs, for the table after the benchmarks.
+std::map<int, std::vector<double>> read_over_split;
+
+}  // namespace
+
+// The read against the line split, pair by pair in one process, the file warm in the page cache and
+// the record store warm: the cost of parsing and placing over that of only finding the lines.
+static void BM_ReadOverLineSplit(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    const std::string name = world_name(objects);
+    const std::string path = folder().dir() + name;
+    prepare_settings();
+    std::vector<double>& ratios = read_over_split[objects];
+    for (auto _ : state) {
+        uint64_t bytes = 0;
+        const double split = time_ms([&] { bytes = split_lines(path); });
+        benchmark::DoNotOptimize(bytes);
+        const double read = time_ms([&] { read_world_file(name); });
+        state.PauseTiming();
+        if (g.world.objects.size() != static_cast<size_t>(objects)) {
+            state.SkipWithError("the generated world did not read back whole");
+            break;
+        }
+        unload_world();
+        state.ResumeTiming();
+        state.SetIterationTime(read / 1000);
+        ratios.push_back(read / split);
+    }
+    state.counters["objects"] = objects;
+}
+BENCHMARK(BM_ReadOverLineSplit)
+    ->Arg(world_objects)
+    ->Arg(big_world_objects)
+    ->UseManualTime()
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == cold_read_flag) return cold_read(argv[2], argv[3]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (auto& [objects, ratios] : read_over_split) {
+        if (ratios.empty()) continue;
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("read / line split, %d objects, %zu interleaved pairs: min %.2f median %.2f max %.2f\n", objects,
+                    ratios.size(), ratios.front(), ratios[ratios.size() / 2], ratios.back());
+    }
     return 0;
 }

@@ -169,21 +169,25 @@ public:
     template <class Each>
     void read_keyed_lines(plat::line_reader& file, Args... args, Each each_line) const {
         const key_reports::naming_scope naming(file);
-        while (!file.eof()) {
-            const std::string_view line = file.next_line();
-            if (const entry* e = find_line(line)) {
-                if (e->kind == value_kind::none) {
-                    apply(*e, std::string_view(), args...);
-                } else {
-                    const std::string_view value = file.next_line();
-                    check_value(file, *e, value);
-                    apply(*e, value, args...);
-                }
-            } else if (key_reports::looks_like_key(rules_.key_of(line), alphabet_)) {
-                key_reports::unknown_line_key(file, file.line_number(), rules_.key_of(line), keys_, prefix_);
+        while (!file.eof()) read_keyed_line(file, args..., each_line);
+    }
+    // One line of read_keyed_lines, for readers that take the common lines of a large file their own
+    // faster way and hand the rest to the table (inside a naming_scope of their own).
+    template <class Each>
+    void read_keyed_line(plat::line_reader& file, Args... args, Each each_line) const {
+        const std::string_view line = file.next_line();
+        if (const entry* e = find_line(line)) {
+            if (e->kind == value_kind::none) {
+                apply(*e, std::string_view(), args...);
+            } else {
+                const std::string_view value = file.next_line();
+                check_value(file, *e, value);
+                apply(*e, value, args...);
             }
-            each_line();
+        } else if (key_reports::looks_like_key(rules_.key_of(line), alphabet_)) {
+            key_reports::unknown_line_key(file, file.line_number(), rules_.key_of(line), keys_, prefix_);
         }
+        each_line();
     }
     void read_keyed_lines(plat::line_reader& file, Args... args) const {
         read_keyed_lines(file, args..., [] {});

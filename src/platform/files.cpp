@@ -156,36 +156,166 @@ uint64_t line_ends_in(uint64_t word) {
 }  // namespace
 
 std::string_view line_reader::next_line() {
-    if (pos_ >= size_) return {};
-    // Eight bytes at a time, then byte by byte: worlds of a million objects have over ten million
-    // lines, and this scan is most of their reading.
-    const char* const text = text_;
-    size_t end = pos_;
-    for (; end + 8 <= size_; end += 8) {
-        uint64_t word;
-        std::memcpy(&word, text + end, 8);
-        if (line_ends_in(word) != 0) break;
+    for (;;) {
+        if (pos_ >= size_ && !more_) return {};
+        // Eight bytes at a time, then byte by byte: worlds of a million objects have over ten
+        // million lines.
+        const char* const text = text_;
+        size_t end = pos_;
+        for (; end + 8 <= size_; end += 8) {
+            uint64_t word;
+            std::memcpy(&word, text + end, 8);
+            if (line_ends_in(word) != 0) break;
+        }
+        while (end < size_ && text[end] != '\n' && text[end] != '\r') ++end;
+        // A line that runs to the end of a block, or a CR there whose LF may follow in the next
+        // one, is read on in the next block.
+        const bool whole = end < size_ ? !(more_ && text[end] == '\r' && end + 1 == size_) : !more_;
+        if (!whole) {
+            if (!refill()) more_ = false;
+            continue;
+        }
+        const std::string_view line(text + pos_, end - pos_);
+        ++line_;
+        pos_ = end + 1;
+        if (end < size_ && text[end] == '\r' && pos_ < size_ && text[pos_] == '\n') ++pos_;
+        return line;
     }
-    while (end < size_ && text[end] != '\n' && text[end] != '\r') ++end;
-    const std::string_view line(text + pos_, end - pos_);
-    ++line_;
-    pos_ = end + 1;
-    if (end < size_ && text[end] == '\r' && pos_ < size_ && text[pos_] == '\n') ++pos_;
-    return line;
 }
 
 void line_reader::drop_unended_last_line() {
     while (size_ > pos_ && text_[size_ - 1] != '\n' && text_[size_ - 1] != '\r') --size_;
 }
 
+namespace {
+
+// Blocks of a file read in blocks (line_reader::block_bytes) alternate, so that the line handed
+// out last stays where it is while the next block is read.
+constexpr size_t block_bytes = line_reader::block_bytes;
+// Readable bytes past a block's text: a line-end sentinel and room for eight-byte loads.
+constexpr size_t block_slack = 64;
+
+}  // namespace
+
+bool line_reader::open_in_blocks(const std::string& path) {
+    close();
+    path_ = path;
+    note_named_file(native_path(path));
+    const int fd = ::open(native_path(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        const std::string message = "file " + path + " cannot be opened: " + errno_text();
+        if (error == ENOENT) detail::remember_error(message);
+        else detail::fail(message);
+        return false;
+    }
+    fd_ = fd;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        left_ = static_cast<uint64_t>(info.st_size);
+        more_ = left_ > 0;
+        open_ = true;
+        return true;
+    }
+    // A pipe or device has no size to go by: it is read to its end, a block at a time, each block
+    // kept after the ones before, and then handed out as one.
+    for (;;) {
+        left_ = block_bytes;
+        more_ = true;
+        pos_ = 0;
+        if (!refill()) break;
+    }
+    pos_ = 0;
+    ::close(fd_);
+    fd_ = -1;
+    left_ = 0;
+    more_ = false;
+    open_ = true;
+    return true;
+}
+
+bool line_reader::refill() {
+    if (fd_ < 0 || !more_) return false;
+    // The unread rest goes to the front of the other block, the next block of the file after it.
+    // When nothing of this block has been handed out yet (a line longer than a block), the line
+    // handed out last lies in the other block: this one grows instead.
+    const size_t keep = size_ > pos_ ? size_ - pos_ : 0;
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(left_, block_bytes));
+    const size_t needed = keep + wanted + block_slack;
+    const size_t bytes = std::max(needed, block_bytes + block_slack);
+    char* into = nullptr;
+    if (pos_ == 0) {
+        // The rest already lies at the front of this block.
+        if (buffer_bytes_ < needed) {
+            std::unique_ptr<char[]> larger(new char[bytes]);
+            if (keep > 0) std::memcpy(larger.get(), text_, keep);
+            buffer_ = std::move(larger);
+            buffer_bytes_ = bytes;
+        }
+        into = buffer_.get();
+    } else {
+        if (spare_bytes_ < needed) {
+            spare_.reset(new char[bytes]);
+            spare_bytes_ = bytes;
+        }
+        into = spare_.get();
+        if (keep > 0) std::memcpy(into, text_ + pos_, keep);
+    }
+    size_t got = 0;
+    while (got < wanted) {
+        const ssize_t n = ::read(fd_, into + keep + got, wanted - got);
+        if (n > 0) {
+            got += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) detail::fail("file " + path_ + " cannot be read: " + errno_text());
+        break;  // shorter than it was at open: read what there is
+    }
+    left_ = got < wanted ? 0 : left_ - got;
+    more_ = left_ > 0;
+    if (into != buffer_.get()) {
+        std::swap(buffer_, spare_);
+        std::swap(buffer_bytes_, spare_bytes_);
+    }
+    text_ = buffer_.get();
+    size_ = keep + got;
+    pos_ = 0;
+    std::memset(buffer_.get() + size_, '\n', block_slack);
+    return got > 0;
+}
+
+std::string_view line_reader::held_lines() {
+    for (;;) {
+        if (!more_) return pos_ < size_ ? std::string_view(text_ + pos_, size_ - pos_) : std::string_view();
+        // Up to the last line end whose line is whole: a CR at the very end may still have its LF
+        // in the next block.
+        size_t end = size_;
+        while (end > pos_) {
+            const char c = text_[end - 1];
+            if (c == '\n' || (c == '\r' && end < size_)) break;
+            --end;
+        }
+        if (end > pos_) return std::string_view(text_ + pos_, end - pos_);
+        if (!refill()) more_ = false;
+    }
+}
+
 void line_reader::close() {
     if (mapped_ != 0) munmap(const_cast<char*>(text_), mapped_);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     buffer_.reset();
+    spare_.reset();
+    buffer_bytes_ = spare_bytes_ = 0;
     text_ = nullptr;
     mapped_ = 0;
     size_ = 0;
     pos_ = 0;
     line_ = 0;
+    left_ = 0;
+    more_ = false;
     open_ = false;
 }
 

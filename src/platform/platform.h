@@ -407,12 +407,33 @@ public:
     line_reader& operator=(const line_reader&) = delete;
     ~line_reader() { close(); }
     bool open(const std::string& path);
+    // Opens a file to be read in blocks: whatever its size, the reader holds a block or two of it
+    // (more only for a line longer than a block), never the whole file. The lines it hands out then
+    // stay valid until the second next_line after them (a key line while its value line is read),
+    // not until close. A file that is no regular file (a pipe) is read whole, as open does.
+    bool open_in_blocks(const std::string& path);
     bool is_open() const { return open_; }
-    bool eof() const { return pos_ >= size_; }
+    bool eof() const { return pos_ >= size_ && !more_; }
     // The next line without its end; "" at the end of the file.
     std::string read_line() { return std::string(next_line()); }
-    // The same without a copy: the text stays valid until the reader is closed or opened again.
+    // The same without a copy: the text stays valid until the reader is closed or opened again
+    // (read in blocks: see open_in_blocks).
     std::string_view next_line();
+    // For a loop that walks the lines of a file opened in blocks in place: the unread text up to
+    // the end of the last whole line held, or all the rest once the file has been read to its end
+    // (empty at the end). The byte after it can be read, and after the rest of the file it is a
+    // line end, so a scan for a line end stops there; eight-byte loads that start inside it may
+    // read past it. Valid until the next call of a reading member.
+    std::string_view held_lines();
+    // Marks the first bytes of held_lines() as read: whole lines, `lines` of them.
+    void consume(size_t bytes, size_t lines) {
+        pos_ += bytes;
+        line_ += lines;
+    }
+    // Whether held_lines() holds all that is left of the file.
+    bool all_held() const { return !more_; }
+    // The size of the blocks a file opened in blocks is read in.
+    static constexpr size_t block_bytes = 256 * 1024;
     // Leaves out the text after the last line end: a line that an append cut short when the
     // machine stopped is not read as a whole line. Call right after open.
     void drop_unended_last_line();
@@ -426,12 +447,19 @@ public:
     const std::string& path() const { return path_; }
     void close();
 private:
-    const char* text_ = nullptr;      // the whole file: mapped, or read into buffer_
-    std::unique_ptr<char[]> buffer_;  // a small file's copy
+    bool refill();                    // read in blocks: the unread rest and the next block; false at the end
+    const char* text_ = nullptr;      // the whole file (mapped, or read into buffer_) or the block read last
+    std::unique_ptr<char[]> buffer_;  // a small file's copy, or the block read last
+    std::unique_ptr<char[]> spare_;   // read in blocks: the block before, which holds the line handed out last
+    size_t buffer_bytes_ = 0;         // read in blocks: room in buffer_ and in spare_
+    size_t spare_bytes_ = 0;
     size_t mapped_ = 0;               // bytes mapped at text_ (0 when read into buffer_)
     size_t size_ = 0;
     size_t pos_ = 0;
     size_t line_ = 0;                 // lines handed out since open
+    int fd_ = -1;                     // read in blocks: the open file
+    uint64_t left_ = 0;               // read in blocks: bytes of the file not read yet
+    bool more_ = false;               // read in blocks: the file goes on past what is held
     std::string path_;                // as given to open
     bool open_ = false;
 };

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <cstdint>
 #include <list>
 #include <string_view>
@@ -98,25 +100,41 @@ void object_number(world_reading& body, const key_value& v) {
     if (body.record) body.record->*field = static_cast<Field>(v.integer);
 }
 
+// NEXTELEMENT: a placed record with the reader's start values, after the current one.
+void place_record(world_reading& body) {
+    ++body.elements;
+    map_object* record = &g.world.objects.add_after_current();
+    record->definition_loaded = 0;
+    record->is_active = 1;
+    record->shown = 1;
+    record->w = 64;
+    record->h = 64;
+    body.record = record;
+}
+
+// OBJECTSOURCE: GRAPHIC_PATH + the value. A large world names a few definition files a million
+// times, so each value's path is made once and then shared.
+void set_source(world_reading& body, std::string_view value) {
+    if (!body.record) return;
+    const size_t n = value.size();
+    const unsigned char last = n ? static_cast<unsigned char>(value[n - 1]) : 0;
+    const unsigned char before = n > 4 ? static_cast<unsigned char>(value[n - 5]) : 0;
+    world_reading::known_source& known = body.sources[(n * 7 + last * 3 + before) % std::size(body.sources)];
+    if (known.value.size() != n || std::memcmp(known.value.data(), value.data(), n) != 0 || known.source.empty()) {
+        body.scratch.assign(g.settings.graphic_path);
+        body.scratch += value;
+        known.value.assign(value);
+        known.source = body.scratch;
+    }
+    body.record->source = known.source;
+}
+
 // The body's keys; all but NEXTELEMENT: take the following line as their value. Object keys come
-// first because they make up nearly every line of a large world.
+// first because they make up nearly every line of a large world; read_body takes them its own
+// faster way and comes here for everything else.
 const key_entry<world_reading&> body_entries[] = {
-    {key_next_element, k::none, [](world_reading& body, const key_value&) {
-         ++body.elements;
-         map_object* record = &g.world.objects.add_after_current();
-         record->definition_loaded = 0;
-         record->is_active = 1;
-         record->shown = 1;
-         record->w = 64;
-         record->h = 64;
-         body.record = record;
-     }},
-    {key_source, k::text, [](world_reading& body, const key_value& v) {
-         if (!body.record) return;
-         body.scratch.assign(g.settings.graphic_path);
-         body.scratch += v.text;
-         body.record->source = body.scratch;
-     }},
+    {key_next_element, k::none, [](world_reading& body, const key_value&) { place_record(body); }},
+    {key_source, k::text, [](world_reading& body, const key_value& v) { set_source(body, v.text); }},
     {key_x, k::integer, object_number<decltype(map_object::x), &map_object::x>},
     {key_y, k::integer, object_number<decltype(map_object::y), &map_object::y>},
     {key_layer, k::integer, object_number<decltype(map_object::layer), &map_object::layer>},
@@ -157,12 +175,114 @@ const key_entry<world_reading&> body_entries[] = {
      }},
 };
 
+// ----- the body's object lines, read in place -----
+
+// The eight bytes at p as one word, for comparing a line's start with a key.
+uint64_t word_at(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+constexpr uint64_t word_of(std::string_view key) {
+    uint64_t w = 0;
+    for (size_t i = 0; i < 8; ++i) w |= static_cast<uint64_t>(static_cast<unsigned char>(key[i])) << (8 * i);
+    return w;
+}
+
+bool line_end(char c) { return c == '\n' || c == '\r'; }
+
+// The start of the line after a line end at `at`, which lies before `end`.
+const char* after_line_end(const char* at, const char* end) {
+    return at[0] == '\r' && at + 1 < end && at[1] == '\n' ? at + 2 : at + 1;
+}
+
+// The object lines as the writer writes them, each pair taken in one pass over its bytes: a key
+// line that matches exactly, and for numbers a value of an optional minus and decimal digits (the
+// integer rule reads those alike, wrapping past 64 bits, and finds nothing to report). Anything
+// else is left at `p` for the key table. Returns where it stopped; `lines` counts the lines taken.
+const char* read_object_lines(world_reading& body, const char* p, const char* const end, size_t& lines) {
+    enum field_t : uint8_t { f_none, f_next, f_source, f_x, f_y, f_layer, f_w, f_h, f_full };
+    while (p < end) {
+        const uint64_t w = word_at(p);
+        field_t field = f_none;
+        size_t key = 0;  // key length; its line end follows
+        if (w == word_of("OBJECT_X")) field = f_x, key = 9;
+        else if (w == word_of("OBJECT_Y")) field = f_y, key = 9;
+        else if (w == word_of("OBJECT_W")) field = f_w, key = 9;
+        else if (w == word_of("OBJECT_H")) field = f_h, key = 9;
+        else if (w == word_of("NEXTELEM") && std::memcmp(p + 8, "ENT:", 4) == 0) field = f_next, key = 12;
+        else if (w == word_of("OBJECTSO") && std::memcmp(p + 8, "URCE:", 5) == 0) field = f_source, key = 13;
+        else if (w == word_of("OBJECTLA") && std::memcmp(p + 8, "YER:", 4) == 0) field = f_layer, key = 12;
+        else if (w == word_of("FULLSCRE") && std::memcmp(p + 8, "EN:", 3) == 0) field = f_full, key = 11;
+        if (field == f_none) return p;
+        if (key == 9 && p[8] != ':') return p;
+        const char* const key_end = p + key;
+        // The key line must end right after the key, inside the lines held.
+        if (key_end >= end || !line_end(*key_end)) return p;
+        const char* const value = after_line_end(key_end, end);
+        if (field == f_next) {
+            place_record(body);
+            p = value;
+            ++lines;
+            continue;
+        }
+        // The value line must be held; a pair across two blocks goes to the key table.
+        if (value >= end) return p;
+        const char* q = value;
+        if (field == f_source) {
+            while (!line_end(*q)) ++q;
+            set_source(body, std::string_view(value, static_cast<size_t>(q - value)));
+        } else {
+            const bool negative = *q == '-';
+            if (negative) ++q;
+            const char* const digits = q;
+            uint64_t v = 0;
+            while (static_cast<unsigned char>(*q - '0') < 10) v = v * 10 + static_cast<unsigned char>(*q++ - '0');
+            if (q == digits || !line_end(*q)) return p;
+            if (negative) v = 0 - v;
+            map_object* const r = body.record;
+            if (r) {
+                const int64_t n = static_cast<int64_t>(v);
+                switch (field) {
+                case f_x: r->x = n; break;
+                case f_y: r->y = n; break;
+                case f_layer: r->layer = static_cast<int8_t>(n); break;
+                case f_w: r->w = static_cast<float>(n); break;
+                case f_h: r->h = static_cast<float>(n); break;
+                case f_full:
+                    if (n > 0) r->full_screen = 1;
+                    break;
+                default: break;
+                }
+            }
+        }
+        // q is at the value's line end, or at the end of the file's last line.
+        p = q < end ? after_line_end(q, end) : end;
+        lines += 2;
+    }
+    return p;
+}
+
 void read_body(world_reading& reading) {
     reading.body = true;
-    world_body_keys().read_keyed_lines(*reading.file, reading, [&reading] {
+    plat::line_reader& file = *reading.file;
+    const auto each_line = [&reading] {
         reading.closed = reading.closing_pending;
         reading.closing_pending = false;
-    });
+    };
+    while (!file.eof()) {
+        const std::string_view held = file.held_lines();
+        size_t lines = 0;
+        const char* const stop = read_object_lines(reading, held.data(), held.data() + held.size(), lines);
+        if (lines > 0) {
+            file.consume(static_cast<size_t>(stop - held.data()), lines);
+            // As after any line that is not the closing pair.
+            reading.closed = reading.closing_pending = false;
+        }
+        if (stop == held.data() + held.size()) continue;
+        world_body_keys().read_keyed_line(file, reading, each_line);
+    }
 }
 
 // The head's keys; a key line counts without its trailing spaces. The body runs to the end of the
@@ -213,7 +333,7 @@ world_reading read_world_map(const std::string& path) {
     plat::line_reader file;
     world_reading reading;
     reading.file = &file;
-    if (file.open(path)) {
+    if (file.open_in_blocks(path)) {
         reading.opened = true;
         reading.any_line = !file.eof();
         world_head_keys().read_keyed_lines(file, reading);

@@ -42,9 +42,15 @@ std::string world_file_text();
 // One world map file being read: where the body's keys are going, and what tells a whole
 // snapshot from a damaged one.
 struct world_reading {
+    // A source path made once for a value line that many records share.
+    struct known_source {
+        std::string value;   // the OBJECTSOURCE: value line
+        shared_text source;  // GRAPHIC_PATH + value
+    };
     plat::line_reader* file = nullptr;  // the file being read
     map_object* record = nullptr;       // the record the last NEXTELEMENT: added
     std::string scratch;                // reused for every source path
+    known_source sources[8];            // the sources met last, by a hash of their value line
     bool opened = false;                // the file could be opened
     bool body = false;                  // WORLD_START: was read
     int64_t declared_objects = -1;      // the MAP OBJECTS: count (-1: none, or no number)

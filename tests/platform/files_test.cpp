@@ -65,6 +65,95 @@ TEST(LineReader, SplitsAtEveryKindOfLineEnd) {
     }
 }
 
+// Read in blocks, a file splits into the same lines as read whole, wherever a block ends: inside a
+// line, between a CR and its LF, right after a line end, or with the file's end; and the line
+// handed out before the last one is still whole (a key while its value is read).
+TEST(LineReader, ReadInBlocksSplitsAsWhole) {
+    const size_t block = plat::line_reader::block_bytes;
+    const std::string longer_than_two_blocks(2 * block + 5, 'w');
+    const std::vector<line_case> cases = {
+        {"crlf", "one\r\ntwo\r\n", {"one", "two"}},
+        {"cr", "a\rb\rc", {"a", "b", "c"}},
+        {"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"blank lines", "a\n\n\r\n\rb\n", {"a", "", "", "", "b"}},
+        {"cr then crlf", "a\r\r\nb", {"a", "", "b"}},
+        {"no final end", "key\r\nvalue", {"key", "value"}},
+        {"longer than two blocks", "k\r\n" + longer_than_two_blocks + "\r\nend\r\n", {"k", longer_than_two_blocks, "end"}},
+    };
+    temp_dir dir;
+    for (const line_case& c : cases) {
+        // The first block ends at each of the first bytes of the case, and a little before them.
+        for (size_t shift = 0; shift < 14; ++shift) {
+            SCOPED_TRACE(std::string(c.name) + ", block edge " + std::to_string(shift) + " bytes into the case");
+            const std::string padding(block + shift - 4 - 2, 'p');
+            dir.write("in.txt", padding + "\r\n" + c.content);
+            std::vector<std::string> expected = {padding};
+            expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+            plat::line_reader whole, blocks;
+            ASSERT_TRUE(whole.open(dir.file("in.txt")));
+            ASSERT_TRUE(blocks.open_in_blocks(dir.file("in.txt")));
+            std::vector<std::string> lines;
+            std::string_view before;
+            std::string before_copy;
+            while (!blocks.eof()) {
+                ASSERT_FALSE(whole.eof());
+                const std::string_view line = blocks.next_line();
+                EXPECT_EQ(line, whole.next_line());
+                EXPECT_EQ(before, before_copy) << "the line before was overwritten";
+                EXPECT_EQ(blocks.line_ended(), whole.line_ended());
+                EXPECT_EQ(blocks.line_number(), whole.line_number());
+                lines.emplace_back(line);
+                before = line;
+                before_copy = std::string(line);
+            }
+            EXPECT_TRUE(whole.eof());
+            EXPECT_EQ(blocks.next_line(), "");
+            EXPECT_EQ(lines, expected);
+        }
+    }
+}
+
+// The whole lines held at a time, taken as they are, add up to the file's lines; the last one
+// without a line end comes with the rest, and the byte after the rest ends a line.
+TEST(LineReader, HeldLinesAreWholeLinesOfTheFile) {
+    const size_t block = plat::line_reader::block_bytes;
+    std::string text;
+    std::vector<std::string> expected;
+    for (int k = 0; text.size() < 3 * block; ++k) {
+        expected.push_back(std::string(static_cast<size_t>(k % 37), 'a' + k % 26));
+        text += expected.back() + (k % 3 == 0 ? "\r\n" : k % 3 == 1 ? "\n" : "\r");
+    }
+    expected.push_back("last");
+    text += "last";
+    temp_dir dir;
+    dir.write("in.txt", text);
+    plat::line_reader reader;
+    ASSERT_TRUE(reader.open_in_blocks(dir.file("in.txt")));
+    std::vector<std::string> lines;
+    while (!reader.eof()) {
+        const std::string_view held = reader.held_lines();
+        ASSERT_FALSE(held.empty());
+        if (reader.all_held()) EXPECT_TRUE(held.data()[held.size()] == '\n' || held.data()[held.size()] == '\r');
+        else EXPECT_TRUE(held.back() == '\n' || held.back() == '\r');
+        // Take every whole line but a last one that lacks its end.
+        size_t at = 0, taken = 0;
+        while (at < held.size()) {
+            size_t end = at;
+            while (end < held.size() && held[end] != '\n' && held[end] != '\r') ++end;
+            if (end == held.size()) break;
+            lines.emplace_back(held.substr(at, end - at));
+            at = end + 1;
+            if (held[end] == '\r' && at < held.size() && held[at] == '\n') ++at;
+            ++taken;
+        }
+        const size_t line_before = reader.line_number();
+        reader.consume(at, taken);
+        EXPECT_EQ(reader.line_number(), line_before + taken);
+        if (at == 0) lines.emplace_back(reader.next_line());
+    }
+    EXPECT_EQ(lines, expected);
+}
+
 TEST(LineReader, EndOfFileAndMissingFiles) {
     temp_dir dir;
     dir.write("one.txt", "only");

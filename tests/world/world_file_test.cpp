@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/numbers.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "support/engine_fixture.h"
@@ -844,6 +845,102 @@ TEST_F(WorldFileRobustness, DamagedWorldFilesPlaceOnlyWellFormedRecords) {
             ASSERT_EQ(o.shown, 1);
             ASSERT_EQ(o.definition_loaded, 0);
         }
+        unload_world();
+    }
+}
+
+// ----- reading in blocks -----
+
+namespace {
+
+// A body record as the writer writes it, or with values that the reader takes the long way (hex,
+// a leading blank, a number with a sign) and now and then a key-like line that is no key.
+std::string body_record(int k, const std::string& end) {
+    const std::string n = std::to_string(k);
+    if (k % 2 == 0)
+        return "NEXTELEMENT:" + end + "OBJECTSOURCE:" + end + "tile" + std::to_string(k % 3) + ".def" + end + "OBJECT_X:" + end +
+               n + end + "OBJECT_Y:" + end + "-" + n + end + "OBJECTLAYER:" + end + std::to_string(k % 5) + end +
+               "OBJECT_W:" + end + "32" + end + "OBJECT_H:" + end + "16" + end;
+    return "NEXTELEMENT:" + end + "OBJECTSOURCE:" + end + "sub/tree.def" + end + "OBJECT_X:" + end + "$" +
+           std::to_string(k) + end + "OBJECT_Y:" + end + " " + n + end + (k % 8 == 1 ? "OBJECT_Q:" + end : "") + "OBJECTLAYER:" + end + "+2" + end +
+           "OBJECT_W:" + end + "48" + end + "OBJECT_H:" + end + "80" + end + "FULLSCREEN:" + end + "1" + end;
+}
+
+// Whether a record is what body_record(k) places.
+bool placed_as_written(const map_object& o, int k) {
+    const bool plain = k % 2 == 0;
+    const std::string source = plain ? "data/gfx/tile" + std::to_string(k % 3) + ".def" : "data/gfx/sub/tree.def";
+    return o.source.view() == source && o.x == (plain ? k : parse_int("$" + std::to_string(k))) &&
+           o.y == (plain ? -k : k) && o.layer == (plain ? k % 5 : 2) && o.w == (plain ? 32 : 48) &&
+           o.h == (plain ? 16 : 80) && o.full_screen == (plain ? 0 : 1) && o.is_active == 1 && o.shown == 1 &&
+           o.definition_loaded == 0;
+}
+
+}  // namespace
+
+// A large world reads alike wherever the blocks it is read in end: inside a key, inside a value,
+// between a CR and its LF; the key-like line that is no key is named at its own line each time.
+TEST_F(WorldFileRead, BlockEdgesAnywhereInTheBodyReadAlike) {
+    const size_t block = plat::line_reader::block_bytes;
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        // One record around the block's edge at every byte offset it has, for CR LF; a few for the
+        // others.
+        const size_t shifts = end == "\r\n" ? body_record(1, end).size() + 2 : 9;
+        for (size_t shift = 0; shift < shifts; ++shift) {
+            SCOPED_TRACE("line end " + std::to_string(end.size()) + " byte(s), shift " + std::to_string(shift));
+            std::string text = "MAP OBJECTS: " + end + "0" + end + "WORLD_START:" + end + "MAP_FIGHT" + end + "NO" + end;
+            std::vector<size_t> unknown_lines;  // where each OBJECT_Q: stands
+            int k = 0;
+            text += std::string(shift, 'p') + end;  // a line no key matches moves the records along
+            size_t line = 7;                         // the line the next record starts at
+            for (; text.size() < block + 2000; ++k) {
+                const std::string r = body_record(k, end);
+                if (k % 8 == 1) unknown_lines.push_back(line + 7);
+                for (size_t at = 0; (at = r.find(end, at)) != std::string::npos; at += end.size()) ++line;
+                text += r;
+            }
+            text += "QUESTBOOK_CHAPTERS" + end + "7" + end;
+            prepare();
+            g.diagnostics.collect = 1;
+            read_text(text);
+            ASSERT_EQ(g.world.objects.size(), static_cast<size_t>(k));
+            int n = 0;
+            for (const map_object& o : g.world.objects.items()) {
+                ASSERT_TRUE(placed_as_written(o, n)) << "record " << n;
+                ++n;
+            }
+            EXPECT_EQ(g.world.switches.map_fight, 0);
+            EXPECT_EQ(g.world.switches.quests_remaining, 7);
+            std::vector<size_t> reported;
+            for (const problem& p : g.diagnostics.problems) {
+                EXPECT_NE(p.text.find("OBJECT_Q:"), std::string::npos) << p.text;
+                reported.push_back(p.line);
+            }
+            EXPECT_EQ(reported, unknown_lines);
+            unload_world();
+        }
+    }
+}
+
+// The last line of a world may lack its line end, also where the file ends right at a block's
+// end: its value still counts, and as the closing pair of a snapshot it is no whole one.
+TEST_F(WorldFileRead, AWorldWithoutAFinalLineEndReadsItsLastValue) {
+    const size_t block = plat::line_reader::block_bytes;
+    const std::string head = "MAP OBJECTS: \r\n1\r\nWORLD_START:\r\n";
+    const std::string record = "NEXTELEMENT:\r\nOBJECTSOURCE:\r\na.def\r\nOBJECT_X:\r\n5\r\nOBJECT_H:\r\n";
+    for (const size_t size : {size_t(0), block - 1, block, block + 1}) {
+        SCOPED_TRACE(size);
+        std::string text = head;
+        // A description line that fills the file up to the wanted size.
+        const size_t rest = record.size() + 2;
+        if (size > text.size() + rest + 2) text += std::string(size - text.size() - rest - 2, 'd') + "\r\n";
+        text += record + "48";
+        if (size != 0) ASSERT_EQ(text.size(), size);
+        prepare();
+        read_text(text);
+        ASSERT_EQ(g.world.objects.size(), 1u);
+        EXPECT_EQ(g.world.objects.items().front().x, 5);
+        EXPECT_EQ(g.world.objects.items().front().h, 48);
         unload_world();
     }
 }
