@@ -44,6 +44,7 @@ class EngineSession:
         Looking again at the pass of the last look without new script lines gives its dump again;
         lines for passes the run has made, or a look at an earlier pass, raise ValueError."""
         events, ahead = [], []
+        last = self._last_pass
         for line in lines:
             words = line.split("#", 1)[0].split()
             if not words:
@@ -51,13 +52,14 @@ class EngineSession:
             if not words[0].isdigit():
                 raise ValueError(f"script line without a pass number: {line!r}")
             number = int(words[0])
-            if number <= self._looked or number < self._last_pass:
+            if number <= self._looked or number < last:
                 raise ValueError(f"script line for pass {number} after the run has read up to pass "
-                                 f"{max(self._looked, self._last_pass)}: {line!r}")
-            self._last_pass = number
+                                 f"{max(self._looked, last)}: {line!r}")
+            last = number
             (events if number <= at else ahead).append(line)
         if at < self._looked:
             raise ValueError(f"a look at pass {at} after the run has passed it (last look: pass {self._looked})")
+        self._last_pass = last
         if at == self._looked:
             self._send(ahead)
             return json.loads(self._looked_text)
