@@ -1,8 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.8" tiledversion="1.8.2" name="velmoor" tilewidth="1280" tileheight="720" tilecount="144" columns="0">
+<tileset version="1.8" tiledversion="1.8.2" name="velmoor" tilewidth="1280" tileheight="720" tilecount="145" columns="0">
  <grid orientation="orthogonal" width="1" height="1"/>
  <properties>
-  <property name="next tile id" type="int" value="145"/>
+  <property name="next tile id" type="int" value="146"/>
  </properties>
  <tile id="0" type="axe.def">
   <image width="32" height="32" source="../gfx/axe.png"/>
@@ -435,5 +435,8 @@
  </tile>
  <tile id="144" type="stairs_up_3.def">
   <image width="64" height="64" source="../gfx/stairs_up.png"/>
+ </tile>
+ <tile id="145" type="temple_arch_0.def">
+  <image width="64" height="64" source="../gfx/temple_door.png"/>
  </tile>
 </tileset>
