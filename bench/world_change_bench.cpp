@@ -9,6 +9,16 @@
 // back and draw). The first change to a world in the run is also shown on its own: its files and
 // its song are read for the first time then.
 //   usage: world_change_bench [--benchmark_filter=...]    (WORLD_CHANGE_REPS=n, default 15)
+//
+// With --first-entry [REPS] [OTHER_BENCH] it measures instead the first entry of a generated meadow
+// of 1 000 000 objects and of its 1 000-object twin (the same tiles, 1 in 100 a tuft of tall grass
+// that the map extender may grow something on), with the extender off and on: each entry in a
+// fresh process with a fresh save folder, from the request to the first frame flipped, with the
+// process's peak resident memory against its steady figure ten passes later. The cases run
+// interleaved, REPS rounds (default 5); OTHER_BENCH, this program built from another version of
+// the engine, runs each case right after this one, for ratios on a shared machine. With
+// FIRST_ENTRY_ROOT=DIR the trees are made in DIR and kept, and one entry can be run on its own:
+// world_change_bench --first-entry-child DIR/extender_on PROFILE_DIR meadow_big.worldmap
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -17,11 +27,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/engine.h"
@@ -192,7 +206,185 @@ void print_table() {
 
 }  // namespace
 
+// ----- first entry of a generated world, one process per entry -----
+
+namespace first_entry {
+
+constexpr const char* flag = "--first-entry";
+constexpr const char* child_flag = "--first-entry-child";
+
+// The meadow's text: rows of 400 tiles, three kinds of grass and one tuft of tall grass in 100,
+// each tile with the definition's own size, as the writer writes them.
+void write_meadow(const fs::path& path, int objects) {
+    std::string text;
+    text.reserve(static_cast<size_t>(objects) * 140 + 1024);
+    const std::string stars(105, '*');
+    text += stars + "\r\nVELMOOR WORLD : generated meadow\r\nMAP OBJECTS: \r\n" + std::to_string(objects) + "\r\n" + stars +
+            "\r\nWORLD_VIEW_W\r\n1280\r\nWORLD_VIEW_H\r\n720\r\nWORLD_START:\r\nWORLD_GLOBAL_SOUND\r\nmeadow.ogg\r\n"
+            "USE_AUTO_LAYER\r\n0\r\nOFFSETX:\r\n0\r\nOFFSETY:\r\n0\r\nMAP_CAN_PAUSE\r\nYES\r\nMAP_USE_RESPAWN\r\nYES\r\n"
+            "MAP_FIGHT\r\nYES\r\nMAP_USE_QUEST_SYSTEM\r\n0\r\n";
+    for (int k = 0; k < objects; ++k) {
+        const bool tuft = k % 100 == 37;
+        text += "NEXTELEMENT:\r\nOBJECTSOURCE:\r\n";
+        text += tuft ? "tall_grass.def" : "grass_" + std::to_string(k % 3) + ".def";
+        text += "\r\nOBJECT_X:\r\n" + std::to_string((k % 400) * 64) + "\r\nOBJECT_Y:\r\n" + std::to_string((k / 400) * 64);
+        text += std::string("\r\nOBJECTLAYER:\r\n") + (tuft ? "3" : "0") + "\r\nOBJECT_W:\r\n64\r\nOBJECT_H:\r\n64\r\n";
+    }
+    text += "QUESTBOOK_CHAPTERS\r\n0\r\n";
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A data tree that links to the demo data, with the generated worlds beside the demo's and the
+// extender switched as asked.
+fs::path make_tree(const fs::path& root, bool extender, const fs::path& worlds_from) {
+    const fs::path data = fs::path(VELMOOR_SOURCE_DIR) / "data";
+    const fs::path tree = root / (extender ? "extender_on" : "extender_off");
+    fs::create_directories(tree / "data" / "LOG");
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+        const fs::path name = entry.path().filename();
+        if (name == "LOG" || name == "worlds" || name == "ini") continue;
+        fs::create_symlink(entry.path(), tree / "data" / name);
+    }
+    for (const char* folder : {"worlds", "ini"}) {
+        fs::create_directories(tree / "data" / folder);
+        for (const fs::directory_entry& entry : fs::directory_iterator(data / folder))
+            if (entry.path().filename() != "ini.ini") fs::create_symlink(entry.path(), tree / "data" / folder / entry.path().filename());
+    }
+    for (const char* world : {"meadow_big.worldmap", "meadow_twin.worldmap"})
+        fs::create_symlink(worlds_from / world, tree / "data" / "worlds" / world);
+    // The configuration as it is, with USE_MAP_EXTENDER's value line replaced.
+    std::ifstream in(data / "ini" / "ini.ini", std::ios::binary);
+    std::ofstream out(tree / "data" / "ini" / "ini.ini", std::ios::binary);
+    std::string line;
+    bool value_next = false;
+    while (std::getline(in, line)) {
+        const bool cr = !line.empty() && line.back() == '\r';
+        if (cr) line.pop_back();
+        if (value_next) line = extender ? "1" : "0";
+        value_next = line == "USE_MAP_EXTENDER";
+        out << line << (cr ? "\r\n" : "\n");
+    }
+    return tree;
+}
+
+// The child: starts the engine in the tree with a fresh save folder, enters the world once and
+// prints "milliseconds peak_KiB steady_KiB objects passes".
+int child(const std::string& tree, const std::string& profile, const std::string& world) {
+    setenv("XDG_DATA_HOME", profile.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (chdir(tree.c_str()) != 0) return 1;
+    plat::init_options options;
+    options.backend = plat::backend_kind::headless;
+    if (!plat::init(options)) return 1;
+    plat::keep_presented_frames(false);
+    start_up();
+    main_loop_pass();
+    int passes = 0;
+    const double ms = change_to(world, &passes);
+    if (!arrived(world)) return 1;
+    for (int k = 0; k < 10; ++k) main_loop_pass();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.3f %ld %llu %zu %d\n", ms, usage.ru_maxrss, static_cast<unsigned long long>(plat::resident_memory() / 1024),
+                g.world.objects.size(), passes);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+struct entry_figures {
+    double ms = 0, peak_kib = 0, steady_kib = 0;
+    size_t objects = 0;
+    int passes = 0;
+};
+
+bool run_child(const std::string& program, const fs::path& tree, const fs::path& profile, const std::string& world,
+               entry_figures& out) {
+    fs::remove_all(profile);
+    fs::create_directories(profile);
+    // What the entry before wrote reaches the disk now, not while this one is timed.
+    ::sync();
+    const std::string command = program + " " + child_flag + " " + tree.string() + " " + profile.string() + " " + world;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return false;
+    long peak = 0;
+    unsigned long long steady = 0;
+    const bool parsed = std::fscanf(pipe, "%lf %ld %llu %zu %d", &out.ms, &peak, &steady, &out.objects, &out.passes) == 5;
+    const int status = ::pclose(pipe);
+    out.peak_kib = static_cast<double>(peak);
+    out.steady_kib = static_cast<double>(steady);
+    return parsed && status == 0;
+}
+
+std::string spread(std::vector<double> v, const char* format) {
+    if (v.empty()) return "-";
+    std::sort(v.begin(), v.end());
+    char text[128];
+    const std::string f = std::string(format) + " / " + format + " / " + format;
+    std::snprintf(text, sizeof text, f.c_str(), v.front(), v[v.size() / 2], v.back());
+    return text;
+}
+
+int run(int reps, const std::string& other) {
+    // FIRST_ENTRY_ROOT keeps the trees after the run, for a profiler to run a child on its own.
+    const char* kept = std::getenv("FIRST_ENTRY_ROOT");
+    const fs::path root = kept ? fs::path(kept) : bench_support::folder().path;
+    if (kept) fs::remove_all(root);
+    const fs::path worlds = root / "generated";
+    fs::create_directories(worlds);
+    write_meadow(worlds / "meadow_big.worldmap", 1000000);
+    write_meadow(worlds / "meadow_twin.worldmap", 1000);
+    const fs::path trees[2] = {make_tree(root, false, worlds), make_tree(root, true, worlds)};
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> programs = {self};
+    if (!other.empty()) programs.push_back(other);
+    // [program][extender][big]
+    std::vector<double> ms[2][2][2], peak_ratio[2][2][2], extra_ms[2][2], steady_mib[2][2][2], vs_other[2][2];
+    for (int rep = 0; rep < reps; ++rep) {
+        for (int extender = 0; extender < 2; ++extender) {
+            double pair_ms[2][2] = {};
+            for (int big = 1; big >= 0; --big) {
+                for (size_t p = 0; p < programs.size(); ++p) {
+                    entry_figures f;
+                    const std::string world = big ? "meadow_big.worldmap" : "meadow_twin.worldmap";
+                    if (!run_child(programs[p], trees[extender], root / "profile", world, f)) {
+                        std::fprintf(stderr, "world_change_bench: the entry of %s failed (%s)\n", world.c_str(), programs[p].c_str());
+                        return 1;
+                    }
+                    ms[p][extender][big].push_back(f.ms);
+                    peak_ratio[p][extender][big].push_back(f.peak_kib / f.steady_kib);
+                    steady_mib[p][extender][big].push_back(f.steady_kib / 1024);
+                    pair_ms[p][big] = f.ms;
+                }
+            }
+            for (size_t p = 0; p < programs.size(); ++p) extra_ms[p][extender].push_back(pair_ms[p][1] - pair_ms[p][0]);
+            if (programs.size() > 1) vs_other[0][extender].push_back(pair_ms[0][1] / pair_ms[1][1]);
+        }
+    }
+    std::printf("\nfirst entry of a generated meadow, headless, %d interleaved rounds, min / median / max\n", reps);
+    for (size_t p = 0; p < programs.size(); ++p) {
+        std::printf("%s\n", p == 0 ? "this build" : ("other: " + other).c_str());
+        for (int extender = 0; extender < 2; ++extender) {
+            for (int big = 1; big >= 0; --big)
+                std::printf("  extender %-3s %9s objects: first entry %s ms, peak / steady %s (steady %s MiB)\n",
+                            extender ? "on" : "off", big ? "1000000" : "1000", spread(ms[p][extender][big], "%.1f").c_str(),
+                            spread(peak_ratio[p][extender][big], "%.2f").c_str(), spread(steady_mib[p][extender][big], "%.0f").c_str());
+            std::printf("  extender %-3s 1000000 over its twin: %s ms\n", extender ? "on" : "off",
+                        spread(extra_ms[p][extender], "%.1f").c_str());
+        }
+    }
+    if (programs.size() > 1)
+        for (int extender = 0; extender < 2; ++extender)
+            std::printf("this / other, 1000000 objects, extender %s: %s\n", extender ? "on" : "off",
+                        spread(vs_other[0][extender], "%.2f").c_str());
+    return 0;
+}
+
+}  // namespace first_entry
+
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == first_entry::child_flag) return first_entry::child(argv[2], argv[3], argv[4]);
+    if (argc >= 2 && std::string(argv[1]) == first_entry::flag)
+        return first_entry::run(argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5, argc >= 4 ? argv[3] : "");
     if (const char* reps = std::getenv("WORLD_CHANGE_REPS")) repetitions = std::max(1, std::atoi(reps));
     if (!enter_scratch_tree()) {
         std::fprintf(stderr, "world_change_bench: cannot build the scratch data tree\n");
