@@ -1,8 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.8" tiledversion="1.8.2" name="velmoor" tilewidth="1280" tileheight="720" tilecount="145" columns="0">
+<tileset version="1.8" tiledversion="1.8.2" name="velmoor" tilewidth="1280" tileheight="720" tilecount="148" columns="0">
  <grid orientation="orthogonal" width="1" height="1"/>
  <properties>
-  <property name="next tile id" type="int" value="146"/>
+  <property name="next tile id" type="int" value="149"/>
  </properties>
  <tile id="0" type="axe.def">
   <image width="32" height="32" source="../gfx/axe.png"/>
@@ -438,5 +438,14 @@
  </tile>
  <tile id="145" type="temple_arch_0.def">
   <image width="64" height="64" source="../gfx/temple_door.png"/>
+ </tile>
+ <tile id="146" type="temple_egg.def">
+  <image width="40" height="40" source="../gfx/spider_egg_evil.png"/>
+ </tile>
+ <tile id="147" type="temple_egg_open.def">
+  <image width="40" height="40" source="../gfx/spider_egg_evil_open.png"/>
+ </tile>
+ <tile id="148" type="temple_spider_young.def">
+  <image width="48" height="48" source="../gfx/anim/#SPIDER_EVIL/DEFAULT/0.png"/>
  </tile>
 </tileset>
