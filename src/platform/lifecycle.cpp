@@ -292,9 +292,14 @@ bool init(const init_options& options) {
         reset_state();
         return false;
     }
+    if (!open_input_stream(options)) {
+        reset_state();
+        return false;
+    }
     // The lines of pass 0 are read now, so that a bad one fails here as a bad file does.
-    if (!open_input_stream(options) || (read_input_stream(0), !platform.stream_error.empty())) {
-        if (!platform.stream_error.empty()) fail(platform.stream_error);
+    read_input_stream(0);
+    if (!platform.stream_error.empty()) {
+        fail(platform.stream_error);
         reset_state();
         return false;
     }
