@@ -60,6 +60,24 @@ const std::string pick_up_and_quit =
 
 }  // namespace
 
+// With LANGUAGE DE the banner and the pick-up message name the potion by its German name, and so
+// does the item rebuilt from the snapshot at the next start.
+TEST_F(InventoryQuest, AGermanGameNamesItemsInGerman) {
+    tree.write("data/ini/ini.ini", read_file(tree / "data/ini/ini.ini") + "LANGUAGE\nDE\n");
+    tree.write("data/gfx/potion.def",
+               definition("#POTION", "object_add_to_inventory.\r\n1\r\nobject_ingame_name.\r\nHealing potion\r\n"
+                                     "object_ingame_name_de.\r\nHeiltrank\r\n"
+                                     "object_inventory_object_path.\r\npotion.png\r\n"));
+    write_world("shop.worldmap", {{"player.def", 100, 100}, {"potion.def", 112, 100}});
+    const json picked = play("shop.worldmap", pick_up_and_quit, 100);
+    EXPECT_EQ(item_names(picked), std::vector<std::string>{"Heiltrank"});
+    // Put back under the player at the next start, it is picked up again with the first step.
+    const json again = play("shop.worldmap", "3 key LEFT down\n4 key LEFT up\n", 6);
+    EXPECT_EQ(item_names(again), std::vector<std::string>{"Heiltrank"});
+    EXPECT_EQ(again["screen_message"]["text_de"], "Heiltrank wurde im Inventar verstaut!");
+    EXPECT_EQ(again["screen_message"]["text_en"], "Healing potion placed in inventory!");
+}
+
 TEST_F(InventoryQuest, APotionIsKeptOverARestartAndOnceUsedUpNeverComesBack) {
     write_world("shop.worldmap", {{"player.def", 100, 100}, {"potion.def", 112, 100}});
     json picked = play("shop.worldmap", pick_up_and_quit, 100);

@@ -145,7 +145,7 @@ TEST(DefinitionKeys, TableKnowsEachKeyOnce) {
         EXPECT_NE(entry.apply, nullptr);
         EXPECT_EQ(find_definition_key(entry.key), &entry);
     }
-    EXPECT_EQ(keys.size(), 139u);
+    EXPECT_EQ(keys.size(), 145u);
     struct { std::string key; bool known; } cases[] = {
         {"object_hp", true},
         {"object_type#", true},
