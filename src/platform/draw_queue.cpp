@@ -5,6 +5,7 @@
 // opaque pictures without blending, which is its own fastest way. The list of the last shown frame
 // is kept, so a modal wait can show that frame again without a drawing surface of its own.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -157,44 +158,237 @@ bool walk_area(const pixel_area& a, bool cover) {
     return true;
 }
 
-// Marks in platform.hidden the sprites of [from, to) whose every shaded pixel an opaque, unturned
-// sprite drawn after them paints over, and those wholly off the surface: leaving them out changes
-// no pixel (an opaque picture at full intensity blends to itself), and saves their shading, which
-// on a renderer without a GPU is the cost of a frame.
-void find_hidden_sprites(size_t from, size_t to) {
-    std::vector<uint8_t>& hidden = platform.hidden;
-    hidden.assign(to - from, 0);
+// Piece-making tuning: a covered gap narrower than this is drawn through rather than split (a
+// quad's setup costs about what a few dozen pixels do), and a band's only piece widens the piece
+// above it when that adds at most this many pixels.
+constexpr int64_t gap_drawn_through = 8;
+constexpr int64_t widen_slack = 64;
+constexpr int band_rows = 4;  // the rasteriser works in tiles 4 pixels high: bands of that height
+
+// The texel of the sprite's picture that surface pixel (x, y) shows, for a sprite drawn texel to
+// pixel: the quad's corner shows the source rectangle's corner (or the picture's when uncut).
+int64_t texel_origin_x(const draw_command& c) { return int64_t(c.x) - (c.source.w > 0 ? c.source.x : 0); }
+int64_t texel_origin_y(const draw_command& c) { return int64_t(c.y) - (c.source.w > 0 ? c.source.y : 0); }
+
+// The first x in [from, end) whose bit in the band's words (bit 0 of word 0 is pixel w0 * 64) is
+// set (or clear), else end.
+int64_t next_bit(const std::vector<uint64_t>& band, int64_t w0, int64_t from, int64_t end, bool set) {
+    for (int64_t x = from; x < end;) {
+        const size_t w = static_cast<size_t>(x / 64 - w0);
+        const uint64_t word = (set ? band[w] : ~band[w]) >> (x % 64);
+        if (word) return std::min(end, x + __builtin_ctzll(word));
+        x = (x / 64 + 1) * 64;
+    }
+    return end;
+}
+
+// Cuts a sprite drawn texel to pixel into the pieces that still show: within its area a, the
+// texels its rows show (when by_rows), less the pixels that opaque sprites drawn after it paint
+// over (when covered). Appends them, disjoint, to platform.pieces, band by band, and returns how
+// many; 0 when nothing shows.
+uint32_t cut_into_pieces(const draw_command& c, const pixel_area& a, bool by_rows, bool covered) {
+    const picture& pic = *c.texels;
+    const int64_t ox = texel_origin_x(c), oy = texel_origin_y(c);
     const int64_t words = (platform.internal_w + 63) / 64;
-    if (!platform.hide_covered || words <= 0 || platform.internal_h <= 0) return;
-    bool covering = false;
-    for (size_t k = to; k-- > from;) {
-        const draw_command& c = platform.commands[k];
-        if (c.what != draw_command::kind::sprite) continue;
-        const pixel_area a = shaded_area(c);
-        if (a.empty() || (covering && walk_area(a, false))) {
-            hidden[k - from] = 1;
+    const int64_t w0 = a.x0 / 64, w1 = (a.x1 - 1) / 64;
+    const size_t span = static_cast<size_t>(w1 - w0 + 1);
+    std::vector<uint64_t>& band = platform.band_bits;
+    std::vector<pixel_rect>& pieces = platform.pieces;
+    const size_t start = pieces.size();
+    // Pieces of the band above, which this band may extend downwards. A lone one (no other piece
+    // shares any of its rows) may also be widened.
+    size_t open_from = start, open_to = start;
+    bool open_alone = false;
+    for (int64_t band_y = a.y0 & ~int64_t(band_rows - 1); band_y < a.y1; band_y += band_rows) {
+        const int64_t y0 = std::max(band_y, a.y0), y1 = std::min(band_y + band_rows, a.y1);
+        band.assign(span, 0);
+        int64_t first_row = y1, last_row = y0;  // rows of the band with something to draw
+        for (int64_t y = y0; y < y1; ++y) {
+            int64_t x0 = a.x0, x1 = a.x1;
+            if (by_rows) {
+                const picture::row_span& r = pic.shown_rows[static_cast<size_t>(y - oy)];
+                x0 = std::max(x0, ox + r.x0);
+                x1 = std::min(x1, ox + r.x1);
+                if (x0 >= x1) continue;
+            }
+            const uint64_t* cover = platform.covered.data() + y * words;
+            uint64_t any = 0;
+            for (int64_t w = x0 / 64; w <= (x1 - 1) / 64; ++w) {
+                uint64_t need = row_mask(w, x0, x1);
+                if (covered) need &= ~cover[w];
+                band[static_cast<size_t>(w - w0)] |= need;
+                any |= need;
+            }
+            if (!any) continue;
+            first_row = std::min(first_row, y);
+            last_row = y + 1;
+        }
+        if (first_row >= last_row) {
+            open_from = open_to = pieces.size();
             continue;
         }
-        // c.blend is false only for an opaque picture at full intensity, unturned.
-        if (c.blend || c.angle != 0.0f || c.a != 255 || !c.texture) continue;
-        if (!covering) platform.covered.assign(static_cast<size_t>(words * platform.internal_h), 0);
-        covering = true;
-        walk_area(a, true);
+        // The band's runs of pixels to draw, joined across narrow gaps.
+        const size_t runs_from = pieces.size();
+        for (int64_t x = next_bit(band, w0, a.x0, a.x1, true); x < a.x1;) {
+            int64_t end = next_bit(band, w0, x, a.x1, false);
+            for (int64_t next = next_bit(band, w0, end, a.x1, true); next < a.x1 && next - end < gap_drawn_through;
+                 next = next_bit(band, w0, end, a.x1, true))
+                end = next_bit(band, w0, next, a.x1, false);
+            pieces.push_back({static_cast<int>(x), static_cast<int>(first_row), static_cast<int>(end),
+                              static_cast<int>(last_row)});
+            x = next_bit(band, w0, end, a.x1, true);
+        }
+        const size_t runs = pieces.size() - runs_from, open = open_to - open_from;
+        const bool below_open = open > 0 && pieces[open_from].y1 == first_row;
+        if (below_open && runs == 1 && open == 1 && open_alone) {
+            pixel_rect& q = pieces[open_from];
+            const pixel_rect p = pieces[runs_from];
+            const int64_t ux0 = std::min(q.x0, p.x0), ux1 = std::max(q.x1, p.x1);
+            const int64_t extra = (ux1 - ux0) * (int64_t(p.y1) - q.y0) - int64_t(q.x1 - q.x0) * (q.y1 - q.y0) -
+                                  int64_t(p.x1 - p.x0) * (p.y1 - p.y0);
+            if (extra <= widen_slack) {
+                q = {static_cast<int>(ux0), q.y0, static_cast<int>(ux1), p.y1};
+                pieces.pop_back();
+                continue;
+            }
+        }
+        bool same = below_open && runs == open;
+        for (size_t k = 0; same && k < runs; ++k)
+            same = pieces[open_from + k].x0 == pieces[runs_from + k].x0 && pieces[open_from + k].x1 == pieces[runs_from + k].x1;
+        if (same) {
+            for (size_t k = 0; k < runs; ++k) pieces[open_from + k].y1 = static_cast<int>(last_row);
+            pieces.resize(runs_from);
+            open_alone = open_alone && runs == 1;
+            continue;
+        }
+        open_from = runs_from;
+        open_to = pieces.size();
+        open_alone = runs == 1;
     }
+    return static_cast<uint32_t>(pieces.size() - start);
+}
+
+// Marks the opaque pixels of a sprite as covering the ones below it.
+void cover(const draw_command& c, const pixel_area& a) {
+    // c.blend is false only for an opaque picture at full intensity, unturned.
+    if (!c.blend && c.angle == 0.0f && c.a == 255 && c.texture) {
+        walk_area(a, true);
+        return;
+    }
+    // A turned opaque picture at full intensity paints over the square its turns always fill,
+    // less two pixels on every side for the rounding of either renderer at its edges.
+    if (c.angle != 0.0f && !c.faded && c.opaque_picture && c.texture && platform.opaque_rows_cover) {
+        const double radians = c.angle * 3.14159265358979323846 / 180.0;
+        const double r = std::min(c.w, c.h) / 2.0 / (std::fabs(std::cos(radians)) + std::fabs(std::sin(radians))) - 2;
+        const double cx = c.x + c.w / 2.0, cy = c.y + c.h / 2.0;
+        if (r <= 0) return;
+        pixel_area inner{static_cast<int64_t>(std::ceil(cx - r)), static_cast<int64_t>(std::ceil(cy - r)),
+                         static_cast<int64_t>(std::floor(cx + r)), static_cast<int64_t>(std::floor(cy + r))};
+        inner = {std::max(inner.x0, a.x0), std::max(inner.y0, a.y0), std::min(inner.x1, a.x1), std::min(inner.y1, a.y1)};
+        if (!inner.empty()) walk_area(inner, true);
+        return;
+    }
+    // A translucent picture drawn texel to pixel at full intensity paints over its opaque rows.
+    if (!platform.opaque_rows_cover || !c.texels || c.faded || c.texels->opaque_rows.empty()) return;
+    const int64_t ox = texel_origin_x(c), oy = texel_origin_y(c);
+    for (int64_t y = a.y0; y < a.y1; ++y) {
+        const picture::row_span& r = c.texels->opaque_rows[static_cast<size_t>(y - oy)];
+        const pixel_area row{std::max(a.x0, ox + r.x0), y, std::min(a.x1, ox + r.x1), y + 1};
+        if (!row.empty()) walk_area(row, true);
+    }
+}
+
+// Plans the sprites of [from, to) in platform.plans, walking from the last drawn to the first with
+// a map of the pixels that opaque sprites drawn later paint over: a sprite all of whose pixels are
+// covered, or that lies wholly off the surface, is left out; one drawn texel to pixel is cut into
+// the pieces that still show (its rows' shown texels, less what is covered). Leaving out covered
+// pixels changes none (an opaque texel at full intensity blends to itself), nor does leaving out
+// transparent texels (they blend to what lies below), and each saves its shading, which on a
+// renderer without a GPU is the cost of a frame.
+void plan_sprites(size_t from, size_t to) {
+    std::vector<sprite_plan>& plans = platform.plans;
+    plans.assign(to - from, {});
+    platform.pieces.clear();
+    const int64_t words = (platform.internal_w + 63) / 64;
+    if (words <= 0 || platform.internal_h <= 0) return;
+    const bool hide = platform.hide_covered, cut_covered = platform.cut_covered;
+    bool covering = false;
+    for (size_t k = to; k-- > from;) {
+        const draw_command& c = platform.run[k];
+        if (c.what != draw_command::kind::sprite) continue;
+        sprite_plan& plan = plans[k - from];
+        const pixel_area a = shaded_area(c);
+        if (a.empty() || c.w < 1 || c.h < 1) {
+            plan.hidden = hide || c.w < 1 || c.h < 1;
+            continue;
+        }
+        if (hide && covering && walk_area(a, false)) {
+            plan.hidden = true;
+            continue;
+        }
+        const bool by_rows = platform.cut_rows && c.texels && !c.texels->shown_rows.empty();
+        if (c.texels && (by_rows || (cut_covered && covering))) {
+            const size_t first = platform.pieces.size();
+            const uint32_t count = cut_into_pieces(c, a, by_rows, cut_covered && covering);
+            if (count == 0) {
+                plan.hidden = true;
+                continue;
+            }
+            const pixel_rect& only = platform.pieces[first];
+            if (count == 1 && only.x0 == c.x && only.y0 == c.y && int64_t(only.x1) == int64_t(c.x) + c.w &&
+                int64_t(only.y1) == int64_t(c.y) + c.h)
+                platform.pieces.resize(first);  // the whole quad after all
+            else
+                plan = {false, static_cast<uint32_t>(first), count};
+        }
+        if (!hide && !cut_covered) continue;
+        if (!covering && (!c.blend || c.texels || c.opaque_picture)) {
+            platform.covered.assign(static_cast<size_t>(words * platform.internal_h), 0);
+            covering = true;
+        }
+        if (covering) cover(c, a);
+    }
+}
+
+// Bounds of what a planned sprite draws, for the batch grouper.
+batch_item planned_bounds(const draw_command& c, const sprite_plan& plan) {
+    if (plan.count == 0) return bounds_of(c);
+    pixel_rect box = platform.pieces[plan.first];
+    for (uint32_t k = 1; k < plan.count; ++k) {
+        const pixel_rect& p = platform.pieces[plan.first + k];
+        box = {std::min(box.x0, p.x0), std::min(box.y0, p.y0), std::max(box.x1, p.x1), std::max(box.y1, p.y1)};
+    }
+    return {c.texture, static_cast<float>(box.x0) - 1, static_cast<float>(box.y0) - 1, static_cast<float>(box.x1) + 1,
+            static_cast<float>(box.y1) + 1};
+}
+
+// One piece of a sprite drawn texel to pixel, as two triangles with the texture coordinates of
+// its texels.
+void append_piece(const draw_command& c, const pixel_rect& p, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+    const int64_t ox = texel_origin_x(c), oy = texel_origin_y(c);
+    const float tw = static_cast<float>(c.texels->surface->w), th = static_cast<float>(c.texels->surface->h);
+    const float u0 = static_cast<float>(p.x0 - ox) / tw, u1 = static_cast<float>(p.x1 - ox) / tw;
+    const float v0 = static_cast<float>(p.y0 - oy) / th, v1 = static_cast<float>(p.y1 - oy) / th;
+    const int base = static_cast<int>(vertices.size());
+    vertices.insert(vertices.end(), {vertex(p.x0, p.y0, u0, v0, c), vertex(p.x0, p.y1, u0, v1, c),
+                                     vertex(p.x1, p.y0, u1, v0, c), vertex(p.x1, p.y1, u1, v1, c)});
+    indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
 }
 
 // The sprite commands from `from` on, up to the next command of another kind, as one geometry call
 // per batch of one texture; returns the index after them.
 size_t run_gpu_sprites(size_t from, size_t to, size_t run_from) {
     size_t end = from;
-    while (end < to && platform.commands[end].what == draw_command::kind::sprite) ++end;
+    while (end < to && platform.run[end].what == draw_command::kind::sprite) ++end;
     std::vector<batch_item>& items = platform.batch_items;
     std::vector<uint32_t>& commands = platform.batch_commands;
     items.clear();
     commands.clear();
     for (size_t k = from; k < end; ++k) {
-        if (platform.hidden[k - run_from]) continue;
-        items.push_back(bounds_of(platform.commands[k]));
+        const sprite_plan& plan = platform.plans[k - run_from];
+        if (plan.hidden) continue;
+        const draw_command& c = platform.run[k];
+        items.push_back(planned_bounds(c, plan));
         commands.push_back(static_cast<uint32_t>(k));
     }
     std::vector<SDL_Vertex>& vertices = platform.batch_vertices;
@@ -203,15 +397,19 @@ size_t run_gpu_sprites(size_t from, size_t to, size_t run_from) {
         vertices.clear();
         indices.clear();
         for (uint32_t member : batch.members) {
-            const draw_command& c = platform.commands[commands[member]];
-            if (oversized(c)) append_cut(c, vertices, indices);
-            else append_quad(c, vertices, indices);
+            const size_t k = commands[member];
+            const draw_command& c = platform.run[k];
+            const sprite_plan& plan = platform.plans[k - run_from];
+            if (plan.count > 0) {
+                for (uint32_t p = 0; p < plan.count; ++p) append_piece(c, platform.pieces[plan.first + p], vertices, indices);
+            } else if (oversized(c)) {
+                append_cut(c, vertices, indices);
+            } else {
+                append_quad(c, vertices, indices);
+            }
         }
+        // Modulation comes with the vertices, and the texture was made neutral and blending.
         auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(batch.texture));
-        // Modulation comes with the vertices, so the shared texture itself stays neutral.
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         if (!indices.empty())
             SDL_RenderGeometry(platform.renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
                                indices.data(), static_cast<int>(indices.size()));
@@ -219,8 +417,8 @@ size_t run_gpu_sprites(size_t from, size_t to, size_t run_from) {
     return end;
 }
 
-void run_software_sprite(const draw_command& c) {
-    const bool cut = oversized(c);
+void run_software_sprite(const draw_command& c, const sprite_plan& plan) {
+    const bool cut = oversized(c) && plan.count == 0;
     // Cut geometry is modulated by its vertex colours, so the texture itself stays neutral.
     SDL_SetTextureColorMod(c.texture, cut ? 255 : c.r, cut ? 255 : c.g, cut ? 255 : c.b);
     SDL_SetTextureAlphaMod(c.texture, cut ? 255 : c.a);
@@ -236,6 +434,17 @@ void run_software_sprite(const draw_command& c) {
                                indices.data(), static_cast<int>(indices.size()));
         return;
     }
+    if (plan.count > 0) {
+        // Each piece copies its own texels, one to a pixel.
+        const int64_t ox = texel_origin_x(c), oy = texel_origin_y(c);
+        for (uint32_t k = 0; k < plan.count; ++k) {
+            const pixel_rect& p = platform.pieces[plan.first + k];
+            const SDL_Rect source{static_cast<int>(p.x0 - ox), static_cast<int>(p.y0 - oy), p.x1 - p.x0, p.y1 - p.y0};
+            const SDL_Rect dst{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
+            SDL_RenderCopy(platform.renderer, c.texture, &source, &dst);
+        }
+        return;
+    }
     const SDL_Rect dst{c.x, c.y, c.w, c.h};
     // A sprite cut to its picture's visible bounds copies just those texels, one to a pixel.
     const SDL_Rect* source = c.source.w > 0 ? &c.source : nullptr;
@@ -243,17 +452,53 @@ void run_software_sprite(const draw_command& c) {
     else SDL_RenderCopyEx(platform.renderer, c.texture, source, &dst, c.angle, nullptr, SDL_FLIP_NONE);
 }
 
+// A sprite at its picture's own size, unturned, cut to the picture's visible bounds: its texels map
+// to whole surface pixels, and the pixels left out would only have blended a transparent texel.
+// Nothing is left of it when no texel shows.
+void cut_margins(draw_command& c) {
+    const picture& pic = *c.margins;
+    const SDL_Rect& visible = pic.visible;
+    const int w = pic.surface->w, h = pic.surface->h;
+    if (visible.w == w && visible.h == h) return;
+    c.w = c.h = 0;
+    if (visible.w < 1 || visible.h < 1) return;
+    // Positions are held within 2^30 of the surface and pictures are far smaller, so this fits.
+    c.source = visible;
+    c.x = static_cast<int>(std::clamp<int64_t>(int64_t(c.x) + visible.x, INT_MIN, INT_MAX));
+    c.y = static_cast<int>(std::clamp<int64_t>(int64_t(c.y) + visible.y, INT_MIN, INT_MAX));
+    c.w = visible.w;
+    c.h = visible.h;
+    c.u0 = static_cast<float>(visible.x) / static_cast<float>(w);
+    c.v0 = static_cast<float>(visible.y) / static_cast<float>(h);
+    c.u1 = static_cast<float>(visible.x + visible.w) / static_cast<float>(w);
+    c.v1 = static_cast<float>(visible.y + visible.h) / static_cast<float>(h);
+}
+
+// Sends commands [from, to) of the frame's list, each cut as the switches say now: the list itself
+// keeps them whole, so that a kept frame drawn again follows the switches of that time.
 void run_commands(size_t from, size_t to) {
     if (from >= to) return;  // keeps what the last run hid, for sprites_hidden
-    find_hidden_sprites(from, to);
-    platform.sprite_area = 0;
+    platform.run.assign(platform.commands.begin() + static_cast<std::ptrdiff_t>(from),
+                        platform.commands.begin() + static_cast<std::ptrdiff_t>(to));
+    if (platform.cut_margins)
+        for (draw_command& c : platform.run)
+            if (c.what == draw_command::kind::sprite && c.margins) cut_margins(c);
+    if (from == 0) platform.sprite_area = 0;  // the list's first run: the area counts the frame's runs
+    to -= from;
+    from = 0;
+    plan_sprites(from, to);
     for (size_t k = from; k < to; ++k) {
-        const draw_command& c = platform.commands[k];
-        if (c.what == draw_command::kind::sprite && !platform.hidden[k - from])
-            platform.sprite_area += static_cast<uint64_t>(c.w) * static_cast<uint64_t>(c.h);
+        const draw_command& c = platform.run[k];
+        const sprite_plan& plan = platform.plans[k - from];
+        if (c.what != draw_command::kind::sprite || plan.hidden) continue;
+        if (plan.count == 0) platform.sprite_area += static_cast<uint64_t>(c.w) * static_cast<uint64_t>(c.h);
+        for (uint32_t p = 0; p < plan.count; ++p) {
+            const pixel_rect& r = platform.pieces[plan.first + p];
+            platform.sprite_area += static_cast<uint64_t>(r.x1 - r.x0) * static_cast<uint64_t>(r.y1 - r.y0);
+        }
     }
     for (size_t k = from; k < to;) {
-        const draw_command& c = platform.commands[k];
+        const draw_command& c = platform.run[k];
         switch (c.what) {
         case draw_command::kind::clear:
             SDL_SetRenderDrawColor(platform.renderer, c.r, c.g, c.b, 255);
@@ -277,7 +522,7 @@ void run_commands(size_t from, size_t to) {
                 k = run_gpu_sprites(k, to, from);
                 continue;
             }
-            if (!platform.hidden[k - from]) run_software_sprite(c);
+            if (!platform.plans[k - from].hidden) run_software_sprite(c, platform.plans[k - from]);
             break;
         }
         ++k;
@@ -339,13 +584,31 @@ void cut_sprite_margins(bool on) {
     detail::platform.cut_margins = on;
 }
 
+bool draw_shown_frame_again() {
+    if (!detail::redraw_shown_frame()) return false;
+    flip();
+    return true;
+}
+
 uint64_t sprite_area_drawn() {
     return detail::platform.sprite_area;
 }
 
 size_t sprites_hidden() {
-    const std::vector<uint8_t>& hidden = detail::platform.hidden;
-    return static_cast<size_t>(std::count(hidden.begin(), hidden.end(), uint8_t(1)));
+    const std::vector<detail::sprite_plan>& plans = detail::platform.plans;
+    return static_cast<size_t>(std::count_if(plans.begin(), plans.end(), [](const detail::sprite_plan& p) { return p.hidden; }));
+}
+
+void cut_sprite_rows(bool on) {
+    detail::platform.cut_rows = on;
+}
+
+void cut_covered_parts(bool on) {
+    detail::platform.cut_covered = on;
+}
+
+void count_opaque_rows_as_cover(bool on) {
+    detail::platform.opaque_rows_cover = on;
 }
 
 }  // namespace plat

@@ -41,6 +41,13 @@ struct picture {
     bool with_alpha = false;            // drawn with its alpha channel
     bool translucent = false;           // some pixel is not fully opaque (with_alpha only)
     SDL_Rect visible{};                 // pixels with alpha above 0, grown by one and kept within the picture; w 0 when none
+    // Per row, for drawing texel to pixel (translucent pictures only; empty for opaque ones,
+    // whose rows are whole): where the row shows and where it paints over what lies below.
+    struct row_span {
+        int32_t x0 = 0, x1 = 0;         // half open; x0 == x1 when empty
+    };
+    std::vector<row_span> shown_rows;   // from the row's first texel with alpha above 0 to its last
+    std::vector<row_span> opaque_rows;  // the row's longest run of texels with alpha 255
     int64_t file_size = -1;             // size and change time of the file it was decoded from, so a
     int64_t file_changed_ns = -1;       // file written anew is decoded anew
     ~picture();
@@ -52,11 +59,16 @@ struct draw_command {
     kind what = kind::clear;
     Uint8 r = 0, g = 0, b = 0, a = 255;  // colour (sprites: tint and intensity)
     bool blend = true;                  // software renderer: blend (else an opaque copy)
+    bool opaque_picture = false;        // sprites: the picture has no texel that is not fully opaque
+    bool faded = false;                 // sprites: drawn at less than full intensity (also when a tinted copy holds it)
     float angle = 0;                    // sprites: clockwise degrees about the centre
     SDL_Texture* texture = nullptr;     // sprites and text
     int x = 0, y = 0, w = 0, h = 0;     // destination (fills: the clipped area)
     SDL_Rect source{};                  // sprites: the texels drawn; w 0 for the whole texture
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // sprites: the same as texture coordinates
+    // Sprites at their picture's own size, unturned: the picture, whose visible bounds the drawing
+    // may cut them to; null for every other sprite.
+    const picture* margins = nullptr;
     // Sprites drawn texel to pixel (own size, unturned, point sampled, output unscaled): their
     // picture, so parts of them can be drawn alone; null for every other sprite.
     const picture* texels = nullptr;
@@ -293,6 +305,7 @@ struct platform_state {
     batch_grouper batches;                   // groups them by texture
     std::vector<uint32_t> batch_commands;    // scratch: the command index of each batch item
     std::vector<uint64_t> covered;           // scratch: one bit per surface pixel that an opaque sprite drawn later covers
+    std::vector<draw_command> run;           // scratch: the commands being sent, cut as the switches say
     std::vector<sprite_plan> plans;          // scratch: per command of a run, how its sprite is drawn
     std::vector<pixel_rect> pieces;          // scratch: the parts of sprites drawn in parts, in surface pixels
     std::vector<uint64_t> band_bits;         // scratch: the pixels of one band of a sprite still to draw
@@ -301,7 +314,7 @@ struct platform_state {
     bool cut_rows = true;                    // draw texel-to-pixel sprites only where their rows show (off only to compare frames)
     bool cut_covered = true;                 // draw texel-to-pixel sprites only where nothing opaque covers them later (off only to compare frames)
     bool opaque_rows_cover = true;           // the opaque rows of translucent pictures count as cover (off only to compare frames)
-    uint64_t sprite_area = 0;                // pixels of the quads the last run of commands drew, before clipping
+    uint64_t sprite_area = 0;                // pixels of the quads the frame's runs of commands drew so far, before clipping
     std::vector<uint8_t> frame;         // last presented frame, RGBA rows
     bool frame_valid = false;           // frame holds a presented frame
     bool keep_frames = true;            // flip copies every presented frame for screenshots

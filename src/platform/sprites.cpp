@@ -87,6 +87,9 @@ SDL_Texture* texture_of(picture& pic, bool smooth) {
             return nullptr;
         }
         SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        // A GPU renderer takes modulation from the vertices and blends every sprite: the texture
+        // is set so once, not before each batch.
+        if (platform.gpu) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     return texture;
 }
@@ -151,10 +154,17 @@ bool picture_size_allowed(const std::string& path, uint64_t w, uint64_t h) {
 
 // The rectangle of pixels with alpha above 0, grown by one pixel on each side (within the picture)
 // so that bilinear sampling at its edges still meets the transparent texels it met before; w 0
-// when no pixel shows. Large pictures of trees are mostly transparent margin.
-SDL_Rect visible_bounds(SDL_Surface* surface, bool translucent) {
+// when no pixel shows. Large pictures of trees are mostly transparent margin. For translucent
+// pictures also each row's shown and opaque span, which cut sprites drawn texel to pixel by row.
+void find_visible_parts(picture& pic) {
+    SDL_Surface* surface = pic.surface;
     const int w = surface->w, h = surface->h;
-    if (!translucent) return {0, 0, w, h};
+    if (!pic.translucent) {
+        pic.visible = {0, 0, w, h};
+        return;
+    }
+    pic.shown_rows.assign(static_cast<size_t>(h), {});
+    pic.opaque_rows.assign(static_cast<size_t>(h), {});
     int x0 = w, y0 = h, x1 = 0, y1 = 0;  // half open
     SDL_LockSurface(surface);
     for (int y = 0; y < h; ++y) {
@@ -165,18 +175,33 @@ SDL_Rect visible_bounds(SDL_Surface* surface, bool translucent) {
         if (first == w) continue;
         int last = w;
         while ((row[last - 1] >> 24) == 0) --last;
+        pic.shown_rows[static_cast<size_t>(y)] = {first, last};
+        picture::row_span& opaque = pic.opaque_rows[static_cast<size_t>(y)];
+        for (int x = first; x < last;) {
+            if ((row[x] >> 24) != 0xFF) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < last && (row[end] >> 24) == 0xFF) ++end;
+            if (end - x > opaque.x1 - opaque.x0) opaque = {x, end};
+            x = end;
+        }
         x0 = std::min(x0, first);
         x1 = std::max(x1, last);
         y0 = std::min(y0, y);
         y1 = y + 1;
     }
     SDL_UnlockSurface(surface);
-    if (x0 >= x1) return {0, 0, 0, 0};
+    if (x0 >= x1) {
+        pic.visible = {0, 0, 0, 0};
+        return;
+    }
     x0 = std::max(x0 - 1, 0);
     y0 = std::max(y0 - 1, 0);
     x1 = std::min(x1 + 1, w);
     y1 = std::min(y1 + 1, h);
-    return {x0, y0, x1 - x0, y1 - y0};
+    pic.visible = {x0, y0, x1 - x0, y1 - y0};
 }
 
 std::shared_ptr<picture> decode_picture(const std::string& path, const std::string& native, bool with_alpha) {
@@ -231,7 +256,7 @@ std::shared_ptr<picture> decode_picture(const std::string& path, const std::stri
         }
         SDL_UnlockSurface(converted);
     }
-    pic->visible = visible_bounds(converted, pic->translucent);
+    find_visible_parts(*pic);
     return pic;
 }
 
@@ -342,6 +367,8 @@ void draw_sprite(sprite s, int x, int y, int intensity, uint32_t tint) {
     const float turn = std::fmod(slot->angle, 360.0f);
     c.angle = std::isfinite(turn) ? turn : 0.0f;
     c.blend = slot->pic->translucent || c.a < 255 || c.angle != 0.0f;
+    c.opaque_picture = !slot->pic->translucent;
+    c.faded = c.a < 255;
     // Drawn at its own size, unturned and unscaled on its way to the window, a picture maps pixel to
     // pixel: point sampling shows it exactly, and bilinear sampling would only cost.
     const bool own_size = w == slot->pic->surface->w && h == slot->pic->surface->h;
@@ -359,22 +386,11 @@ void draw_sprite(sprite s, int x, int y, int intensity, uint32_t tint) {
     c.y = std::clamp(y, -far_off, far_off);
     c.w = w;
     c.h = h;
-    // Unturned at its own size, a picture's texels map to whole surface pixels: the quad is cut to
-    // its visible bounds, and the pixels left out would only have blended a transparent texel.
-    const SDL_Rect& visible = slot->pic->visible;
-    if (platform.cut_margins && own_size && c.angle == 0.0f &&
-        (visible.w != w || visible.h != h || visible.x != 0 || visible.y != 0)) {
-        if (visible.w < 1 || visible.h < 1) return;  // nothing of it shows
-        c.source = visible;
-        c.x = std::clamp(c.x + visible.x, -far_off, far_off);  // far_off plus a picture's size fits
-        c.y = std::clamp(c.y + visible.y, -far_off, far_off);
-        c.w = visible.w;
-        c.h = visible.h;
-        c.u0 = static_cast<float>(visible.x) / static_cast<float>(w);
-        c.v0 = static_cast<float>(visible.y) / static_cast<float>(h);
-        c.u1 = static_cast<float>(visible.x + visible.w) / static_cast<float>(w);
-        c.v1 = static_cast<float>(visible.y + visible.h) / static_cast<float>(h);
-    }
+    // Unturned at its own size, the drawing may cut it to its picture's visible bounds.
+    if (own_size && c.angle == 0.0f) c.margins = slot->pic.get();
+    // Texel to pixel, any part of it can be drawn alone as the same pixels: the drawing of the
+    // frame leaves out what shows nowhere.
+    if (own_size && c.angle == 0.0f && !smooth && !platform.output_scaled) c.texels = slot->pic.get();
     queue_command(c);
 }
 

@@ -14,7 +14,17 @@ namespace {
 
 struct VisibleBounds : test_support::engine_fixture {
     VisibleBounds() : engine_fixture({.screen_w = 96, .screen_h = 64}) {}
+    // The margin cut alone: the cuts by row and by cover would shrink the areas further.
+    void SetUp() override {
+        engine_fixture::SetUp();
+        plat::cut_sprite_rows(false);
+        plat::cut_covered_parts(false);
+        plat::count_opaque_rows_as_cover(false);
+    }
     void TearDown() override {
+        plat::cut_sprite_rows(true);
+        plat::cut_covered_parts(true);
+        plat::count_opaque_rows_as_cover(true);
         plat::cut_sprite_margins(true);
         plat::set_filtering(false);
         engine_fixture::TearDown();

@@ -80,6 +80,10 @@ void destroy_screen() {
 }
 
 bool sdl_open_screen(int w, int h, int x, int y, bool vsync, const std::string& title) {
+    // The renderer draws in painter's order and never reads depth or stencil: without those
+    // buffers Mesa's software rasteriser can take screen-aligned quads as rectangles.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     platform.window = create_window(w, h, x, y, title);
     if (!platform.window) {
         fail(std::string("the window cannot be opened: ") + SDL_GetError());
