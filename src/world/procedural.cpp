@@ -66,10 +66,15 @@ void read_procedural_keys(procedural_files* known) {
     procedural_file read_now;
     const procedural_file* file = nullptr;
     if (known) {
-        auto found = known->find(source->source.str());
-        if (found == known->end())
-            found = known->emplace(source->source.str(), read_procedural_file(source->source.str())).first;
-        file = &found->second;
+        const std::string_view path = source->source.view();
+        const procedural_file*& shared = known->by_source[path.data()];
+        if (!shared) {
+            const std::string key(path);
+            auto found = known->by_path.find(key);
+            if (found == known->by_path.end()) found = known->by_path.emplace(key, read_procedural_file(key)).first;
+            shared = &found->second;
+        }
+        file = shared;
     } else {
         read_now = read_procedural_file(source->source.str());
         file = &read_now;

@@ -24,7 +24,12 @@ struct procedural_file {
 
 // Definition files read during one extension, by path: a world of many copies of one object
 // reads its file once. The random draws are still made per record.
-using procedural_files = std::unordered_map<std::string, procedural_file>;
+struct procedural_files {
+    std::unordered_map<std::string, procedural_file> by_path;
+    // By the text a record's source shares with every record of the same source (its address
+    // while the extension runs), so that a million records need no path string each.
+    std::unordered_map<const char*, const procedural_file*> by_source;
+};
 
 // The procedural keys of one definition file; the file is read to its end.
 procedural_file read_procedural_file(const std::string& path);
