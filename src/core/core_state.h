@@ -215,6 +215,7 @@ struct staged_file {
     std::string name;      // file name in the data directory
     std::string text;      // its whole new content
     uint8_t remove = 0;    // 1: the commit deletes the file instead
+    bool (*write)(plat::line_writer& file) = nullptr;  // when set, writes the content at commit time instead of text
 };
 
 // The save folder as one set of files: what the save under way changes, committed together.

@@ -118,15 +118,22 @@ void remove_unrecorded_files(const std::string& dir) {
     plat::remove_abandoned_temporaries(dir);
 }
 
-void stage(const std::string& name, std::string text, bool remove) {
+void stage(const std::string& name, std::string text, bool remove, bool (*write)(plat::line_writer&) = nullptr) {
     std::vector<staged_file>& staged = g.run.save_set.staged;
     for (staged_file& f : staged) {
         if (f.name != name) continue;
         f.text = std::move(text);
         f.remove = remove ? 1 : 0;
+        f.write = write;
         return;
     }
-    staged.push_back({name, std::move(text), static_cast<uint8_t>(remove ? 1 : 0)});
+    staged.push_back({name, std::move(text), static_cast<uint8_t>(remove ? 1 : 0), write});
+}
+
+// Writes a staged file's content into the open file.
+void write_content(const staged_file& f, plat::line_writer& out) {
+    if (f.write) f.write(out);
+    else out.write_text(f.text);
 }
 
 // Whether a small file already holds text: writing it again would change nothing.
@@ -150,7 +157,7 @@ bool commit(std::vector<staged_file> files) {
     const std::string dir = g.settings.engine_snap_shot;
     if (dir.empty() || !recover_save_folder()) return false;
     std::erase_if(files, [&dir](const staged_file& f) {
-        return f.remove ? !plat::file_exists(dir + f.name) : holds_already(dir + f.name, f.text);
+        return f.remove ? !plat::file_exists(dir + f.name) : !f.write && holds_already(dir + f.name, f.text);
     });
     if (files.empty()) return true;
     // One file is switched by its own rename.
@@ -162,7 +169,7 @@ bool commit(std::vector<staged_file> files) {
         }
         plat::line_writer out;
         if (!out.create(dir + f.name)) return false;
-        out.write_text(f.text);
+        write_content(f, out);
         return out.close();
     }
     const uint64_t number = ++g.run.save_set.commits;
@@ -174,7 +181,15 @@ bool commit(std::vector<staged_file> files) {
     for (const staged_file& f : files) {
         if (f.remove) continue;
         const std::string stored = dir + stored_file_name(f.name, number);
-        if (!plat::write_file_durably(stored, f.text)) return abandon();
+        if (f.write) {
+            // Written under a temporary name, flushed and renamed to the stored name: as durable.
+            plat::line_writer out;
+            if (!out.create(stored)) return abandon();
+            write_content(f, out);
+            if (!out.close()) return abandon();
+        } else if (!plat::write_file_durably(stored, f.text)) {
+            return abandon();
+        }
         written.push_back(stored);
     }
     if (!plat::sync_folder(dir)) return abandon();
@@ -223,6 +238,12 @@ bool end_save() {
 bool put_saved_file(const std::string& name, std::string text) {
     if (!plain_file_name(name) || save_machinery_name(name)) return false;
     stage(name, std::move(text), false);
+    return g.run.save_set.open_saves > 0 || commit_staged();
+}
+
+bool put_saved_file_written(const std::string& name, bool (*write)(plat::line_writer& file)) {
+    if (!plain_file_name(name) || save_machinery_name(name) || !write) return false;
+    stage(name, {}, false, write);
     return g.run.save_set.open_saves > 0 || commit_staged();
 }
 

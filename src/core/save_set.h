@@ -33,6 +33,9 @@ bool end_save();
 // for a name wins. Outside a save the file is committed at once (the result of that commit).
 // Names that are not plain file names are refused (false, nothing staged).
 bool put_saved_file(const std::string& name, std::string text);
+// The same for a content too large to hold twice: write puts it into the open file when the commit
+// writes it, so what it writes must not change until the save ends.
+bool put_saved_file_written(const std::string& name, bool (*write)(plat::line_writer& file));
 bool remove_saved_file(const std::string& name);
 // Whether the next commit writes or removes this file.
 bool saved_file_staged(const std::string& name);

@@ -120,7 +120,10 @@ struct object_refs {
     F(auto_scroll_x) F(auto_scroll_y) F(no_definitions)
 
 #define VELMOOR_FIELDS_WORLD(F) \
-    F(resort_objects) F(offset_x) F(offset_y) F(sprite_cache) F(switches)
+    F(resort_objects) F(offset_x) F(offset_y) F(sprite_cache) F(switches) F(kept)
+
+#define VELMOOR_FIELDS_KEPT_WORLD(F) \
+    F(name) F(digest) F(quests_remaining) F(holding)
 
 #define VELMOOR_FIELDS_SNAPSHOT(F) \
     F(player_direction) F(player_sprite) F(player_pos_x) F(player_pos_y) F(player_screen_x) \
@@ -257,7 +260,12 @@ struct object_refs {
 VELMOOR_VISIT_FIELDS(settings_t, VELMOOR_FIELDS_SETTINGS)
 VELMOOR_VISIT_FIELDS(player_core_t, VELMOOR_FIELDS_PLAYER_CORE)
 VELMOOR_VISIT_FIELDS(world_list_entry, VELMOOR_FIELDS_WORLD_LIST_ENTRY)
-VELMOOR_VISIT_FIELDS(staged_file, VELMOOR_FIELDS_STAGED_FILE)
+// A file whose content is written at commit time shows whether it has such a writer.
+template <class Visit>
+void visit_fields(const staged_file& s, Visit&& visit) {
+    VELMOOR_FIELDS_STAGED_FILE(VELMOOR_VISIT_FIELD)
+    visit("write", s.write != nullptr);
+}
 VELMOOR_VISIT_FIELDS(save_set_t, VELMOOR_FIELDS_SAVE_SET)
 VELMOOR_VISIT_FIELDS(run_t, VELMOOR_FIELDS_RUN)
 VELMOOR_VISIT_FIELDS(log_t, VELMOOR_FIELDS_LOG)
@@ -295,6 +303,12 @@ VELMOOR_VISIT_FIELDS(screens_t, VELMOOR_FIELDS_SCREENS)
 VELMOOR_VISIT_FIELDS(npc_text_t, VELMOOR_FIELDS_NPC_TEXT)
 VELMOOR_VISIT_FIELDS(display_t, VELMOOR_FIELDS_DISPLAY)
 VELMOOR_VISIT_FIELDS(music_t, VELMOOR_FIELDS_MUSIC)
+
+template <class Visit>
+void visit_fields(const kept_world_t& s, Visit&& visit) {
+    visit("objects", count_of<object_list_t>{s.objects});
+    VELMOOR_FIELDS_KEPT_WORLD(VELMOOR_VISIT_FIELD)
+}
 
 template <class Visit>
 void visit_fields(const world_t& s, Visit&& visit) {

@@ -149,7 +149,13 @@ bool save_world_state(const std::string& world_name) {
             // can_save has found the folder writable, so the indicator does not promise a save that
             // cannot start.
             show_save_indicator();
-            staged = put_saved_file(world_name, world_file_text());
+            // A large world is written straight from its records when this save commits, unless
+            // an outer save commits later, when the records may have changed.
+            constexpr size_t written_from_records = 4096;
+            if (g.world.objects.size() > written_from_records && g.run.save_set.open_saves == 1)
+                staged = put_saved_file_written(world_name, write_world_text);
+            else
+                staged = put_saved_file(world_name, world_file_text());
         }
     }
     save_player();

@@ -69,12 +69,15 @@ int quest_done_redirect() {
 void reload_extended_world() {
     // Saved under the name of the world file read, which the reload looks for.
     const std::string& name = g.run.loaded_world_entry;
-    save_world_state(name);
+    const bool saved = save_world_state(name);
     // Without a snapshot the reload would extend the world and save it again on every pass.
-    if (plat::file_exists(g.settings.engine_snap_shot + name))
+    if (plat::file_exists(g.settings.engine_snap_shot + name)) {
         g.run.current_world = "reload_final_map";
-    else
+        // The reload takes the records as they stand instead of reading back what was just written.
+        if (saved) keep_extended_world(name);
+    } else {
         g.run.world_ready = 1;
+    }
 }
 
 }  // namespace velmoor

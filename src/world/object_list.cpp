@@ -22,6 +22,13 @@ bool object_list_t::first() {
     return cursor_ != items_.end();
 }
 
+bool object_list_t::last() {
+    if (items_.empty()) return first();
+    cursor_ = std::prev(items_.end());
+    index_ = static_cast<long>(items_.size()) - 1;
+    return true;
+}
+
 bool object_list_t::next() {
     if (cursor_ == items_.end()) return first();
     auto following = std::next(cursor_);

@@ -40,6 +40,9 @@ public:
     map_object& add_after_current();
     // Moves the cursor to the first element; false when the list is empty.
     bool first();
+    // Moves the cursor to the last element, as adding records one after another leaves it; false
+    // when the list is empty.
+    bool last();
     // Moves the cursor to the next element (the first from "before the first"); false at the end,
     // where the cursor stays on the last element.
     bool next();

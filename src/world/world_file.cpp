@@ -12,6 +12,7 @@
 #include <list>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "core/diagnostics.h"
@@ -100,8 +101,13 @@ void object_number(world_reading& body, const key_value& v) {
     if (body.record) body.record->*field = static_cast<Field>(v.integer);
 }
 
-// NEXTELEMENT: a placed record with the reader's start values, after the current one.
+bool adopt_kept_records(world_reading& body);
+
+// NEXTELEMENT: a placed record with the reader's start values, after the current one. The first
+// one of a snapshot whose records are kept takes them all instead.
 void place_record(world_reading& body) {
+    if (body.adopt && body.elements == 0 && adopt_kept_records(body)) return;
+    body.adopt = nullptr;
     ++body.elements;
     map_object* record = &g.world.objects.add_after_current();
     record->definition_loaded = 0;
@@ -223,6 +229,7 @@ const char* read_object_lines(world_reading& body, const char* p, const char* co
         const char* const value = after_line_end(key_end, end);
         if (field == f_next) {
             place_record(body);
+            if (body.adopted) return end;
             p = value;
             ++lines;
             continue;
@@ -271,10 +278,11 @@ void read_body(world_reading& reading) {
         reading.closed = reading.closing_pending;
         reading.closing_pending = false;
     };
-    while (!file.eof()) {
+    while (!file.eof() && !reading.adopted) {
         const std::string_view held = file.held_lines();
         size_t lines = 0;
         const char* const stop = read_object_lines(reading, held.data(), held.data() + held.size(), lines);
+        if (reading.adopted) break;
         if (lines > 0) {
             file.consume(static_cast<size_t>(stop - held.data()), lines);
             // As after any line that is not the closing pair.
@@ -283,6 +291,128 @@ void read_body(world_reading& reading) {
         if (stop == held.data() + held.size()) continue;
         world_body_keys().read_keyed_line(file, reading, each_line);
     }
+    if (!reading.adopted) return;
+    // What the rest of the snapshot says: its records, taken, and its closing quest pair, whole.
+    g.world.switches.quests_remaining = reading.adopt->quests_remaining;
+    g.world.switches.quests_total = static_cast<float>(g.world.switches.quests_remaining);
+    reading.closing_pending = false;
+    reading.closed = true;
+    file.close();
+}
+
+// ----- an extended world's records, kept for its reload -----
+
+// A digest step: the record's value folded in, order-sensitive.
+uint64_t mixed(uint64_t digest, uint64_t value) {
+    digest ^= value + 0x9e3779b97f4a7c15u + (digest << 6) + (digest >> 2);
+    return digest * 0xbf58476d1ce4e5b9u;
+}
+
+template <class T>
+uint64_t bits_of(T value) {
+    uint64_t out = 0;
+    std::memcpy(&out, &value, sizeof value);
+    return out;
+}
+
+// Everything a snapshot writes of a record, for telling whether it changed since it was saved.
+uint64_t mixed_record(uint64_t digest, const map_object& o) {
+    const uint64_t value = reinterpret_cast<uintptr_t>(o.source.view().data()) ^
+                           static_cast<uint64_t>(o.x) * 0x94d049bb133111ebu ^
+                           static_cast<uint64_t>(o.y) * 0xd6e8feb86659fd93u ^
+                           (bits_of(o.w) | bits_of(o.h) << 32) * 0xff51afd7ed558ccdu ^
+                           (static_cast<uint64_t>(static_cast<uint8_t>(o.layer)) | uint64_t(o.full_screen) << 8) << 48;
+    return mixed(digest, value);
+}
+
+// Whether the snapshot writes a size as a whole number, which the reader takes without a word.
+bool whole_size(float value) {
+    const double r = std::nearbyint(static_cast<double>(value));
+    return r > -9e18 && r < 9e18;
+}
+
+// The digest of the records a snapshot writes; false when one of them has a size that the
+// snapshot writes as no whole number, which the reader reports at its line.
+bool written_records_digest(const object_list_t& objects, uint64_t& out) {
+    uint64_t digest = 0;
+    size_t written = 0;
+    for (const map_object& o : objects.items()) {
+        if (o.cd().do_not_save == 1) continue;
+        if (!whole_size(o.w) || !whole_size(o.h)) return false;
+        digest = mixed_record(digest, o);
+        ++written;
+    }
+    out = mixed(digest, written);
+    return true;
+}
+
+// A size as the snapshot writes it (round(f), a whole number: keep_extended_world holds to it) and
+// the reader reads it back.
+float size_read_back(float value) {
+    return static_cast<float>(static_cast<int64_t>(std::nearbyint(static_cast<double>(value))));
+}
+
+// The kept records turned into what reading their snapshot places: the written ones only, each
+// with the reader's start values and the written fields as they read back. Taken when nothing the
+// snapshot says of them has changed since it was saved; otherwise they are freed and the file is
+// read on.
+bool adopt_kept_records(world_reading& body) {
+    kept_world_t& kept = *body.adopt;
+    auto& records = kept.objects.items();
+    std::unordered_map<const char*, shared_text> sources;  // by the text each record's source shares
+    uint64_t digest = 0;
+    size_t written = 0;
+    for (auto it = records.begin(); it != records.end();) {
+        map_object& o = *it;
+        if (o.cd().do_not_save == 1) {
+            release_handles(o);
+            it = records.erase(it);
+            continue;
+        }
+        digest = mixed_record(digest, o);
+        ++written;
+        auto [source, added] = sources.try_emplace(o.source.view().data());
+        if (added) source->second = g.settings.graphic_path + std::string(file_name_part(o.source.view()));
+        map_object placed;
+        placed.definition_loaded = 0;
+        placed.is_active = 1;
+        placed.shown = 1;
+        placed.source = source->second;
+        placed.x = o.x;
+        placed.y = o.y;
+        placed.layer = o.layer;
+        placed.w = size_read_back(o.w);
+        placed.h = size_read_back(o.h);
+        if (o.full_screen != 0) placed.full_screen = 1;
+        release_handles(o);
+        o = std::move(placed);
+        ++it;
+    }
+    sources.clear();
+    if (mixed(digest, written) != kept.digest) {
+        while (!records.empty()) records.pop_front();
+        kept.objects.clear();
+        return false;
+    }
+    object_list_t& list = g.world.objects;
+    list = std::move(kept.objects);
+    body.elements = static_cast<int64_t>(list.size());
+    body.record = list.size() ? &list.items().back() : nullptr;
+    list.last();
+    body.adopted = true;
+    return true;
+}
+
+// Frees records kept for a reload that did not take them.
+void drop_kept_world() {
+    kept_world_t& kept = g.world.kept;
+    auto& records = kept.objects.items();
+    while (!records.empty()) {
+        release_handles(records.front());
+        records.pop_front();
+    }
+    kept.objects.clear();
+    kept = kept_world_t{};
 }
 
 // The head's keys; a key line counts without its trailing spaces. The body runs to the end of the
@@ -329,10 +459,11 @@ namespace {
 
 // Reads a world map file into placed objects and world switches; what it found tells whether it
 // was whole.
-world_reading read_world_map(const std::string& path) {
+world_reading read_world_map(const std::string& path, kept_world_t* adopt = nullptr) {
     plat::line_reader file;
     world_reading reading;
     reading.file = &file;
+    reading.adopt = adopt;
     if (file.open_in_blocks(path)) {
         reading.opened = true;
         reading.any_line = !file.eof();
@@ -370,7 +501,10 @@ void read_world_file(const std::string& file_name) {
     const bool listed = current >= 0 && current < static_cast<long>(list.size());
     if ((!listed || list[static_cast<size_t>(current)].listed == 1) && saved_world_exists(file_name)) {
         const std::string path = g.settings.engine_snap_shot + file_name;
-        std::string damage = snapshot_damage(read_world_map(path));
+        kept_world_t& kept = g.world.kept;
+        const bool take_kept = kept.holding == 1 && kept.name == file_name;
+        std::string damage = snapshot_damage(read_world_map(path, take_kept ? &kept : nullptr));
+        drop_kept_world();
         const bool keeps_none = damage.empty() && g.world.switches.map_no_snapshot == 1;
         if (keeps_none) damage = "belongs to a world that keeps no snapshot (MAP_USE_RESPAWN NO)";
         if (damage.empty()) return;
@@ -384,6 +518,7 @@ void read_world_file(const std::string& file_name) {
         }
         unload_world();
     }
+    drop_kept_world();
     const world_reading read = read_world_map(source);
     // A file of other data (a picture saved under the world's name, random bytes) would otherwise
     // play as an empty world without a word; an empty file is an empty world by choice.
@@ -420,10 +555,26 @@ void reset_world_switches() {
     g.world.switches = {};
 }
 
+void keep_extended_world(const std::string& name) {
+    drop_kept_world();
+    kept_world_t& kept = g.world.kept;
+    if (!written_records_digest(g.world.objects, kept.digest)) return;
+    kept.name = name;
+    kept.quests_remaining = g.world.switches.quests_remaining;
+}
+
 void unload_world() {
     world_t& world = g.world;
     reset_world_switches();
     world.draw_list.clear();
+    // The records of an extended world just saved wait for its reload, which takes them.
+    if (!world.kept.name.empty() && world.kept.holding == 0) {
+        world.kept.objects = std::move(world.objects);
+        world.kept.holding = 1;
+        flush_sprite_cache();
+        world.objects.clear();
+        return;
+    }
     // Each record is freed and dropped in one pass; the nodes lie in a row, so the walk is sequential.
     auto& records = world.objects.items();
     while (!records.empty()) {
@@ -438,49 +589,48 @@ void unload_world() {
 
 namespace {
 
-// The file's text, built in one buffer and written in one go: a large world has over a million
-// lines, and a write call or a temporary string per line would cost most of the save.
+// The file's text, built in a buffer: in one piece for a small world, or handed to a file in
+// pieces of about a megabyte, so that a world of a million objects is never held as a whole second
+// copy beside its records. A write call or a temporary string per line would cost most of the save.
 struct world_text {
     std::string text;
+    plat::line_writer* out = nullptr;  // where full pieces go; none: the text is kept whole
+    static constexpr size_t piece_bytes = size_t(1) << 20;
     void line(std::string_view l) {
         text += l;
         text += "\r\n";
     }
-    void whole(int64_t v) {
+    // A decimal number, without its line end.
+    void number(int64_t v) {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-        line(std::string_view(digits, static_cast<size_t>(end - digits)));
+        text.append(digits, static_cast<size_t>(end - digits));
     }
-    // round(f) as rounded_text writes it; whole numbers in the 64-bit range take the short way.
+    void whole(int64_t v) {
+        number(v);
+        text += "\r\n";
+    }
+    // round(f) as rounded_text writes it, without its line end; whole numbers in the 64-bit range
+    // take the short way.
     void rounded(float v) {
         const double r = std::nearbyint(static_cast<double>(v));
-        if (r > -9e18 && r < 9e18) whole(static_cast<int64_t>(r));
-        else line(rounded_text(v));
+        if (r > -9e18 && r < 9e18) number(static_cast<int64_t>(r));
+        else text += rounded_text(v);
     }
     void pair(std::string_view key, std::string_view value) { line(key), line(value); }
     void pair(std::string_view key, int64_t value) { line(key), whole(value); }
+    void flush(bool last) {
+        if (!out || (!last && text.size() < piece_bytes)) return;
+        out->write_text(text);
+        text.clear();
+    }
 };
 
-}  // namespace
-
-bool write_world_file(const std::string& path) {
-    if (g.world.objects.empty()) return false;
-    const std::string text = world_file_text();
-    plat::line_writer file;
-    if (!file.create(path)) return false;
-    file.write_text(text);
-    return file.close();
-}
-
-std::string world_file_text() {
+// The snapshot layout of the loaded world into out, after sorting the list by layer.
+void compose_world_text(world_text& out) {
     world_t& world = g.world;
-    if (world.objects.empty()) return {};
     world.objects.sort_by_layer();
     world.resort_objects = false;
-
-    world_text out;
-    // About 130 bytes per object, so the buffer rarely grows.
-    out.text.reserve(1024 + world.objects.size() * 160);
     const std::string stars(105, '*');
     out.line(stars);
     out.line("ATLAS FORGE FILE : GENERATED BY -ATLASFORGE- TOOL ");
@@ -500,19 +650,64 @@ std::string world_file_text() {
     out.pair(key_use_respawn, world.switches.map_no_snapshot == 1 ? "NO" : "YES");
     out.pair(key_fight, world.switches.map_fight == 1 ? "YES" : world.switches.map_fight == 0 ? "NO" : "NOT_DEFINED");
     out.pair(key_quest_system, world.switches.quest_system_active);
+    // A record's lines, keys joined with their line ends: a large world writes ten million lines.
+    static const std::string next_and_source = std::string(key_next_element) + "\r\n" + std::string(key_source) + "\r\n";
+    static const std::string x_key = "\r\n" + std::string(key_x) + "\r\n";
+    static const std::string y_key = "\r\n" + std::string(key_y) + "\r\n";
+    static const std::string layer_key = "\r\n" + std::string(key_layer) + "\r\n";
+    static const std::string w_key = "\r\n" + std::string(key_w) + "\r\n";
+    static const std::string h_key = "\r\n" + std::string(key_h) + "\r\n";
+    static const std::string full_key = std::string(key_full_screen) + "\r\n";
     for (const map_object& o : world.objects.items()) {
         if (o.cd().do_not_save == 1) continue;
-        out.line(key_next_element);
-        out.pair(key_source, file_name_part(o.source.view()));
-        out.pair(key_x, o.x);
-        out.pair(key_y, o.y);
-        out.pair(key_layer, o.layer);
-        out.line(key_w), out.rounded(o.w);
-        out.line(key_h), out.rounded(o.h);
-        if (o.full_screen != 0) out.pair(key_full_screen, o.full_screen);
+        out.text += next_and_source;
+        out.text += file_name_part(o.source.view());
+        out.text += x_key;
+        out.number(o.x);
+        out.text += y_key;
+        out.number(o.y);
+        out.text += layer_key;
+        out.number(o.layer);
+        out.text += w_key;
+        out.rounded(o.w);
+        out.text += h_key;
+        out.rounded(o.h);
+        out.text += "\r\n";
+        if (o.full_screen != 0) {
+            out.text += full_key;
+            out.whole(o.full_screen);
+        }
+        out.flush(false);
     }
     out.pair(key_questbook, g.world.switches.quests_remaining);
+    out.flush(true);
+}
+
+}  // namespace
+
+bool write_world_file(const std::string& path) {
+    if (g.world.objects.empty()) return false;
+    plat::line_writer file;
+    if (!file.create(path)) return false;
+    write_world_text(file);
+    return file.close();
+}
+
+std::string world_file_text() {
+    if (g.world.objects.empty()) return {};
+    world_text out;
+    // About 130 bytes per object, so the buffer rarely grows.
+    out.text.reserve(1024 + g.world.objects.size() * 160);
+    compose_world_text(out);
     return std::move(out.text);
+}
+
+bool write_world_text(plat::line_writer& file) {
+    world_text out;
+    out.out = &file;
+    out.text.reserve(world_text::piece_bytes + 4096);
+    compose_world_text(out);
+    return true;
 }
 
 }  // namespace velmoor

@@ -7,6 +7,7 @@
 #include "core/key_table.h"
 #include "platform/platform.h"
 #include "world/map_object.h"
+#include "world/world_state.h"
 
 namespace velmoor {
 
@@ -38,6 +39,9 @@ void unload_world();
 bool write_world_file(const std::string& path);
 // The same text, as a save stages it (empty for an empty list).
 std::string world_file_text();
+// The same text written into an open file in pieces of about a megabyte, never held whole: for a
+// save of a large world. Always true; the file's close tells whether it was written.
+bool write_world_text(plat::line_writer& file);
 
 // One world map file being read: where the body's keys are going, and what tells a whole
 // snapshot from a damaged one.
@@ -58,7 +62,15 @@ struct world_reading {
     bool closing_pending = false;       // the line just read was the closing quest pair
     bool closed = false;                // the file ended with that pair, whole
     bool any_line = false;              // the file holds at least one line
+    kept_world_t* adopt = nullptr;      // records to take instead of the file's, when they are what it holds
+    bool adopted = false;               // they were taken: the rest of the file is not read
 };
+// After the map extender's world was saved as a snapshot under name: keeps what the snapshot says
+// of its records, so that unload_world sets the records aside and the reload of that snapshot by
+// read_world_file takes them instead of reading them back. Records changed since then, another
+// world read, or a snapshot that is not there leave them and read the file as ever.
+void keep_extended_world(const std::string& name);
+
 // The keys of a world file's head (up to WORLD_START:) and of its body.
 const key_table<world_reading&>& world_head_keys();
 const key_table<world_reading&>& world_body_keys();

@@ -42,6 +42,16 @@ struct world_switches_t {
     uint8_t no_definitions = 0;             // not one definition file of the world exists (said once, not per object)
 };
 
+// A world that the map extender has grown and saved, kept for the reload that follows the save so
+// that its records need not be read back from the snapshot just written.
+struct kept_world_t {
+    object_list_t objects;          // the records, moved here by unload_world until the reload takes them
+    std::string name;               // the world file name its snapshot was saved under; empty: none kept
+    uint64_t digest = 0;            // what the snapshot says of the records, as they were saved
+    int64_t quests_remaining = 0;   // the quest points the snapshot closes with
+    uint8_t holding = 0;            // 1 while objects holds the records
+};
+
 // The loaded world: its objects in drawing order, the view onto them and its switches. The list
 // and the cache are emptied by unload_world, the switches reset at every load.
 struct world_t {
@@ -52,6 +62,7 @@ struct world_t {
     float offset_y = 0;
     std::vector<sprite_cache_entry> sprite_cache;  // shared main sprites (virtual buffer)
     world_switches_t switches;              // per-world switches and counters
+    kept_world_t kept;                      // an extended world's records kept for its reload
 };
 
 // Values the frame update captures of the player object each step, for the objects that are

@@ -135,6 +135,7 @@ const std::map<std::string, std::string> dump_place = {
     {"sprite_cache_entry", "/world/sprite_cache/0"},
     {"world_switches_t", "/world/switches"},
     {"world_t", "/world"},
+    {"kept_world_t", "/world/kept"},
     {"snapshot_t", "/snapshot"},
     {"random_state", "/random"},
     {"map_object", "/objects/0"},

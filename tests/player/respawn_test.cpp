@@ -4,14 +4,18 @@
 // cannot be written.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/data_directory.h"
 #include "core/numbers.h"
+#include "engine/state_dump.h"
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "player/inventory.h"
@@ -431,3 +435,138 @@ TEST_F(Saving, AnUnwritableDataDirectoryKeepsTheGamePlayableWithoutSaving) {
 }
 
 }  // namespace
+
+// ----- large worlds and the extender's reload -----
+
+namespace {
+
+// A world file of n records that the writer would not write as they are: sources in a folder,
+// hex numbers, no sizes.
+std::string many_records(int n) {
+    std::string text = "MAP OBJECTS: \r\n" + std::to_string(n) + "\r\nWORLD_VIEW_W\r\n64\r\nWORLD_VIEW_H\r\n48\r\n"
+                       "WORLD_START:\r\nWORLD_GLOBAL_SOUND\r\nno_such_song.ogg\r\nUSE_AUTO_LAYER\r\nYES\r\n"
+                       "MAP_FIGHT\r\nNO\r\nQUESTBOOK_CHAPTERS\r\n4\r\n";
+    for (int k = 0; k < n; ++k)
+        text += "NEXTELEMENT:\r\nOBJECTSOURCE:\r\n" + std::string(k % 3 ? "trees/oak.def" : "grass.def") +
+                "\r\nOBJECT_X:\r\n$" + std::to_string(k) + "\r\nOBJECT_Y:\r\n" + std::to_string(-k) + "\r\nOBJECTLAYER:\r\n" +
+                std::to_string(k % 7 - 3) + "\r\n";
+    return text;
+}
+
+// What an extension leaves in a world: records made after their sources, not shown, with a
+// definition part and a source as written; sizes a snapshot rounds, or (odd_sizes) writes as no
+// whole number; a record that is not saved; the scroll offset between two whole numbers.
+void grow_as_the_extender_does(bool odd_sizes) {
+    int k = 0;
+    for (auto it = g.world.objects.items().begin(); it != g.world.objects.items().end(); ++it, ++k) {
+        if (k % 50 == 0) {
+            it->d().procedural_roll = 1;
+            it->d().procedural_new_object[0] = "flower.def";
+            g.world.objects.select(it);
+            map_object& made = g.world.objects.add_after_current();
+            made.source = "flowers/flower.def";
+            made.x = it->x;
+            made.y = it->y;
+            made.layer = it->layer;
+            made.w = made.h = 64;
+            made.d().auto_layer = 3;
+            made.shown = 0;
+            ++it;
+        }
+    }
+    auto& items = g.world.objects.items();
+    auto it = items.begin();
+    it->w = 63.5f;
+    (++it)->h = odd_sizes ? 1e30f : -2.5f;
+    (++it)->w = odd_sizes ? std::nanf("") : 1e9f;
+    (++it)->x = INT64_MIN;
+    (++it)->d().do_not_save = 1;
+    (++it)->full_screen = 1;
+    g.world.offset_x = 12.5f;
+    g.world.switches.quests_remaining = 3;
+    g.world.resort_objects = true;
+}
+
+}  // namespace
+
+// A large world's snapshot is written straight from its records, in pieces, whether the save
+// commits it with other files or alone; its bytes are the text a small save stages.
+TEST_F(Saving, ALargeWorldIsSavedFromItsRecordsAsTheTextItWouldStage) {
+    dir.write("worlds/meadow.worldmap", many_records(6000));
+    load("meadow.worldmap");
+    ASSERT_EQ(g.world.objects.size(), 6000u);
+    grow_as_the_extender_does(false);
+    g.player.gold = 5;  // the save file is new too: a commit of several files
+    ASSERT_TRUE(save_world_state("meadow.worldmap"));
+    EXPECT_EQ(read_file(data + "meadow.worldmap"), world_file_text());
+    // Only the snapshot changes now: a commit of that file alone.
+    g.world.objects.items().back().x = 99;
+    ASSERT_TRUE(save_world_state("meadow.worldmap"));
+    EXPECT_EQ(read_file(data + "meadow.worldmap"), world_file_text());
+    EXPECT_TRUE(g.run.save_set.staged.empty());
+}
+
+// The reload after the extender's save takes the records it kept instead of the snapshot's object
+// lines (which it then need not read: here they are spoilt after the save), and the engine's state
+// is the state that reading the snapshot back gives, byte for byte in the dump, the reports of the
+// snapshot's song included. Records changed after the save are not taken: the snapshot is read;
+// so is a world whose sizes the snapshot writes as no whole number (the reader names those lines).
+TEST_F(Saving, TheReloadOfAnExtendedWorldIsTheSnapshotReadBack) {
+    dir.write("worlds/meadow.worldmap", many_records(300));
+    enum class after_save { nothing, spoil_objects, move_one, mark_one_in_view, remove_one };
+    // Extends and saves the world as a first entry does, keeps its records or not, does what it
+    // is told and reloads. Returns the dump after the reload.
+    const auto reload = [&](bool odd_sizes, bool keep, after_save then) {
+        std::filesystem::remove(data + "meadow.worldmap");
+        g.diagnostics = {};
+        g.diagnostics.collect = 1;
+        load("meadow.worldmap");
+        grow_as_the_extender_does(odd_sizes);
+        EXPECT_TRUE(save_world_state("meadow.worldmap"));
+        if (keep) keep_extended_world("meadow.worldmap");
+        switch (then) {
+        case after_save::nothing: break;
+        case after_save::spoil_objects: {
+            std::string text = read_file(data + "meadow.worldmap");
+            const size_t from = text.find("NEXTELEMENT:"), to = text.rfind("QUESTBOOK_CHAPTERS");
+            for (size_t k = from; k < to; ++k)
+                if (text[k] >= '0' && text[k] <= '8') ++text[k];
+            dir.write("save/meadow.worldmap", text);
+            break;
+        }
+        case after_save::move_one: g.world.objects.items().back().x += 1; break;
+        case after_save::mark_one_in_view: g.world.objects.items().front().in_view = 1; break;
+        case after_save::remove_one:
+            g.world.objects.first();
+            g.world.objects.remove_current(g.world.draw_list);
+            break;
+        }
+        load("meadow.worldmap");
+        EXPECT_TRUE(g.world.kept.name.empty());
+        EXPECT_EQ(g.world.kept.objects.size(), 0u);
+        EXPECT_TRUE(write_state_dump(dir / "dump.json"));
+        return read_file(dir / "dump.json");
+    };
+    for (const bool odd_sizes : {false, true}) {
+        SCOPED_TRACE(odd_sizes ? "sizes written as no whole number" : "whole sizes");
+        const std::string read_back = reload(odd_sizes, false, after_save::nothing);
+        ASSERT_NE(read_back.find("no_such_song.ogg"), std::string::npos);
+        EXPECT_EQ(reload(odd_sizes, true, after_save::nothing), read_back);
+        for (const after_save change : {after_save::move_one, after_save::mark_one_in_view, after_save::remove_one})
+            EXPECT_EQ(reload(odd_sizes, true, change), read_back) << static_cast<int>(change);
+        // The kept records are what comes back, not the object lines of the file.
+        const bool taken = reload(odd_sizes, true, after_save::spoil_objects) == read_back;
+        EXPECT_EQ(taken, !odd_sizes);
+    }
+    // Another world read in between: nothing kept is taken, nothing is left behind.
+    dir.write("worlds/other.worldmap", many_records(2));
+    std::filesystem::remove(data + "meadow.worldmap");
+    load("meadow.worldmap");
+    grow_as_the_extender_does(false);
+    ASSERT_TRUE(save_world_state("meadow.worldmap"));
+    keep_extended_world("meadow.worldmap");
+    load("other.worldmap");
+    EXPECT_EQ(g.world.objects.size(), 2u);
+    EXPECT_TRUE(g.world.kept.name.empty());
+    EXPECT_EQ(g.world.kept.objects.size(), 0u);
+}
