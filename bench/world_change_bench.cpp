@@ -5,8 +5,8 @@
 //
 // Each change starts from the title world (the change to the title from another world), so the
 // time includes unloading what was there. "file" is a first entry, with no snapshot yet: in a world
-// that the procedural extension grows it takes two passes (extend and save, then read the snapshot
-// back and draw). The first change to a world in the run is also shown on its own: its files and
+// that the procedural extension grows it takes two passes (extend and save, then take the records
+// back with the snapshot's head and draw). The first change to a world in the run is also shown on its own: its files and
 // its song are read for the first time then.
 //   usage: world_change_bench [--benchmark_filter=...]    (WORLD_CHANGE_REPS=n, default 15)
 //
@@ -88,7 +88,7 @@ std::string snapshot_path(const std::string& world) { return g.settings.engine_s
 
 // A first entry from the world file takes two passes in a world that the procedural extension
 // grows: the first reads the file, extends it and saves the snapshot, drawing nothing; the second
-// reads that snapshot back and draws. A change has arrived once the world is ready under its own
+// reloads it (the snapshot's head, the records kept) and draws. A change has arrived once the world is ready under its own
 // name and its first frame is drawn.
 constexpr int most_passes = 4;
 
