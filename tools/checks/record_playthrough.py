@@ -55,8 +55,10 @@ LEGS = [
     ("fen_road.worldmap", [("clear", "spider_fen.def"), ("open", "chest_attack.def"),
                            ("take", "power_up_attack.def"), ("rest", "save_point.def"),
                            ("clear", "spider_mother_fen.def"), ("door", 4)]),
-    ("swamptown.worldmap", [("door", 0)]),
-    ("swamp_house.worldmap", [("take", "heal_herb.def"), ("door", 0)]),
+    # the herbalist's crate (gold from the way here) and her herb; her door opens onto the attack
+    ("swamptown.worldmap", [("door", 3)]),
+    ("swamp_power_up_house.worldmap", [("open", "crate_health.def"), ("take", "power_up_health.def"),
+                                       ("take", "heal_herb.def"), ("door", 0)]),
     ("swamptown_attack.worldmap", [("take", "heal_potion.def"), ("quest",)]),
     # the attack leaves the player weak: rest at the rune stone before the temple
     ("swamptown_win.worldmap", [("rest", "save_point.def"), ("door", 5)]),
@@ -142,7 +144,9 @@ def blocked_grid(state, data, player, target, avoid_enemies=True):
         if o["is_enemy"] and not avoid_enemies:
             continue
         # enemies wander and bite, villagers open a text: keep away from both
-        m = MARGIN + (24 if o["is_enemy"] else 12 if o["npc_show_text_on_collision"] else 0)
+        # and a little room from doors that are not the way: a walk drifts by a step or two
+        portal = name.startswith("#DUNGEON_PORTAL")
+        m = MARGIN + (24 if o["is_enemy"] else 12 if o["npc_show_text_on_collision"] else 8 if portal else 0)
         # top-left corners whose player box overlaps the object's box grown by the margin
         gx0 = max(0, (int(o["x"]) - m - pw - x0) // GRID + 1)
         gx1 = min(cols - 1, (int(o["x"] + o["w"]) + m - x0 - 1) // GRID)
@@ -225,6 +229,7 @@ class Recorder:
         self.pass_no = 1      # next free pass
         self.worlds = []      # (world, pass at which it was current first)
         self.session = None   # the run that plays the script as it grows
+        self.seen_world = None  # the world of the last look
         self.sent = 0         # lines of the script the session has had
 
     def press(self, key, passes):
@@ -244,6 +249,11 @@ class Recorder:
               f"at {p and (p['x'], p['y'])} hp {st['player']['hp']} quest left {st['quests']['quests_remaining']}", file=sys.stderr, flush=True)
         if st["npc_text"]["npc_window_open"]:
             self.press("B", 1)
+            return self.state()
+        if st["current_world"] != self.seen_world:
+            # the first passes of a world that was just entered take no step: look again a little later
+            self.seen_world = st["current_world"]
+            self.wait(5)
             return self.state()
         return st
 
@@ -280,10 +290,11 @@ class Recorder:
                 continue
             door = [o for o in boxes(st, self.data) if o["internal_name"] == name][0]
             pw, ph = p["w"], p["h"]
-            segs = plan(st, self.data, lambda x, y: door_side(x, y, pw, ph, door) is not None)
+            segs = plan(st, self.data, lambda x, y: door_side(x, y, pw, ph, door) is not None, target=door)
             if segs is None:
                 # an enemy stands in the only way (the temple's roach before its stairs): through it
-                segs = plan(st, self.data, lambda x, y: door_side(x, y, pw, ph, door) is not None, avoid_enemies=False)
+                segs = plan(st, self.data, lambda x, y: door_side(x, y, pw, ph, door) is not None, avoid_enemies=False,
+                            target=door)
             if segs == [] and st["player"]["in_fight"]:
                 # no door opens during a fight: it ends ten seconds after the last blow
                 self.wait(30)
@@ -465,6 +476,9 @@ class Recorder:
             def facing(x, y):
                 return abs(y + ph / 2 - ly) < 8 and 40 < abs(x + pw / 2 - lever["x"] - lever["w"] / 2) < 100
             segs = plan(st, self.data, facing)
+            if segs is None:
+                # something that wanders stands in the way: through it
+                segs = plan(st, self.data, facing, avoid_enemies=False)
             if segs is None:
                 raise RuntimeError(f"no place to throw at {source} in {world} from {p['x']},{p['y']}")
             for d, n in segs:

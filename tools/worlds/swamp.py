@@ -53,8 +53,8 @@ START = {"calm": (2, 8), "attack": (11, 7), "win": (11, 7)}
 CALM = [(4, 11, "s"), (18, 12, "s"), (23, 9, "$"), (3, 5, "$"), (14, 3, "$"), (24, 14, "$"), (8, 2, "V"),
         (4, 6, "?")]
 # The attack: two eggs, and a healing potion by the old house.
-# Six evil spiders and their mother, the hardest fight before the temple.
-ATTACK = [(16, 4, "q"), (4, 9, "q"), (19, 13, "q"), (23, 7, "q"), (7, 12, "q"), (22, 9, "q"), (18, 2, "M"),
+# Five evil spiders and their mother, the hardest fight before the temple.
+ATTACK = [(16, 4, "q"), (4, 9, "q"), (19, 13, "q"), (23, 7, "q"), (7, 12, "q"), (18, 2, "M"),
           (17, 1, "o"), (19, 1, "o"), (13, 10, "E"), (13, 8, "p")]
 WIN = [(3, 5, "$"), (23, 9, "$"), (14, 3, "u"), (4, 10, "u"), (18, 12, "u"), (8, 8, "f"), (12, 11, "f"), (8, 2, "V")]
 EXTRA = {"4": ("swamp_gate_4.def", 0, 0), "p": ("heal_potion.def", 16, 16), "q": ("spider_evil_quest.def", 8, 8), "M": ("spider_mother_quest.def", 0, 0),
