@@ -348,6 +348,7 @@ bool sync_folder(const std::string& folder) {
 
 bool line_writer::create(const std::string& path) {
     close();
+    written_ = flushing_ = 0;
     target_ = native_path(path);
     temp_ = target_ + temporary_infix + std::to_string(getpid());
     file_ = std::fopen(temp_.c_str(), "wb");
@@ -389,6 +390,7 @@ void drop_torn_tail(int fd) {
 
 bool line_writer::append(const std::string& path) {
     close();
+    written_ = flushing_ = 0;
     target_ = native_path(path);
     const int fd = ::open(target_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd >= 0) {
@@ -411,7 +413,17 @@ void line_writer::write_line(const std::string& line) {
 }
 
 void line_writer::write_text(const std::string& text) {
-    if (file_ && !text.empty()) std::fwrite(text.data(), 1, text.size(), static_cast<FILE*>(file_));
+    if (!file_ || text.empty()) return;
+    FILE* f = static_cast<FILE*>(file_);
+    std::fwrite(text.data(), 1, text.size(), f);
+    written_ += text.size();
+    // A large file (a world snapshot of a hundred megabytes) goes to the disk while the rest of it
+    // is being made, every 8 MiB, instead of all at once in close's flush.
+    constexpr uint64_t ahead_bytes = uint64_t(8) << 20;
+    if (written_ - flushing_ >= ahead_bytes && std::fflush(f) == 0) {
+        sync_file_range(fileno(f), static_cast<off_t>(flushing_), static_cast<off_t>(written_ - flushing_), SYNC_FILE_RANGE_WRITE);
+        flushing_ = written_;
+    }
 }
 
 bool line_writer::close() {

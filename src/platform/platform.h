@@ -512,6 +512,8 @@ public:
 private:
     void* file_ = nullptr;
     std::string target_, temp_;
+    uint64_t written_ = 0;  // bytes written since create or append
+    uint64_t flushing_ = 0;  // bytes handed to the disk ahead of close, so that close waits less
 };
 
 std::string native_path(const std::string& path);  // '\' -> '/'
