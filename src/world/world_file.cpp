@@ -658,11 +658,21 @@ void compose_world_text(world_text& out) {
     static const std::string w_key = "\r\n" + std::string(key_w) + "\r\n";
     static const std::string h_key = "\r\n" + std::string(key_h) + "\r\n";
     static const std::string full_key = std::string(key_full_screen) + "\r\n";
+    // A record's lines up to its x value depend on its source alone: made once per source (by the
+    // text that every record of that source shares).
+    std::unordered_map<const char*, std::string> heads;
+    const char* last_source = nullptr;
+    const std::string* last_head = nullptr;
     for (const map_object& o : world.objects.items()) {
         if (o.cd().do_not_save == 1) continue;
-        out.text += next_and_source;
-        out.text += file_name_part(o.source.view());
-        out.text += x_key;
+        const std::string_view source = o.source.view();
+        if (source.data() != last_source || !last_head) {
+            std::string& head = heads[source.data()];
+            if (head.empty()) head = next_and_source + std::string(file_name_part(source)) + x_key;
+            last_source = source.data();
+            last_head = &head;
+        }
+        out.text += *last_head;
         out.number(o.x);
         out.text += y_key;
         out.number(o.y);
