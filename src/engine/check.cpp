@@ -19,6 +19,7 @@
 #include "engine/key_listing.h"
 #include "events/screen_pictures.h"
 #include "platform/platform.h"
+#include "presentation/controls_panel.h"
 #include "presentation/interface_settings.h"
 #include "simulation/collisions.h"
 #include "simulation/transitions.h"
@@ -141,6 +142,19 @@ const definition_facts& checker::check_definition(const std::string& path, const
             report({path, line_of_key(path, definition_table(), "object_inventory_object_path", false)},
                    log_level::warning, "the inventory picture " + quoted(picture) + " does not exist");
     }
+
+    // An item named only in English shows that name in the German game too.
+    if (d.add_to_inventory != 0 && !trimmed_spaces(d.ingame_name.view()).empty() &&
+        trimmed_spaces(d.ingame_name_de.view()).empty())
+        report({path, line_of_key(path, definition_table(), "object_ingame_name", false)}, log_level::note,
+               "this item has no German name (object_ingame_name_de); with LANGUAGE DE it shows " +
+                   quoted(trimmed_spaces(d.ingame_name.view())));
+    // A controls table's rows show only what the panel knows; anything else shows as "?name".
+    for (const std::string& item : unknown_controls_items(d.controls_rows.view()))
+        report({path, line_of_key(path, definition_table(), "object_controls_rows", false)}, log_level::warning,
+               "object_controls_rows names " + quoted(item) +
+                   ", which is no control of the controls file nor language, sound_on or controls_file; it shows "
+                   "as \"?" + item + "\"");
 
     // The definitions it names, relative to its own folder as the readers take them.
     struct named_definition {

@@ -105,6 +105,19 @@ bool setting_value(std::string_view name, std::string& value) {
 
 bool is_item_separator(char c) { return c == ' ' || c == ',' || c == '\t'; }
 
+// The names of one row, split at spaces, tabs and commas.
+std::vector<std::string_view> items_of_row(std::string_view row) {
+    std::vector<std::string_view> items;
+    while (!row.empty()) {
+        while (!row.empty() && is_item_separator(row.front())) row.remove_prefix(1);
+        size_t end = 0;
+        while (end < row.size() && !is_item_separator(row[end])) ++end;
+        if (end > 0) items.push_back(row.substr(0, end));
+        row.remove_prefix(end);
+    }
+    return items;
+}
+
 // The byte where the UTF-8 character after the one starting at `at` starts.
 size_t next_character(std::string_view text, size_t at) {
     ++at;
@@ -125,16 +138,19 @@ std::vector<std::string_view> controls_rows_of(std::string_view rows) {
     return out;
 }
 
+std::vector<std::string> unknown_controls_items(std::string_view rows) {
+    std::vector<std::string> unknown;
+    std::string value;
+    for (const std::string_view row : controls_rows_of(rows))
+        for (const std::string_view item : items_of_row(row))
+            if (!setting_value(item, value) && control_named(item) == control_count) unknown.emplace_back(item);
+    return unknown;
+}
+
 controls_row_text controls_row(std::string_view row) {
     controls_row_text out;
     const std::vector<binding_t>& bindings = g.input.bindings;
-    while (!row.empty()) {
-        while (!row.empty() && is_item_separator(row.front())) row.remove_prefix(1);
-        size_t end = 0;
-        while (end < row.size() && !is_item_separator(row[end])) ++end;
-        const std::string_view item = row.substr(0, end);
-        row.remove_prefix(end);
-        if (item.empty()) continue;
+    for (const std::string_view item : items_of_row(row)) {
         std::string value;
         if (setting_value(item, value)) {
             add_once(out.keys, value);

@@ -24,6 +24,9 @@ controls_row_text controls_row(std::string_view row);
 // The rows of object_controls_rows: separated by ";", items by spaces or commas; an empty row
 // leaves a line free.
 std::vector<std::string_view> controls_rows_of(std::string_view rows);
+// The items of object_controls_rows that are neither a control nor a setting a row can show, in
+// order (the data checker names them).
+std::vector<std::string> unknown_controls_items(std::string_view rows);
 
 // items joined by ", ", as many as fit into width pixels of the GUI font, "…" standing for the rest;
 // a first item too wide on its own keeps its end ("…/velmoor/controls.conf").

@@ -99,6 +99,21 @@ TEST_F(Check, EachPlantedMistakeIsReportedAtItsFileAndLine) {
         {"a record without its definition",
          [](auto& t) { edit(t, "data/worlds/field.worldmap", "OBJECTSOURCE:\r\ncoin.def\r\n", ""); },
          "data/worlds/field.worldmap:21: warning: an object record without OBJECTSOURCE:; it is never drawn", 0},
+        {"an item without a German name",
+         [](auto& t) {
+             edit(t, "data/gfx/coin.def", "object_collision.",
+                  "object_add_to_inventory.\r\n1\r\nobject_ingame_name.\r\nCoin\r\nobject_collision.");
+         },
+         "data/gfx/coin.def:10: note: this item has no German name (object_ingame_name_de); with LANGUAGE DE it shows "
+         "\"Coin\"",
+         0},
+        {"a controls row naming no control",
+         [](auto& t) {
+             edit(t, "data/gfx/coin.def", "object_collision.", "object_controls_rows.\r\nattack; jump\r\nobject_collision.");
+         },
+         "data/gfx/coin.def:8: warning: object_controls_rows names \"jump\", which is no control of the controls file "
+         "nor language, sound_on or controls_file; it shows as \"?jump\"",
+         0},
         {"a portal without a row",
          [](auto& t) {
              t.write("data/gfx/door.def", test_support::definition("#DUNGEON_PORTAL3"));
