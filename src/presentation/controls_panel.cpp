@@ -199,7 +199,8 @@ std::string fitted_items(const std::vector<std::string>& items, int width) {
 
 void draw_controls_panel(const map_object& o, double sx, double sy) {
     const object_details& d = o.cd();
-    if (d.controls_rows.empty()) return;
+    // An object hidden or faded out takes its table with it.
+    if (d.controls_rows.empty() || draw_intensity(d.intensity) == 0) return;
     const int keys_x = screen_px(sx + d.controls_keys_x);
     const int buttons_x = screen_px(sx + d.controls_buttons_x);
     const int right = screen_px(sx + static_cast<double>(o.w));

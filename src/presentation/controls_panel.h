@@ -33,8 +33,8 @@ std::vector<std::string> unknown_controls_items(std::string_view rows);
 std::string fitted_items(const std::vector<std::string>& items, int width);
 
 // Writes the rows of an object's object_controls_rows over it, the object's top-left corner
-// standing at (sx, sy) on the screen; nothing for an object without rows. The world pass calls it
-// right after the object's picture.
+// standing at (sx, sy) on the screen; nothing for an object without rows or drawn invisible
+// (intensity 0). The world pass calls it right after the object's picture.
 void draw_controls_panel(const map_object& o, double sx, double sy);
 
 }  // namespace velmoor

@@ -110,6 +110,7 @@ TEST_F(ControlsPanel, RowsAreDrawnInTheirColumnsFromTheObjectsCorner) {
     load_fonts();
     map_object& o = place("options.def", 0, 0, 150, 100);
     object_details& d = o.d();
+    d.intensity = 255;
     d.controls_rows = "attack; ; language";
     d.controls_keys_x = 5;
     d.controls_buttons_x = 70;
@@ -132,7 +133,12 @@ TEST_F(ControlsPanel, RowsAreDrawnInTheirColumnsFromTheObjectsCorner) {
     EXPECT_EQ(count(frame, 80, 47, 160, 67, whitish), 0);
     EXPECT_EQ(count(frame, 0, 67, 160, 120, whitish), 0);
 
-    // An object without rows has nothing written over it.
+    // An object drawn invisible, or without rows, has nothing written over it.
+    d.intensity = 0;
+    plat::clear(0);
+    draw_controls_panel(o, 10, 4);
+    EXPECT_EQ(count(drawn_frame(), 0, 0, 160, 120, whitish), 0);
+    d.intensity = 255;
     d.controls_rows = "";
     plat::clear(0);
     draw_controls_panel(o, 10, 4);
