@@ -277,6 +277,21 @@ struct platform_state {
     bool scripted_keys[key_count] = {}; // keys the script holds down
     pad_state scripted_pad;             // controller state set by the script
 
+    // -- input stream (read as the run goes) --
+    int stream_fd = -1;                 // the stream, -1 when there is none or it is read to its end
+    bool stream_owned = false;          // stream_fd was opened by init (standard input is left open)
+    std::string stream_name;            // the stream as given ("-": standard input), for messages
+    std::string stream_folder;          // where its relative output paths lead ('/' at the end)
+    std::string stream_bytes;           // bytes read past the last whole line
+    int stream_line = 0;                // lines read so far
+    bool stream_any = false;            // a line with a pass was read
+    uint64_t stream_last_pass = 0;      // pass of the last such line (events and outputs)
+    bool stream_dump_ended = false;     // a dump line ended pass stream_dump_pass: later lines are for later passes
+    uint64_t stream_dump_pass = 0;      // pass of the last dump line read
+    int stream_dump_line = 0;           // its line number, for messages
+    std::string stream_error;           // the bad line that stopped the reading ("" when none)
+    void (*on_script_error)(const std::string& message) = nullptr;  // told of a bad line mid-run
+
     // -- passes and clock --
     uint64_t pass = 0;                  // current pass (main loop or modal wait)
     uint64_t last_pass = 0;             // pass budget: the last pass that may start
@@ -408,6 +423,16 @@ void reset_input();
 box_answer scripted_box_answer(const std::string& title, const std::string& text,
                                box_buttons buttons, bool print);
 bool has_scripted_answer();
+
+// Input streams (script_stream.cpp). Opens the stream that options name (none: true); false with
+// last_error() when it cannot be opened.
+bool open_input_stream(const init_options& options);
+// Reads lines of the stream until every line of this pass is known: a line of a later pass, a dump
+// line of this pass, the stream's end, a bad line (the reading stops, with stream_error), or a
+// termination signal while waiting. Event lines go to script, output lines to script_outputs.
+void read_input_stream(uint64_t pass);
+// Closes a stream opened by init (standard input stays open for the process).
+void close_input_stream();
 
 // Set-1 key code of a letter 'a'..'z' or 'A'..'Z'; 0 for anything else.
 int letter_key_code(int letter);
