@@ -104,7 +104,11 @@ TEST(Replay, JournalOfKeysBecomesAnInputScriptThatPlaysTheSameRun) {
                                              dir.dir(), dir / "profile");
     ASSERT_EQ(converted.exit_code, 0) << converted.output;
     const std::string script = read_file(dir / "keys.txt");
-    EXPECT_NE(script.find("6 key SPACE down"), std::string::npos) << script.substr(0, 400);
+    // The title's Space, at the pass the playthrough presses it.
+    std::smatch space;
+    const std::string played = read_file(playthrough);
+    ASSERT_TRUE(std::regex_search(played, space, std::regex("\n([0-9]+ key SPACE down)")));
+    EXPECT_NE(script.find(space[1].str()), std::string::npos) << script.substr(0, 400);
     // The script plays on a fresh profile, as the recorded run began.
     const run_result scripted = run_velmoor("--data '" + source_dir + "' --headless --frames 400 --input '" +
                                                 dir / "keys.txt" + "' --dump '" + dir / "scripted.json" + "'",
