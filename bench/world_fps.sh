@@ -7,7 +7,11 @@
 #   VELMOOR_BINARY  default: build/release/velmoor, else build/test/velmoor
 #   FRAMES          frames timed per run (default 600), after 30 frames of warm-up
 #   WORLD...        world map file names (default: every *.worldmap in data/worlds/, listed now)
-#   environment     RUNS (runs per world, default 5), TARGET (fps, default 60), BREAKDOWN=0 (no perf)
+#   environment     RUNS (runs per world, default 5), TARGET (fps, default 60), BREAKDOWN=0 (no perf),
+#                   BEFORE=BINARY (a second binary, run interleaved with the first: the table adds the
+#                   frame-rate ratio first / BEFORE per world, min / median / max of the pairs),
+#                   SHADED=1 (also llvmpipe's count of shaded pixels per frame, as pixels shaded per
+#                   screen pixel, the median of frames 40-60 of one run; LP_NUM_THREADS is kept)
 # The figures include the X server's copy of each frame only as far as presenting waits for it;
 # perf sees the Velmoor process alone. No input is given: the player stands where the world puts it.
 set -euo pipefail
@@ -21,6 +25,8 @@ runs="${RUNS:-5}"
 target="${TARGET:-60}"
 warmup=30
 bin="$(velmoor_binary world_fps.sh "$bin")" || exit 2
+before="${BEFORE:-}"
+[ -z "$before" ] || [ -x "$before" ] || { echo "world_fps.sh: BEFORE=$before cannot run" >&2; exit 2; }
 command -v xvfb-run >/dev/null || { echo "world_fps.sh: needs xvfb-run (apt-get install xvfb xauth)" >&2; exit 2; }
 command -v cc >/dev/null || { echo "world_fps.sh: needs a C compiler for the shim" >&2; exit 2; }
 
@@ -70,43 +76,87 @@ set_args() { velmoor_args=(--data "$scratch/tree" --windowed --world "$1" --fram
 
 summary="$scratch/summary.txt"
 : >"$summary"
+# One timed run of binary $1 in world $2: prints its frame rate, or nothing.
+timed_run() {
+    # A fresh profile each run: no snapshot or save of an earlier run changes the world.
+    rm -rf "$scratch/profile"
+    set_args "$2"
+    PRESENT_CLOCK_START=$warmup PRESENT_CLOCK_END=$((warmup + frames)) LD_PRELOAD="$scratch/present_clock.so" \
+        xvfb-run -a -s "$screen" "$1" "${velmoor_args[@]}" >"$scratch/run.out" 2>&1 || true
+    sed -n 's/.*present_clock .*fps=\([0-9.]*\).*/\1/p' "$scratch/run.out" | tail -1
+}
+# Pixels shaded per screen pixel by binary $1 in world $2 (llvmpipe's own counter, which does not
+# depend on how busy the machine is): the median of frames 40-60.
+shaded_run() {
+    rm -rf "$scratch/profile" "$scratch/hud"
+    mkdir -p "$scratch/hud"
+    velmoor_args=(--data "$scratch/tree" --windowed --world "$2" --frames 65)
+    GALLIUM_HUD=ps-invocations GALLIUM_HUD_PERIOD=0 GALLIUM_HUD_DUMP_DIR="$scratch/hud" \
+        xvfb-run -a -s "$screen" "$1" "${velmoor_args[@]}" >"$scratch/run.out" 2>&1 || true
+    python3 -c "
+import statistics, sys
+values = [float(x) for x in open(sys.argv[1]).read().split()][40:61]
+print(f'{statistics.median(values) / (1280 * 720):.2f}' if values else '-')" "$scratch/hud/ps_invocations" 2>/dev/null || echo -
+}
 for world in "${worlds[@]}"; do
     results=()
+    ratios=()
     for r in $(seq 1 "$runs"); do
-        # A fresh profile each run: no snapshot or save of an earlier run changes the world.
-        rm -rf "$scratch/profile"
-        set_args "$world"
-        PRESENT_CLOCK_START=$warmup PRESENT_CLOCK_END=$((warmup + frames)) LD_PRELOAD="$scratch/present_clock.so" \
-            xvfb-run -a -s "$screen" "$bin" "${velmoor_args[@]}" >"$scratch/run.out" 2>&1 || true
-        f="$(sed -n 's/.*present_clock .*fps=\([0-9.]*\).*/\1/p' "$scratch/run.out" | tail -1)"
+        # With a second binary, the pair alternates which goes first, so a drift of the machine's
+        # speed hits both alike.
+        if [ -n "$before" ] && [ $((r % 2)) -eq 0 ]; then
+            b="$(timed_run "$before" "$world")"
+            f="$(timed_run "$bin" "$world")"
+        else
+            f="$(timed_run "$bin" "$world")"
+            b=""
+            [ -z "$before" ] || b="$(timed_run "$before" "$world")"
+        fi
         if [ -z "$f" ]; then
             echo "$world run $r gave no frame rate:" >&2
             tail -5 "$scratch/run.out" >&2
             continue
         fi
-        echo "$world run $r: $f fps"
         results+=("$f")
+        if [ -n "$b" ]; then
+            ratios+=("$(python3 -c "print(f'{$f / $b:.3f}')")")
+            echo "$world run $r: $f fps, before $b fps"
+        else
+            echo "$world run $r: $f fps"
+        fi
     done
-    [ ${#results[@]} -gt 0 ] || { echo "$world -" >>"$summary"; continue; }
-    echo "$world ${results[*]}" >>"$summary"
+    shaded="- -"
+    if [ "${SHADED:-0}" = 1 ]; then
+        shaded="$(shaded_run "$bin" "$world") -"
+        [ -z "$before" ] || shaded="$(shaded_run "$bin" "$world") $(shaded_run "$before" "$world")"
+    fi
+    [ ${#results[@]} -gt 0 ] || { echo "$world - | $shaded |" >>"$summary"; continue; }
+    echo "$world ${results[*]} | $shaded | ${ratios[*]}" >>"$summary"
 done
 
 echo
 python3 - "$summary" "$target" "$root/data/worlds" <<'PY'
 import os, statistics, sys
 summary, target, folder = sys.argv[1], float(sys.argv[2]), sys.argv[3]
-print(f"frames per second by world (target: at least {target:g})")
-print(f"{'world':<28} {'KiB':>7} {'runs':>4} {'min':>7} {'median':>7} {'max':>7}")
+print(f"frames per second by world (target: at least {target:g}); shaded: pixels shaded per screen pixel,")
+print("after (before); ratio: frame rate over the BEFORE binary's in interleaved pairs, min / median / max")
+print(f"{'world':<34} {'KiB':>5} {'runs':>4} {'min':>7} {'median':>7} {'max':>7} {'shaded':>12} {'ratio':>19}")
 worst = None
 for line in open(summary):
-    world, *values = line.split()
+    head, shaded, ratios = (line.split("|") + ["", ""])[:3]
+    world, *values = head.split()
+    after, before = shaded.split()
+    shaded_text = "" if after == "-" else after + ("" if before == "-" else f" ({before})")
+    r = sorted(float(x) for x in ratios.split())
+    ratio_text = f"{r[0]:.2f} / {statistics.median(r):.2f} / {r[-1]:.2f}" if r else ""
     size = os.path.getsize(os.path.join(folder, world)) / 1024 if os.path.exists(os.path.join(folder, world)) else 0
     if values == ["-"]:
-        print(f"{world:<28} {size:7.0f}    0  (no frame rate)")
+        print(f"{world:<34} {size:5.0f}    0  (no frame rate){'':>14} {shaded_text:>12}")
         continue
     v = sorted(float(x) for x in values)
     m = statistics.median(v)
-    print(f"{world:<28} {size:7.0f} {len(v):4d} {v[0]:7.1f} {m:7.1f} {v[-1]:7.1f}" + ("" if m >= target else "  MISSES"))
+    print(f"{world:<34} {size:5.0f} {len(v):4d} {v[0]:7.1f} {m:7.1f} {v[-1]:7.1f} {shaded_text:>12} {ratio_text:>19}"
+          + ("" if m >= target else "  MISSES"))
     if worst is None or m < worst[1]:
         worst = (world, m)
 if worst:

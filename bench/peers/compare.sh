@@ -6,15 +6,16 @@
 #   usage: bench/peers/compare.sh [VELMOOR_BINARY] [REPS] [CASES]
 #   VELMOOR_BINARY  default: build/release/velmoor, else build/test/velmoor
 #   REPS            pairs per case (default 5)
-#   CASES           "N:FRAMES ..." (default "300:300 2000:100 10000:40")
+#   CASES           "N:FRAMES ..." (default "300:300 2000:100 10000:40 50000:15")
 # Prints the CSV (n, rep, love_fps, velmoor_fps, ratio_velmoor_over_love), then one summary line
-# per N. Target: a ratio of at least 1.5 at every N.
+# per N. Target: a ratio of at least 2.0 at every N, with LP_NUM_THREADS=2 and with 1 (the
+# environment reaches both programs; set it for llvmpipe's number of drawing threads).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 bin="${1:-}"
 reps="${2:-5}"
-cases="${3:-300:300 2000:100 10000:40}"
+cases="${3:-300:300 2000:100 10000:40 50000:15}"
 if [ -z "$bin" ]; then
     for candidate in "$root/build/release/velmoor" "$root/build/test/velmoor"; do
         [ -x "$candidate" ] && { bin="$candidate"; break; }
@@ -72,5 +73,5 @@ for c in $cases; do
     done
 done
 echo
-echo "Velmoor / LÖVE frame-rate ratio per sprite count (target: at least 1.5):"
+echo "Velmoor / LÖVE frame-rate ratio per sprite count (target: at least 2.0; LP_NUM_THREADS=${LP_NUM_THREADS:-unset}):"
 python3 "$here/summarise.py" "$csv" n ratio_velmoor_over_love
