@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -122,11 +124,25 @@ std::vector<world_frame> demo_world_frames(bool cuts, bool gl, std::vector<world
     fs::create_directories(tree / "data" / "LOG");
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VELMOOR_SOURCE_DIR) / "data"))
         if (entry.path().filename() != "LOG") fs::create_symlink(entry.path(), tree / "data" / entry.path().filename());
-    setenv("XDG_DATA_HOME", (scratch.path() / "profile").c_str(), 1);
-    setenv("XDG_STATE_HOME", (scratch.path() / "state").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (scratch.path() / "config").c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (gl) setenv("SDL_VIDEODRIVER", "x11", 1);
+    // The run's folders and drivers, given back as they were when it ends.
+    struct environment {
+        std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+        void set(const char* name, const std::string& value) {
+            const char* old = std::getenv(name);
+            saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            setenv(name, value.c_str(), 1);
+        }
+        ~environment() {
+            for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+                if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+                else unsetenv(it->first.c_str());
+        }
+    } env;
+    env.set("XDG_DATA_HOME", (scratch.path() / "profile").string());
+    env.set("XDG_STATE_HOME", (scratch.path() / "state").string());
+    env.set("XDG_CONFIG_HOME", (scratch.path() / "config").string());
+    env.set("SDL_AUDIODRIVER", "dummy");
+    if (gl) env.set("SDL_VIDEODRIVER", "x11");
     const fs::path before = fs::current_path();
     if (chdir(tree.c_str()) != 0) {
         ADD_FAILURE() << "cannot enter " << tree;
