@@ -1,8 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.8" tiledversion="1.8.2" name="velmoor" tilewidth="1280" tileheight="720" tilecount="148" columns="0">
+<tileset version="1.8" tiledversion="1.8.2" name="velmoor" tilewidth="1280" tileheight="720" tilecount="149" columns="0">
  <grid orientation="orthogonal" width="1" height="1"/>
  <properties>
-  <property name="next tile id" type="int" value="149"/>
+  <property name="next tile id" type="int" value="150"/>
  </properties>
  <tile id="0" type="axe.def">
   <image width="32" height="32" source="../gfx/axe.png"/>
@@ -447,5 +447,8 @@
  </tile>
  <tile id="148" type="temple_spider_young.def">
   <image width="48" height="48" source="../gfx/anim/#SPIDER_EVIL/DEFAULT/0.png"/>
+ </tile>
+ <tile id="149" type="brood_banner.def">
+  <image width="1280" height="720" source="../gfx/brood_banner.png"/>
  </tile>
 </tileset>

@@ -1030,7 +1030,8 @@ class GuardTest(unittest.TestCase):
 class MechanismTest(unittest.TestCase):
     """Played from the start, the journey's devices do what the worlds are built for."""
 
-    RUNS = [  # world, input script, passes, {definition: (is_active, collision) of every such object}
+    RUNS = [  # world, input script, passes, {definition: (is_active, collision) of every such object, or a set
+            # of them}
         # DOWN past the wall, RIGHT towards the lever with X: the axe works the lever, the gate opens.
         ("dungeon_0_2.worldmap", "2 key DOWN down\n82 key DOWN up\n86 key RIGHT down\n156 key X down\n"
          "160 key X up\n161 key RIGHT up\n", 200,
@@ -1038,9 +1039,11 @@ class MechanismTest(unittest.TestCase):
         # UP and RIGHT into the axe chest: it is emptied (the power-up taken) and its key moves the switch.
         ("dungeon_0_2_01.worldmap", "2 key UP down\n30 key UP up\n32 key RIGHT down\n90 key RIGHT up\n", 130,
          {"chest_attack_key.def": (1, 0), "loot_switch.def": (1, 0)}),
-        # UP into the hall: the rock comes into view, breaks the cracked wall (rubble) and fills the pit.
-        ("dark_temple.worldmap", "2 key UP down\n110 key UP up\n", 500,
-         {"boulder.def": (0, 0), "hole_filled.def": (1, 0), "rubble.def": (1, 0)}),
+        # Standing in the hall of fire: the braziers' flames hatch eggs in their lines (the hatched egg
+        # inactive, the open one left), and burn some of the young spiders that come out.
+        ("temple_fire.worldmap", "", 300,
+         {"temple_egg.def": {(0, 1), (1, 0)}, "temple_egg_open.def": {(1, 0)},
+          "temple_spider_young.def": {(1, 1), (0, 0)}}),
     ]
 
     def test_devices(self):
@@ -1053,7 +1056,7 @@ class MechanismTest(unittest.TestCase):
                     src = os.path.basename(o["source"])
                     if src in want:
                         got.setdefault(src, set()).add((o["is_active"], o["collision"]))
-                self.assertEqual(got, {d: {a} for d, a in want.items()})
+                self.assertEqual(got, {d: a if isinstance(a, set) else {a} for d, a in want.items()})
 
 
 NPC = os.path.join(DATA, "npc")

@@ -69,7 +69,7 @@ def spider_red():
 
 
 # Name banners of the temple's rooms; their words are in words.py.
-BANNERS = ["fire_hall_banner", "seals_banner", "roach_banner"]
+BANNERS = ["fire_hall_banner", "seals_banner", "brood_banner", "roach_banner"]
 
 
 def pictures():

@@ -44,12 +44,14 @@ WORDS = {
     "moor_banner": (("THE HIGH MOOR", "slimes in the heather"), ("DAS HOCHMOOR", "Schleime im Heidekraut")),
     "fen_banner": (("THE FEN ROAD", "the way to Fenwick"), ("DER FENNWEG", "der Weg nach Fenwick")),
     # The dark temple's rooms past its entrance hall.
-    "fire_hall_banner": (("HALL OF FIRE", "braziers and rolling stones"),
-                         ("FEUERHALLE", "Feuerbecken und rollende Steine")),
+    "fire_hall_banner": (("HALL OF FIRE", "braziers, flames and hatching eggs"),
+                         ("FEUERHALLE", "Feuerschalen, Flammen, schlüpfende Eier")),
     "seals_banner": (("HALL OF SEALS", "two seals bar the way on"),
                      ("HALLE DER SIEGEL", "zwei Siegel versperren den Weg")),
+    "brood_banner": (("THE BROOD HALL", "the red mother and her young"),
+                     ("DIE BRUTHALLE", "die rote Mutter und ihre Jungen")),
     "roach_banner": (("THE ROACH'S LAIR", "beat the great roach, take its key"),
-                     ("DER SCHABENHORT", "besiege die große Schabe, nimm ihren Schlüssel")),
+                     ("DER SCHABENHORT", "besiege die Schabe, hol den Schlüssel")),
 }
 
 
