@@ -34,7 +34,8 @@ MARGIN = 0          # clearance kept from blockers (a gate in a side wall is exa
 # ("quest",): beat the quest enemies; ("clear", def): beat the enemies of that definition; ("take", def):
 # walk onto the nearest such thing; ("open", def): walk into a chest or crate until it opens; ("throw",
 # lever, gate): throw the axe at the lever until the gate opens; ("rest", def): rest at the rune stone;
-# ("title",): new game with SPACE.
+# ("title",): new game with SPACE; ("guard",): mind stones and flames and beat what hunts the player on every walk
+# in this world; ("clear", def, def, ...): beat the enemies of those definitions, nearest first.
 LEGS = [
     ("intro.worldmap", [("title",)]),
     # two coins by the start pay for the armourer's crate: two more axe power for the fights ahead
@@ -62,7 +63,26 @@ LEGS = [
     ("swamptown_attack.worldmap", [("take", "heal_potion.def"), ("quest",)]),
     # the attack leaves the player weak: rest at the rune stone before the temple
     ("swamptown_win.worldmap", [("rest", "save_point.def"), ("door", 5)]),
-    ("dark_temple.worldmap", [("door", 1)]),
+    # the dark temple: ("guard",) makes every walk there mind the stones and flames and beat what hunts the
+    # player first. The entrance hall's red spider and what hatches, a rest, then across the stones' row
+    ("dark_temple.worldmap", [("guard",), ("clear", "temple_spider.def", "temple_spider_young.def"),
+                              ("rest", "save_point.def"), ("door", 1)]),
+    # the two halls of fire; what the flames hatch is beaten where it meets the player
+    ("temple_fire.worldmap", [("guard",), ("take", "heal_potion.def"), ("clear", "temple_spider_young.def"),
+                              ("door", 1)]),
+    # the seal key among the eggs, the healer's chest, the lever beyond the rune road (thrown at from the
+    # road's far side, some 130 pixels away), then through both seal gates
+    ("temple_seals.worldmap", [("guard",), ("take", "temple_seal_key.def"),
+                               ("clear", "temple_spider_young.def", "temple_spider.def"), ("open", "chest_health.def"),
+                               ("take", "power_up_health.def"), ("throw", "temple_lever.def", "temple_gate_east.def", 160),
+                               ("door", 1)]),
+    # the red mother's guards and brood first, then the mother
+    ("temple_brood.worldmap", [("guard",), ("rest", "save_point.def"),
+                               ("clear", "temple_spider.def", "temple_spider_young.def", "spider_evil_brood.def"),
+                               ("clear", "spider_mother_red.def"), ("clear", "spider_evil_brood.def"), ("door", 1)]),
+    # a rest, the great roach, its key (the stairs' gate opens), the stairs down
+    ("temple_roach.worldmap", [("guard",), ("rest", "save_point.def"), ("clear", "cockroach.def"),
+                               ("take", "roach_key.def"), ("door", 1)]),
     ("endofworld.worldmap", [("end",)]),
 ]
 
@@ -221,6 +241,47 @@ def overlaps(x, y, w, h, o, grow=0):
             y < o["y"] + o["h"] + grow and o["y"] - grow < y + h)
 
 
+# Stones and flames move by a fixed rule and hurt (a stone kills): in a guarded world the recorder walks in short
+# stretches and waits, or steps back, where one would meet the player.
+HAZARDS = {"#MOVING_ROCK", "#ATTACK_FLAME"}
+DIRECTIONS = {1: (0, -1), 2: (0, 1), 3: (-1, 0), 4: (1, 0)}
+MOVES = {"RIGHT": (1, 0), "LEFT": (-1, 0), "DOWN": (0, 1), "UP": (0, -1)}
+BACK = {"UP": "DOWN", "DOWN": "UP", "LEFT": "RIGHT", "RIGHT": "LEFT"}
+CHUNK = 12          # passes walked between looks in a guarded world
+AFTER = 10          # passes after a stretch that must stay clear too (the next look comes then)
+# A place where flames come out of a brazier at any moment (below it): the planner walks round it.
+HOT = {"source": "", "internal_name": "#FLAMES_COME_OUT_HERE", "details": True, "collision": 1, "is_active": 1,
+       "remove": 0, "is_player": 0, "touch_collision": 0, "is_enemy": 0, "npc_show_text_on_collision": 0,
+       "add_to_quest": 0, "hp": 0.0, "direction": 19, "move_x": 0.0, "move_y": 0.0}
+
+
+def hazards(state):
+    """(x, y, w, h, vx, vy) of every stone and flame on its way and of the places below braziers."""
+    out = []
+    for o in state["objects"]:
+        if o["remove"] or not o["is_active"] or not o.get("details") or o.get("internal_name") not in HAZARDS:
+            continue
+        dx, dy = DIRECTIONS.get(o["direction"], (0, 0))
+        out.append((o["x"], o["y"], o["w"], o["h"], dx * abs(o["move_x"]), dy * abs(o["move_y"])))
+    return out + [(o["x"], o["y"], o["w"], o["h"], 0, 0) for o in state.get("hot", [])]
+
+
+def clear_of(state, player, key, passes, grow=6):
+    """Whether the player walking `passes` steps by `key` (None: standing), then standing AFTER passes more,
+    meets no stone or flame as they move on."""
+    found = hazards(state)
+    dx, dy = MOVES[key] if key else (0, 0)
+    px, py, pw, ph = player["x"], player["y"], player["w"], player["h"]
+    for t in range(1, passes + AFTER + 1):
+        k = min(t, passes)
+        x, y = px + dx * STEP * k, py + dy * STEP * k
+        for (hx, hy, hw, hh, vx, vy) in found:
+            ax, ay = hx + vx * t, hy + vy * t
+            if x < ax + hw + grow and ax - grow < x + pw and y < ay + hh + grow and ay - grow < y + ph:
+                return False
+    return True
+
+
 class Recorder:
     def __init__(self, data, out):
         self.data = data
@@ -231,8 +292,42 @@ class Recorder:
         self.session = None   # the run that plays the script as it grows
         self.seen_world = None  # the world of the last look
         self.sent = 0         # lines of the script the session has had
+        self.guard_world = None   # the world in which walks mind stones and flames and beat hunters first
+        self.skip = False     # presses of a plan that a fight or a world change made stale are dropped
+        self.defending = False    # beating what hunts the player in the middle of a walk
 
     def press(self, key, passes):
+        """Holds a key; in a guarded world a walk goes in short stretches, looking between them."""
+        if self.skip:
+            return
+        if key not in MOVES or self.guard_world is None:
+            return self.hold(key, passes)
+        world, owed, waited = self.guard_world, passes, 0
+        while owed > 0:
+            n = min(CHUNK, owed)
+            st = self.state(inner=True)
+            p = player_of(st)
+            if st["current_world"] != world or st["game_state"] != 3 or p is None:
+                self.skip = True
+                return
+            if not self.defending and self.hunters(st, p, 200):
+                self.defend(world)
+                self.skip = True
+                return
+            if clear_of(st, p, key, n) or waited >= 300 or self.hunters(st, p, 110):
+                self.hold(key, n)
+                owed -= n
+            elif clear_of(st, p, None, 4):
+                self.wait(4)
+            elif clear_of(st, p, BACK[key], 4):
+                self.hold(BACK[key], 4)
+                owed += 4
+            else:
+                self.hold(key, n)
+                owed -= n
+            waited += 4
+
+    def hold(self, key, passes):
         self.lines.append(f"{self.pass_no} key {key} down")
         self.lines.append(f"{self.pass_no + passes} key {key} up")
         self.pass_no += passes + 1
@@ -240,7 +335,10 @@ class Recorder:
     def wait(self, passes):
         self.pass_no += passes
 
-    def state(self):
+    def state(self, inner=False):
+        """The game as it stands now (inner: a look in the middle of a guarded walk, whose plan stays)."""
+        if not inner:
+            self.skip = False
         with open(self.out, "w") as f:
             f.write("\n".join(self.lines) + "\n")
         st = self.look()
@@ -248,14 +346,49 @@ class Recorder:
         print(f"  pass {self.pass_no - 1}: {st['current_world']} state {st['game_state']} "
               f"at {p and (p['x'], p['y'])} hp {st['player']['hp']} quest left {st['quests']['quests_remaining']}", file=sys.stderr, flush=True)
         if st["npc_text"]["npc_window_open"]:
-            self.press("B", 1)
-            return self.state()
+            self.hold("B", 1)
+            return self.state(inner)
         if st["current_world"] != self.seen_world:
             # the first passes of a world that was just entered take no step: look again a little later
             self.seen_world = st["current_world"]
             self.wait(5)
-            return self.state()
+            return self.state(inner)
+        if st["game_state"] == 12:
+            raise RuntimeError(f"the player died in {st['current_world']} at pass {self.pass_no - 1}")
+        if self.guard_world == st["current_world"]:
+            return self.guarded(st, inner)
         return st
+
+    def guarded(self, st, inner):
+        """A look in a guarded world: the places below braziers block the planner (but for one the player
+        stands in), and a stone or flame on its way to the player is stepped out of first."""
+        p = player_of(st)
+        hot = [dict(HOT, x=o["x"] + 8, y=o["y"] + o["h"], w=48.0, h=96.0)
+               for o in boxes(st, self.data) if o["internal_name"] == "#BRAZIER"]
+        st["objects"] += [h for h in hot if p is None or not overlaps(p["x"], p["y"], p["w"], p["h"], h, grow=4)]
+        st["hot"] = hot
+        if st["game_state"] == 3 and p is not None and not clear_of(st, p, None, 20) and not self.hunters(st, p, 110):
+            for key, n in [(k, n) for n in (8, 16, 28) for k in ("UP", "DOWN", "LEFT", "RIGHT")]:
+                if clear_of(st, p, key, n):
+                    self.hold(key, n)
+                    st = self.state(inner)
+                    if inner:
+                        self.skip = True
+                    return st
+        return st
+
+    def hunters(self, st, p, reach):
+        """The enemies that hunt and bite within `reach` (steps of both axes) of the player."""
+        return [o for o in boxes(st, self.data) if o["is_enemy"] and o["hp"] > 0 and o.get("does_attack") == 1
+                and o.get("follow_player", 0) > 0 and abs(o["x"] - p["x"]) + abs(o["y"] - p["y"]) < reach]
+
+    def defend(self, world):
+        """Beats what hunts the player before a walk goes on."""
+        self.defending = True
+        try:
+            self.fight(world, lambda o: o.get("does_attack") == 1 and o.get("follow_player", 0) > 0, until_gone=True)
+        finally:
+            self.defending = False
 
     def look(self):
         """The state after the last pass so far, from the one run that plays the script as it grows."""
@@ -397,14 +530,20 @@ class Recorder:
             # lined up and within the axe's flight (some 120 pixels): turn and throw once; one that
             # hunts and stands too close bites while the axe flies, so first step back from it
             back = e["follow_player"] if "follow_player" in e else 1
+            # in a guarded world whatever darts about bites as well when it comes close
+            back = back or self.guard_world == world
+            # centres closer than this touch (a 48-pixel spider: 56; the roach is larger)
+            touch_x, touch_y = (e["w"] + p["w"]) / 2 + 8, (e["h"] + p["h"]) / 2 + 8
+            if self.guard_world != world:
+                touch_x = touch_y = 56
             if abs(dx) < 20 and abs(dy) < 110:
-                if abs(dy) < 56 and back:
+                if abs(dy) < touch_y and back:
                     self.press("UP" if dy > 0 else "DOWN", 8)
                 self.press("DOWN" if dy > 0 else "UP", 1)
                 self.press("X", 10)
                 continue
             if abs(dy) < 20 and abs(dx) < 110:
-                if abs(dx) < 56 and back:
+                if abs(dx) < touch_x and back:
                     self.press("LEFT" if dx > 0 else "RIGHT", 8)
                 self.press("RIGHT" if dx > 0 else "LEFT", 1)
                 self.press("X", 10)
@@ -460,9 +599,10 @@ class Recorder:
                 self.press(KEYS[d], n)
         raise RuntimeError(f"could not open {source} in {world}")
 
-    def throw(self, source, gate, world):
+    def throw(self, source, gate, world, reach=100):
         """Throws the axe at the lever placed from data/gfx/<source> until the gate placed from
-        data/gfx/<gate> is open (inactive): from a free place on its row, some 80 pixels away."""
+        data/gfx/<gate> is open (inactive): from a free place on its row, some 80 pixels away (centre to
+        centre, less than `reach`)."""
         for _ in range(40):
             st = self.state()
             self.note_world(st)
@@ -474,7 +614,7 @@ class Recorder:
             ly = lever["y"] + lever["h"] / 2
 
             def facing(x, y):
-                return abs(y + ph / 2 - ly) < 8 and 40 < abs(x + pw / 2 - lever["x"] - lever["w"] / 2) < 100
+                return abs(y + ph / 2 - ly) < 8 and 40 < abs(x + pw / 2 - lever["x"] - lever["w"] / 2) < reach
             segs = plan(st, self.data, facing)
             if segs is None:
                 # something that wanders stands in the way: through it
@@ -525,12 +665,16 @@ class Recorder:
             self.take(arg[0], world)
         elif what == "quest":
             self.fight_quest(world)
+        elif what == "guard":
+            self.guard_world = world
+        elif what == "clear" and len(arg) > 1:
+            self.fight(world, lambda o: any(o["source"].endswith("/" + s) for s in arg), until_gone=True)
         elif what == "clear":
             self.clear(arg[0], world)
         elif what == "open":
             self.open(arg[0], world)
         elif what == "throw":
-            self.throw(arg[0], arg[1], world)
+            self.throw(arg[0], arg[1], world, *arg[2:])
         elif what == "end":
             self.wait(60)
             st = self.state()
