@@ -1,14 +1,16 @@
 // The demo played from the title to the end screen on the real data with the recorded script
 // tests/e2e/demo_playthrough.txt (python3 -m tools.checks.record_playthrough records it anew after
-// a change of the demo's worlds). One run to the end checks the end screen, the finished quest in the profile,
-// the numbers at the end and a clean stderr; a dump and a screenshot a few passes after each
-// recorded world entry (output lines added to a copy of the script) check the world there and that
-// it shows, with the HUD's health bar where the player core puts it.
+// a change of the demo's worlds). One run to the end checks the end screen, the finished quests in the profile,
+// the numbers at the end (five minutes of game time at least, level 3 or more) and a clean stderr; a dump and
+// a screenshot a few passes after each recorded world entry (output lines added to a copy of the script) check
+// the world there and that it shows, with the HUD's health bar where the player core puts it; a dump on the
+// last pass of each leg checks that the leg did what the way on needs (the fight won, the gate open).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -35,6 +37,7 @@ const std::string script_path = source_dir + "/tests/e2e/demo_playthrough.txt";
 // player's gold and level there.
 struct recording {
     std::vector<std::pair<std::string, int>> worlds;  // world, pass at which it was seen first
+    std::vector<int> last_steps;  // per world but the last: the pass before the last key pressed in it
     int end_pass = 0;
     int gold = -1;
     int level = -1;
@@ -44,10 +47,14 @@ recording read_recording() {
     recording r;
     std::istringstream in(read_file(script_path));
     std::string line;
+    int last_down = 0;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string hash, tag;
         words >> hash >> tag;
+        if (!hash.empty() && std::isdigit(static_cast<unsigned char>(hash[0])) && line.find(" down") != std::string::npos)
+            last_down = std::stoi(hash);
+        if (hash == "#" && tag == "in") r.last_steps.push_back(last_down - 1);
         if (hash != "#") continue;
         if (tag == "worlds:") {
             std::string w;
@@ -108,18 +115,30 @@ TEST(DemoPlaythrough, TheScriptPlaysFromTheTitleToTheEndScreen) {
     const recording rec = read_recording();
     ASSERT_GT(rec.end_pass, 0) << "no end line in " << script_path;
     const std::vector<std::string> journey = {
-        "intro.worldmap",        "town.worldmap",     "0.worldmap",
-        "swamptown.worldmap",    "swamp_house.worldmap", "swamptown_attack.worldmap",
-        "swamptown_win.worldmap", "dark_temple.worldmap", "endofworld.worldmap"};
+        "intro.worldmap",         "town.worldmap",         "0.worldmap",
+        "dungeon_0_2.worldmap",   "dungeon_0_2_01.worldmap", "fen_road.worldmap",
+        "swamptown.worldmap",     "swamp_power_up_house.worldmap", "swamptown_attack.worldmap",
+        "swamptown_win.worldmap", "dark_temple.worldmap",  "temple_fire.worldmap",
+        "temple_seals.worldmap",  "temple_brood.worldmap", "temple_roach.worldmap",
+        "endofworld.worldmap"};
     std::vector<std::string> passed;
     for (const auto& w : rec.worlds) passed.push_back(w.first);
     ASSERT_EQ(passed, journey);
 
-    // A few passes into each playing world: its dump and its picture.
+    // At least five minutes of game time (a pass is 16 ms of the headless clock).
+    EXPECT_GE(rec.end_pass, 18000);
+    EXPECT_GE(rec.level, 3);
+
+    // A few passes into each playing world: its dump and its picture; on the last pass of each leg a dump.
     std::string legs;
-    for (const auto& [world, entered] : rec.worlds)
+    for (size_t k = 0; k < rec.worlds.size(); ++k) {
+        const auto& [world, entered] = rec.worlds[k];
         legs += std::to_string(entered + 20) + " dump " + world + ".json\n" + std::to_string(entered + 20) +
                 " screenshot " + world + ".png\n";
+        // the step into the next world's door (or the last throw of a quest) is the leg's last key
+        if (k + 1 < rec.worlds.size() && k + 1 < rec.last_steps.size())
+            legs += std::to_string(rec.last_steps[k + 1]) + " dump leave_" + world + ".json\n";
+    }
     temp_dir dir;
     const run_out end = play(dir, rec.end_pass, legs);
     ASSERT_FALSE(end.dump.is_discarded());
@@ -138,6 +157,42 @@ TEST(DemoPlaythrough, TheScriptPlaysFromTheTitleToTheEndScreen) {
     const std::string done =
         read_file(dir / ("profile/velmoor/" + end.dump["settings"]["questdonelist"].get<std::string>()));
     EXPECT_NE(done.find("swamptown_win.worldmap"), std::string::npos) << done;
+
+    // Each leg on its last pass: still in its world, alive, and what blocks the way on is beaten or open.
+    struct leg_check {
+        const char* world;
+        const char* definition;  // data/gfx/ file name of objects that must all be beaten or open (inactive)
+    };
+    const std::vector<leg_check> cleared = {
+        {"0.worldmap", "spider_meadow.def"},          {"dungeon_0_2.worldmap", "iron_gate.def"},
+        {"dungeon_0_2.worldmap", "spider_mother.def"}, {"fen_road.worldmap", "spider_mother_fen.def"},
+        {"dark_temple.worldmap", "temple_spider.def"}, {"temple_seals.worldmap", "temple_gate_west.def"},
+        {"temple_seals.worldmap", "temple_gate_east.def"}, {"temple_seals.worldmap", "temple_seal_key.def"},
+        {"temple_brood.worldmap", "spider_mother_red.def"}, {"temple_roach.worldmap", "cockroach.def"},
+        {"temple_roach.worldmap", "temple_gate_stairs.def"}, {"temple_roach.worldmap", "roach_key.def"}};
+    ASSERT_EQ(rec.last_steps.size(), rec.worlds.size());
+    for (size_t k = 1; k + 1 < rec.worlds.size(); ++k) {
+        const std::string& world = rec.worlds[k].first;
+        SCOPED_TRACE("leaving " + world);
+        const json leave = json::parse(read_file(dir / ("leave_" + world + ".json")), nullptr, false);
+        ASSERT_FALSE(leave.is_discarded());
+        EXPECT_EQ(leave["current_world"], world);
+        EXPECT_EQ(leave["game_state"], 3);
+        EXPECT_GT(leave["player"]["hp"].get<double>(), 0.0);
+        for (const leg_check& c : cleared) {
+            if (world != c.world) continue;
+            int placed = 0, standing = 0;
+            for (const json& o : leave["objects"]) {
+                if (o["source"] != std::string("data/gfx/") + c.definition) continue;
+                ++placed;
+                if (o["is_active"] == 1 && o["remove"] == 0) ++standing;
+            }
+            EXPECT_EQ(standing, 0) << c.definition << " (" << placed << " records)";
+        }
+        if (world == "temple_roach.worldmap") {
+            EXPECT_LE(leave["quests"]["quests_remaining"].get<int>(), 0) << "the roach's quest is done";
+        }
+    }
 
     // Each playing world: that world, a picture that is not blank, the health bar.
     for (const auto& [world, entered] : rec.worlds) {
