@@ -1084,6 +1084,9 @@ class NpcTest(unittest.TestCase):
 
     def test_every_talker_has_all_its_texts_and_every_text_its_talker(self):
         alternatives = int(dict(ini_pairs())["NPC_TEXT_MAXIMUM_ALTERNATIVE"])
+        config = settings_file(os.path.join("data", "ini", "ini.ini"), "configuration")
+        # the window writes each line from x 10 in the NPC font, and cuts it at the screen's right edge
+        width = text_width_function(config["NPC_FONT"], int(config["NPC_FONT_SIZE"]))
         wanted = set()
         for w in world_files():
             for r, name, path in talkers(w):
@@ -1102,6 +1105,7 @@ class NpcTest(unittest.TestCase):
                         self.assertLessEqual(len(lines), 29, file)  # the window's lines, besides the closing [B]
                         for line in lines:
                             self.assertLessEqual(len(line.encode("utf-8")), 256, file)
+                            self.assertLessEqual(10 + width(line), build.VIEW_W, f"{file}: the line runs past the window: {line}")
                             self.assertFalse(any(ord(c) < 32 for c in line), f"{file}: control character or lone LF")
                         texts[file] = lines
                     self.assertNotEqual(texts[english], texts[english + ".de"], f"{english}: not translated")
