@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.8" tiledversion="1.8.2" name="velmoor" tilewidth="1280" tileheight="720" tilecount="149" columns="0">
+<tileset version="1.8" tiledversion="1.8.2" name="velmoor" tilewidth="1280" tileheight="720" tilecount="144" columns="0">
  <grid orientation="orthogonal" width="1" height="1"/>
  <properties>
   <property name="next tile id" type="int" value="150"/>
@@ -12,9 +12,6 @@
  </tile>
  <tile id="2" type="bedrock.def">
   <image width="64" height="64" source="../gfx/bedrock.png"/>
- </tile>
- <tile id="3" type="boulder.def">
-  <image width="56" height="56" source="../gfx/boulder.png"/>
  </tile>
  <tile id="4" type="brazier.def">
   <image width="64" height="64" source="../gfx/brazier.png"/>
@@ -45,9 +42,6 @@
  </tile>
  <tile id="13" type="coin.def">
   <image width="32" height="32" source="../gfx/coin.png"/>
- </tile>
- <tile id="14" type="cracked_wall.def">
-  <image width="64" height="64" source="../gfx/cracked_wall.png"/>
  </tile>
  <tile id="15" type="crate_attack.def">
   <image width="64" height="64" source="../gfx/crate_attack.png"/>
@@ -120,9 +114,6 @@
  </tile>
  <tile id="38" type="hole.def">
   <image width="64" height="64" source="../gfx/hole.png"/>
- </tile>
- <tile id="39" type="hole_filled.def">
-  <image width="120" height="64" source="../gfx/hole_filled.png"/>
  </tile>
  <tile id="40" type="house_attack.def">
   <image width="192" height="192" source="../gfx/house_attack.png"/>
@@ -219,9 +210,6 @@
  </tile>
  <tile id="71" type="rock.def">
   <image width="64" height="64" source="../gfx/rock.png"/>
- </tile>
- <tile id="72" type="rubble.def">
-  <image width="64" height="64" source="../gfx/rubble.png"/>
  </tile>
  <tile id="73" type="rug.def">
   <image width="128" height="64" source="../gfx/rug.png"/>
@@ -357,9 +345,6 @@
  </tile>
  <tile id="118" type="wall.def">
   <image width="64" height="64" source="../gfx/stone_wall.png"/>
- </tile>
- <tile id="119" type="wall_breakable.def">
-  <image width="64" height="64" source="../gfx/cracked_wall.png"/>
  </tile>
  <tile id="120" type="water.def">
   <image width="80" height="80" source="../gfx/water.png"/>

@@ -125,29 +125,6 @@ def bedrock():
     return darkened(world.stone_wall(), 0.3)
 
 
-def cracked_wall():
-    """A wall whose stones are split: a rolling rock breaks through it."""
-    c = dungeon_wall().copy()
-    for pts in (((30, 0), (27, 14), (35, 24), (29, 40), (33, 52), (28, 64)),
-                ((35, 24), (48, 30), (60, 28)), ((29, 40), (14, 44), (4, 40))):
-        c.polyline(list(pts), 3.2, (10, 8, 8, 240))
-        c.polyline([(x + 1, y + 1) for (x, y) in pts], 1.0, (150, 140, 130, 120))
-    return c
-
-
-def rubble():
-    """What is left of a wall a rock broke: chunks of stone on the floor (covers the wall's cell)."""
-    c = flagstones("temple").copy()
-    rnd = random.Random(411)
-    for _ in range(16):
-        x, y, r = rnd.uniform(6, 58), rnd.uniform(6, 58), rnd.uniform(3, 8)
-        tone = rnd.choice(["#6e6a62", "#5a564e", "#7c766a"])
-        c.fill_ellipse(x + 1.5, y + 1.5, r, r * 0.8, (10, 8, 8, 200))
-        c.fill_ellipse(x, y, r, r * 0.8, RadialGradient((x - r / 3, y - r / 3), r * 1.4, [mix(tone, "#ffffff", 0.3),
-                                                                                          shade(tone, 0.7)]))
-    return c
-
-
 def hole():
     """A pit in the floor: walkers step round it, a rolling rock drops into it."""
     c = Canvas(T, T)
@@ -176,18 +153,6 @@ def boulder():
     """The rolling rock: round, heavy, deadly to whoever stands in its way."""
     c = Canvas(ROCK_W, ROCK_W)
     boulder_shape(c, ROCK_W / 2, ROCK_W / 2, ROCK_W / 2 - 3, 421)
-    return outlined(c, INK)
-
-
-def hole_filled():
-    """A pit the rock fell into, the rock's top level with the floor. It replaces the rock, which stopped
-    with its right edge at the pit's left edge: so the picture starts with the rock's width of nothing."""
-    c = Canvas(ROCK_W + T, T)
-    x = ROCK_W + 32
-    c.fill_ellipse(x, 32, 29, 27, "#5a4a40")
-    c.fill_ellipse(x, 33, 25, 23, "#1a1410")
-    boulder_shape(c, x, 33, 22, 422)
-    c.fill_ellipse(x, 33, 22, 20, (0, 0, 0, 60))
     return outlined(c, INK)
 
 
@@ -475,10 +440,7 @@ def pictures():
         ("gfx/temple_floor.png", temple_floor),
         ("gfx/dungeon_wall.png", dungeon_wall),
         ("gfx/bedrock.png", bedrock),
-        ("gfx/cracked_wall.png", cracked_wall),
-        ("gfx/rubble.png", rubble),
         ("gfx/hole.png", hole),
-        ("gfx/hole_filled.png", hole_filled),
         ("gfx/boulder.png", boulder),
         ("gfx/lever.png", functools.partial(lever, False)),
         ("gfx/lever_pulled.png", functools.partial(lever, True)),

@@ -369,32 +369,6 @@ buffer boulder_roll_sound() {
     return b;
 }
 
-buffer rock_drop_sound() {
-    // The rock drops into the pit: one heavy thud, a little gravel after it.
-    buffer b = sweep(90, 38, 0.6, 0.16, 1.0);
-    b.mix(noise_burst(0.3, 40, 500, 0.001, 0.06, 0.8, 1051), 0);
-    noise rnd(1052);
-    for (int i = 0; i < 6; ++i)
-        b.mix(noise_burst(0.05, 800, 4000, 0.0005, 0.01, 0.25 * rnd.uniform() + 0.1, rnd.next()),
-              0.12 + 0.25 * rnd.uniform());
-    return done(b, 0.8, 0.25);
-}
-
-buffer wall_break_sound() {
-    // The cracked wall gives: a crash, then stones tumbling and settling.
-    buffer b = noise_burst(0.8, 40, 1500, 0.002, 0.18, 1.0, 1061);
-    b.mix(sweep(110, 40, 0.5, 0.12, 0.9), 0);
-    noise rnd(1062);
-    double t = 0.08;
-    for (int i = 0; i < 16; ++i) {
-        const double v = 0.55 * std::exp(-t / 0.5) + 0.05;
-        b.mix(noise_burst(0.08, 300, 3000, 0.0005, 0.015, v, rnd.next()), t);
-        b.mix(sweep(200 + 300 * rnd.uniform(), 90, 0.08, 0.02, v * 0.7), t);
-        t += 0.03 + 0.09 * rnd.uniform();
-    }
-    return done(b, 0.9, 0.3);
-}
-
 buffer flame_sound() {
     // A brazier spits a flame: a short breath of fire with a crackle or two; heard often, so soft.
     buffer b = rumble(0.45, 300, 2500, 25, 1.0, 1071);

@@ -60,8 +60,6 @@ const sound_file files[] = {
     {"spider_mother.ogg", synth::spider_mother_sound, 0.3f},
     {"spider_mother_squish.ogg", synth::spider_mother_squish_sound, 0.3f},
     {"boulder_roll.ogg", synth::boulder_roll_sound, 0.3f},
-    {"rock_drop.ogg", synth::rock_drop_sound, 0.3f},
-    {"wall_break.ogg", synth::wall_break_sound, 0.3f},
     {"flame.ogg", synth::flame_sound, 0.3f},
     {"lever.ogg", synth::lever_sound, 0.3f},
     {"iron_gate.ogg", synth::iron_gate_sound, 0.3f},

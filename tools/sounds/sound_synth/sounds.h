@@ -50,8 +50,6 @@ buffer brood_sound();
 buffer spider_mother_sound();
 buffer spider_mother_squish_sound();
 buffer boulder_roll_sound();
-buffer rock_drop_sound();
-buffer wall_break_sound();
 buffer flame_sound();
 buffer lever_sound();
 buffer iron_gate_sound();
