@@ -78,6 +78,16 @@ int cold_read(const std::string& dir, const std::string& name) {
     std::_Exit(0);  // the world is not unloaded: the process ends with it
 }
 
+// Unloads the world just read; false, with the benchmark skipped, when it did not read back whole.
+bool unload_whole(benchmark::State& state, int objects) {
+    if (g.world.objects.size() != static_cast<size_t>(objects)) {
+        state.SkipWithError("the generated world did not read back whole");
+        return false;
+    }
+    unload_world();
+    return true;
+}
+
 }  // namespace
 
 // A warm read: the record store still holds the memory of the previous world.
@@ -88,11 +98,7 @@ static void BM_ReadWorldFile(benchmark::State& state) {
     for (auto _ : state) {
         read_world_file(name);
         state.PauseTiming();
-        if (g.world.objects.size() != static_cast<size_t>(objects)) {
-            state.SkipWithError("the generated world did not read back whole");
-            break;
-        }
-        unload_world();
+        if (!unload_whole(state, objects)) break;
         state.ResumeTiming();
     }
     state.counters["objects"] = objects;
@@ -246,11 +252,7 @@ static void BM_ReadOverLineSplit(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes);
         const double read = time_ms([&] { read_world_file(name); });
         state.PauseTiming();
-        if (g.world.objects.size() != static_cast<size_t>(objects)) {
-            state.SkipWithError("the generated world did not read back whole");
-            break;
-        }
-        unload_world();
+        if (!unload_whole(state, objects)) break;
         state.ResumeTiming();
         state.SetIterationTime(read / 1000);
         ratios.push_back(read / split);

@@ -438,7 +438,7 @@ class Recorder:
                 continue
             if not segs:
                 raise RuntimeError(f"no way to {name} in {world} from {p['x']},{p['y']}")
-            # the whole way at once (each look costs a run from the title), but only a short way
+            # the whole way at once (fewer looks), but only a short way
             # while enemies roam close by
             near = any(o["is_enemy"] and o["hp"] > 0 and abs(o["x"] - p["x"]) + abs(o["y"] - p["y"]) < 500
                        for o in boxes(st, self.data) if o["internal_name"] != "#AXE")
@@ -449,6 +449,20 @@ class Recorder:
                 self.press(KEYS[d], min(n, budget))
                 budget -= n
         raise RuntimeError(f"gave up walking to {name} in {world}")
+
+    def walk_into(self, st, p, thing, source, world):
+        """One look's walk into a thing that answers contact (a rune stone, a chest): the whole way to
+        it, or, standing beside it already, a push into it; True when it was the push."""
+        pw, ph = p["w"], p["h"]
+        segs = plan(st, self.data, lambda x, y: door_side(x, y, pw, ph, thing) is not None)
+        if segs == []:
+            self.press(KEYS[door_side(p["x"], p["y"], pw, ph, thing)], 4)
+            return True
+        if not segs:
+            raise RuntimeError(f"no way to {source} in {world} from {p['x']},{p['y']}")
+        for d, n in segs:
+            self.press(KEYS[d], n)
+        return False
 
     def rest(self, source, world):
         """Walks into the rune stone placed from data/gfx/<source> until the hit points are full."""
@@ -462,16 +476,8 @@ class Recorder:
                 self.wait(60)
                 continue
             stone = [o for o in boxes(st, self.data) if o["source"].endswith("/" + source)][0]
-            pw, ph = p["w"], p["h"]
-            segs = plan(st, self.data, lambda x, y: door_side(x, y, pw, ph, stone) is not None)
-            if segs == []:
-                self.press(KEYS[door_side(p["x"], p["y"], pw, ph, stone)], 4)
+            if self.walk_into(st, p, stone, source, world):
                 self.wait(20)
-                continue
-            if not segs:
-                raise RuntimeError(f"no way to {source} in {world} from {p['x']},{p['y']}")
-            for d, n in segs:
-                self.press(KEYS[d], n)
         raise RuntimeError(f"could not rest in {world}")
 
     def take(self, source, world):
@@ -588,15 +594,7 @@ class Recorder:
             if not things:
                 return
             thing = min(things, key=lambda o: abs(o["x"] - p["x"]) + abs(o["y"] - p["y"]))
-            pw, ph = p["w"], p["h"]
-            segs = plan(st, self.data, lambda x, y: door_side(x, y, pw, ph, thing) is not None)
-            if segs == []:
-                self.press(KEYS[door_side(p["x"], p["y"], pw, ph, thing)], 4)
-                continue
-            if not segs:
-                raise RuntimeError(f"no way to {source} in {world} from {p['x']},{p['y']}")
-            for d, n in segs:
-                self.press(KEYS[d], n)
+            self.walk_into(st, p, thing, source, world)
         raise RuntimeError(f"could not open {source} in {world}")
 
     def throw(self, source, gate, world, reach=100):
