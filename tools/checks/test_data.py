@@ -656,20 +656,20 @@ class InventoryTest(unittest.TestCase):
         text_y = float(core["PLAYER_INVENTORY_TEXT_OFFSET_Y"])
         gold_x = float(core["PLAYER_GOLD_TEXT_OFFSET_X"])
         picture = round(50 * 0.8)
+
+        def places(n, x, y, step):
+            """The engine's walk over the banner's places: step right, and one more than per_line to a line."""
+            out, col, row = [], 0, 0
+            for _ in range(n):
+                out.append((x + col, y + row))
+                col += step
+                if col > per_line * step:
+                    col, row = 0, row + raster_y
+            return out
+
         for n in range(1, most + 1):
-            pictures, names = [], []
-            col = row = 0
-            for _ in range(n):
-                pictures.append((item_x + col, item_y + row))
-                col += raster_x
-                if col > per_line * raster_x:
-                    col, row = 0, row + raster_y
-            col = row = 0
-            for _ in range(n):
-                names.append((item_x + col, text_y + row))
-                col += text_step
-                if col > per_line * text_step:
-                    col, row = 0, row + raster_y
+            pictures = places(n, item_x, item_y, raster_x)
+            names = places(n, item_x, text_y, text_step)
             for k, ((px, py), (nx, ny)) in enumerate(zip(pictures, names)):
                 self.assertEqual(px, nx, f"{n} items: name {k} stands over its own picture")
                 self.assertLess(ny + 17, py, f"{n} items: name {k} above its picture")
